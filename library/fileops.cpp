@@ -1,8 +1,14 @@
 #include "fileops.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records.h"
 #include "sysfiles.h"
@@ -13,13 +19,32 @@ int16_t SelectFiles(const char* file, int32_t number, char* area) {
   if (number <= 0) return -1;
   TextReader in;
   if (!in.Open(file)) return -1;
+  // Every record read on the way passes through the caller's area, which
+  // therefore holds the last record read when the file ends too early. A
+  // record is copied only when the reader may refill its buffer before the
+  // next one: only then can its bytes go before they are overwritten anyway.
+  // Records skipped in bulk are always followed by bytes already read, so the
+  // file cannot end right behind them.
   std::string_view record;
-  for (int32_t count = 0; count < number; ++count) {
-    if (!in.Next(record)) return -1;
-    // Every record read on the way passes through the caller's area.
+  bool have = false;
+  auto keep = [&] {
     std::memcpy(area, record.data(), record.size());
     area[record.size()] = '\0';
+  };
+  for (int64_t left = number; left > 0;) {
+    if (left > 1) {
+      if (size_t skipped = in.Skip(static_cast<size_t>(left - 1)); skipped > 0) {
+        left -= static_cast<int64_t>(skipped);
+        have = false;
+        continue;
+      }
+    }
+    if (have && !in.Ahead()) keep();
+    if (!in.Next(record)) return -1;
+    have = true;
+    --left;
   }
+  keep();
   size_t end = record.find_first_of("\r\n");
   if (end == std::string_view::npos) return static_cast<int16_t>(record.size());
   area[end] = '\0';
@@ -36,9 +61,23 @@ int16_t Purge(const char* source, const char* result, int16_t number) {
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
-  while (in.Next(record)) {
+  for (;;) {
+    // Records that the writer would store as their very bytes go through in
+    // bulk: all of them before the deleted one, then all the rest.
+    size_t most = index < number ? static_cast<size_t>(number - index) : SIZE_MAX;
+    if (index != number) {
+      size_t taken = 0;
+      std::string_view bytes = in.PassThrough(most, taken);
+      if (taken > 0) {
+        out.WriteRaw(bytes);
+        index += static_cast<int64_t>(taken);
+        written += static_cast<int64_t>(taken);
+        continue;
+      }
+    }
+    if (!in.Next(record)) break;
     if (index++ == number) continue;
-    out.Write(record);
+    out.WriteRecord(record);
     ++written;
   }
   if (!out.Close() || in.failed()) return 0;
@@ -62,6 +101,48 @@ namespace {
 // A lead byte of a double-byte character for the box cut. Leads 0xF0-0xFC
 // count as single bytes here.
 bool IsBoxLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
+
+// Calls `found(at)` for every place of `search` (not empty) in `text`, from
+// the start, matches never overlapping. Thirty-two places are tried at once
+// by comparing their first and last bytes with those of the search text; only
+// places where both agree are compared in full.
+template <typename Found>
+void ForEachMatch(std::string_view text, std::string_view search, Found found) {
+  const size_t n = text.size();
+  const size_t s = search.size();
+  const char* t = text.data();
+  size_t i = 0;  // no match starts before i
+#if defined(__SSE2__)
+  if (s >= 2) {
+    const __m128i first = _mm_set1_epi8(search.front());
+    const __m128i last = _mm_set1_epi8(search.back());
+    auto places = [&](size_t at) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + s - 1));
+      return static_cast<uint32_t>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    };
+    size_t block = 0;
+    while (block + s - 1 + 32 <= n) {
+      uint32_t mask = places(block) | (places(block + 16) << 16);
+      if (i > block) mask &= ~uint32_t{0} << (i - block);
+      size_t next = block + 32;
+      for (; mask != 0; mask &= mask - 1) {
+        size_t at = block + static_cast<size_t>(std::countr_zero(mask));
+        if (at < i) continue;
+        if (s == 2 || std::memcmp(t + at + 1, search.data() + 1, s - 2) == 0) {
+          found(at);
+          i = at + s;
+          if (i >= next) break;
+        }
+      }
+      block = i > next ? i : next;
+    }
+    if (i < block) i = block;
+  }
+#endif
+  for (size_t at; (at = text.find(search, i)) != std::string_view::npos; i = at + s) found(at);
+}
 
 }  // namespace
 
@@ -113,8 +194,13 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
+  while (index < first_record) {
+    size_t skipped = in.Skip(static_cast<size_t>(first_record - index));
+    if (skipped == 0 && !in.Next(record)) break;
+    index += skipped > 0 ? static_cast<int64_t>(skipped) : 1;
+  }
   while (index <= end_record && in.Next(record)) {
-    if (index++ < first_record) continue;
+    ++index;
     std::string_view content = record;
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
     out.WriteRaw(BoxPiece(content, first_byte, end_byte, within));
@@ -132,21 +218,43 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
   if (!in.Open(source)) return 0;
   TextWriter out;
   if (!out.Create(result)) return 0;
+  // Matches never overlap and never span two records; an empty search text
+  // matches nothing, so the file is copied unchanged.
   int64_t count = 0;
-  std::string_view record;
-  while (in.Next(record)) {
-    // Matches never overlap and never span two records; an empty search text
-    // matches nothing, so the file is copied unchanged.
+  std::string stored;  // the replacement as the file stores it
+  for (char c : replacement) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+  auto edit = [&](std::string_view text, auto write) {
     size_t from = 0;
     if (!search.empty()) {
-      for (size_t at; (at = record.find(search, from)) != std::string_view::npos;) {
-        out.Write(record.substr(from, at - from));
-        out.Write(replacement);
+      ForEachMatch(text, search, [&](size_t at) {
+        write(text.substr(from, at - from));
+        out.WriteRaw(stored);
         from = at + search.size();
         ++count;
+      });
+    }
+    write(text.substr(from));
+  };
+  // A search text without CR, LF or NUL cannot reach across a line end, and
+  // records that pass through as their very bytes are searched in bulk.
+  const bool bulk = search.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+  auto raw = [&](std::string_view bytes) { out.WriteRaw(bytes); };
+  auto piece = [&](std::string_view part) { out.WriteRecord(part); };
+  std::string_view record;
+  for (;;) {
+    if (bulk) {
+      size_t taken = 0;
+      std::string_view bytes = in.PassThrough(SIZE_MAX, taken);
+      if (taken > 0) {
+        edit(bytes, raw);
+        continue;
       }
     }
-    out.Write(record.substr(from));
+    if (!in.Next(record)) break;
+    edit(record, piece);
   }
   if (!out.Close() || in.failed()) return 0;
   return Saturate16(count);

@@ -1,107 +1,195 @@
 #include "records.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace talvix {
 namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
+// The reader looks at 64 bytes at a time and may look past the bytes read.
+constexpr size_t kBlock = 64;
+constexpr size_t kNoBlock = SIZE_MAX;
 
-// Translates `n` freshly read bytes at `p` in place: stops at 0x1A and drops
-// every CR that stands before an LF. A CR in the last byte is left for the
-// caller, who cannot know yet what follows it. Returns the new byte count and
-// sets `stop` when 0x1A was met.
-size_t Translate(char* p, size_t n, bool& stop) {
-  if (const void* sub = std::memchr(p, 0x1A, n)) {
-    n = static_cast<size_t>(static_cast<const char*>(sub) - p);
-    stop = true;
-  }
-  char* cr = static_cast<char*>(std::memchr(p, '\r', n));
-  if (cr == nullptr) return n;
-  char* out = cr;
-  const char* in = cr;
-  const char* end = p + n;
-  while (in < end) {
-    // `in` stands on a CR: dropped before an LF, kept otherwise.
-    if (in + 1 < end && in[1] == '\n') {
-      ++in;
-    } else {
-      *out++ = *in++;
-    }
-    const char* next = static_cast<const char*>(std::memchr(in, '\r', end - in));
-    const char* stop_at = next ? next : end;
-    size_t run = static_cast<size_t>(stop_at - in);
-    std::memmove(out, in, run);
-    out += run;
-    in = stop_at;
-  }
-  return out - p;
+// One bit for each byte `b` among the 64 bytes at `p`.
+inline uint64_t ByteMask(const char* p, char b) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi8(b);
+  auto part = [&](int at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
+  };
+  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
+#else
+  uint64_t mask = 0;
+  for (size_t i = 0; i < kBlock; ++i)
+    if (p[i] == b) mask |= uint64_t{1} << i;
+  return mask;
+#endif
 }
+
+inline uint64_t LfMask(const char* p) { return ByteMask(p, '\n'); }
+
+// In bulk a line is taken whole only when it is certainly one record: its
+// raw bytes, LF included, stay well below the record limit.
+constexpr size_t kBulkLine = 1000;
 
 }  // namespace
 
-TextReader::TextReader() : buffer_(new char[kBufferSize]) {}
+TextReader::TextReader() : buffer_(new char[kBufferSize + kBlock]()) {}
 
 bool TextReader::Open(const char* path) {
   file_ = sys::OpenRead(path);
-  begin_ = end_ = 0;
-  ended_ = held_cr_ = failed_ = false;
+  begin_ = end_ = nul_ = 0;
+  block_ = kNoBlock;
+  ended_ = failed_ = false;
   return file_.IsOpen();
 }
 
-// Moves what is left to the front and reads more. False when nothing new came.
+// The offset of the first LF among the `look` bytes from begin_, or `look`
+// when there is none. The bits of the block under examination are kept, so a
+// block holding several short lines is compared once.
+size_t TextReader::FindLf(size_t look) {
+  const char* base = buffer_.get();
+  if (block_ == kNoBlock || begin_ < block_ || begin_ >= block_ + kBlock) {
+    block_ = begin_;
+    lfs_ = LfMask(base + block_);
+  } else {
+    lfs_ &= ~uint64_t{0} << (begin_ - block_);
+  }
+  while (lfs_ == 0) {
+    if (block_ + kBlock >= begin_ + look) return look;
+    block_ += kBlock;
+    lfs_ = LfMask(base + block_);
+  }
+  size_t k = block_ + static_cast<size_t>(std::countr_zero(lfs_)) - begin_;
+  return k < look ? k : look;
+}
+
+// The buffer holds the file's bytes untranslated, cut at the first 0x1A. A CR
+// LF pair can only stand at the end of a line, so the reader finds each line
+// by its LF and drops the CR before it when it delivers the record.
+
+// Moves what is left to the front and reads more; false when nothing came.
 bool TextReader::Fill() {
   if (ended_) return false;
+  size_t left = end_ - begin_;
   if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-    end_ -= begin_;
+    std::memmove(buffer_.get(), buffer_.get() + begin_, left);
     begin_ = 0;
+    end_ = left;
   }
-  size_t start = end_;
-  if (held_cr_) buffer_[end_++] = '\r';
+  block_ = kNoBlock;
   long n = file_.Read(buffer_.get() + end_, kBufferSize - end_);
   if (n <= 0) {
     ended_ = true;
     if (!file_.Close() || n < 0) failed_ = true;
-    held_cr_ = false;  // a CR at the very end is an ordinary byte
-    return end_ > start;
+    FindNul();
+    return false;
   }
-  bool stop = false;
-  size_t fresh = end_ - start + static_cast<size_t>(n);
-  size_t kept = Translate(buffer_.get() + start, fresh, stop);
-  end_ = start + kept;
-  held_cr_ = false;
-  if (stop) {
+  char* fresh = buffer_.get() + end_;
+  size_t kept = static_cast<size_t>(n);
+  if (const void* sub = std::memchr(fresh, 0x1A, kept)) {
+    kept = static_cast<size_t>(static_cast<const char*>(sub) - fresh);
     ended_ = true;
     if (!file_.Close()) failed_ = true;
-  } else if (kept > 0 && buffer_[end_ - 1] == '\r') {
-    held_cr_ = true;
-    --end_;
   }
-  return end_ > start || !ended_;
+  end_ += kept;
+  FindNul();
+  return kept > 0;
+}
+
+// Points nul_ at the first NUL at or after begin_, or at end_ when none.
+void TextReader::FindNul() {
+  const char* p = buffer_.get() + begin_;
+  const void* nul = std::memchr(p, '\0', end_ - begin_);
+  nul_ = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer_.get()) : end_;
+}
+
+// Walks whole 64-byte blocks from begin_ over at most `most` lines, each of
+// at most kBulkLine raw bytes and, when `crlf`, ended by CR LF. Stops short of
+// the last 64 bytes read, of the first NUL when `crlf`, and of any block it
+// cannot take whole. Returns the end of the lines taken (just behind an LF)
+// and their number in `lines`; begin_ itself is left where it was.
+size_t TextReader::Bulk(size_t most, bool crlf, size_t& lines) {
+  const char* base = buffer_.get();
+  const size_t stop = (crlf && nul_ < end_ ? nul_ : end_);
+  size_t taken = begin_;  // end of the lines taken so far
+  size_t pos = begin_;
+  uint64_t carry = 0;  // a CR in the last byte of the previous block
+  lines = 0;
+  while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
+    const uint64_t lf = LfMask(base + pos);
+    if (lf == 0) {
+      if (pos + kBlock - taken > kBulkLine) break;
+      if (crlf) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
+      pos += kBlock;
+      continue;
+    }
+    size_t count = 0;  // few lines end in one block: fewer steps than a popcount
+    for (uint64_t m = lf; m != 0; m &= m - 1) ++count;
+    if (count > most - lines) break;
+    if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
+    if (crlf) {
+      const uint64_t cr = ByteMask(base + pos, '\r');
+      if ((lf & ~((cr << 1) | carry)) != 0) break;
+      carry = cr >> 63;
+    }
+    lines += count;
+    taken = pos + kBlock - static_cast<size_t>(std::countl_zero(lf));
+    pos += kBlock;
+  }
+  return taken;
+}
+
+size_t TextReader::Skip(size_t most) {
+  size_t lines = 0;
+  begin_ = Bulk(most, false, lines);
+  if (nul_ < begin_) FindNul();
+  return lines;
+}
+
+std::string_view TextReader::PassThrough(size_t most, size_t& records) {
+  const size_t from = begin_;
+  begin_ = Bulk(most, true, records);
+  return std::string_view(buffer_.get() + from, begin_ - from);
 }
 
 bool TextReader::Next(std::string_view& record) {
   for (;;) {
-    size_t avail = end_ - begin_;
-    size_t look = avail < kRecordMax ? avail : kRecordMax;
-    const char* p = buffer_.get() + begin_;
-    const void* lf = std::memchr(p, '\n', look);
-    size_t len = 0;
-    if (lf != nullptr) {
-      len = static_cast<size_t>(static_cast<const char*>(lf) - p) + 1;
-    } else if (avail >= kRecordMax) {
-      len = kRecordMax;
+    const size_t avail = end_ - begin_;
+    char* p = buffer_.get() + begin_;
+    // A record of 1023 translated bytes may stand on 1024 raw ones (CR LF).
+    const size_t look = avail < kRecordMax + 1 ? avail : kRecordMax + 1;
+    size_t len;   // bytes of the record
+    size_t used;  // raw bytes it takes from the buffer
+    if (const size_t k = FindLf(look); k < look) {
+      if (k > 0 && p[k - 1] == '\r') {
+        p[k - 1] = '\n';  // the CR LF pair arrives as LF
+        len = k;
+        used = k + 1;
+      } else {
+        len = used = k < kRecordMax ? k + 1 : kRecordMax;
+      }
+    } else if (avail > kRecordMax) {
+      len = used = kRecordMax;
     } else if (ended_) {
       if (avail == 0) return false;
-      len = avail;
+      len = used = avail;
     } else {
       Fill();
       continue;
     }
-    begin_ += len;
-    const void* nul = std::memchr(p, '\0', len);
-    if (nul != nullptr) len = static_cast<size_t>(static_cast<const char*>(nul) - p);
+    const size_t at = begin_;
+    begin_ += used;
+    if (nul_ < at + len) {
+      len = nul_ - at;
+      FindNul();
+    }
     record = std::string_view(p, len);
     return true;
   }
@@ -164,6 +252,24 @@ void TextWriter::Write(std::string_view text) {
     p += run + 1;
     n -= run + 1;
   }
+}
+
+void TextWriter::WriteRecord(std::string_view record) {
+  size_t n = record.size();
+  if (n == 0) return;
+  if (n + 1 > kBufferSize - used_) Flush();
+  if (n + 1 > kBufferSize) {
+    Write(record);
+    return;
+  }
+  char* out = buffer_.get() + used_;
+  std::memcpy(out, record.data(), n);
+  if (record.back() == '\n') {
+    out[n - 1] = '\r';
+    out[n] = '\n';
+    ++n;
+  }
+  used_ += n;
 }
 
 void TextWriter::WriteRaw(std::string_view bytes) { Put(bytes.data(), bytes.size()); }

@@ -41,19 +41,38 @@ class TextReader {
   // The next record's text (cut at a NUL), or false at the end of the file or
   // after a read error. The view lives until the next call.
   bool Next(std::string_view& record);
+  // Bulk steps, each equal to calls of Next but cheaper. Either may take
+  // nothing (near the end of the buffer, before a long line or an odd byte);
+  // Next then moves on by one record.
+  //
+  // Skips at most `most` records; returns how many.
+  size_t Skip(size_t most);
+  // Takes at most `most` whole records that the writer would store again as
+  // their very bytes: each ends with CR LF in the file, holds no NUL and is no
+  // piece of a longer line. Returns the bytes as they stand in the file (the
+  // records with their CR LF) and their number in `records`.
+  std::string_view PassThrough(size_t most, size_t& records);
+  // True when the next call of Next takes its record from bytes already
+  // read, so the view of the last record stays valid through that call.
+  bool Ahead() const { return end_ - begin_ > kRecordMax; }
   // True when the file could not be read to its end (a read or close error):
   // the records delivered are then not the whole file.
   bool failed() const { return failed_; }
 
  private:
   bool Fill();
+  void FindNul();
+  size_t FindLf(size_t look);
+  size_t Bulk(size_t most, bool crlf, size_t& lines);
 
   sys::File file_;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;  // next undelivered byte
-  size_t end_ = 0;    // end of the translated bytes
+  size_t end_ = 0;    // end of the bytes read, or the 0x1A that ends the file
+  size_t nul_ = 0;    // the first NUL at or after begin_, or end_
+  size_t block_ = 0;  // the 64 bytes whose LFs are in lfs_
+  uint64_t lfs_ = 0;
   bool ended_ = false;
-  bool held_cr_ = false;  // a CR that ended the last read, its partner unknown
   bool failed_ = false;
 };
 
@@ -71,6 +90,9 @@ class TextWriter {
 
   // Writes the text with each LF stored as CR LF.
   void Write(std::string_view text);
+  // Writes a record as TextReader delivers it, or a piece of one: LF, if
+  // any, is its last byte, and is stored as CR LF.
+  void WriteRecord(std::string_view record);
   // Writes the bytes as they are.
   void WriteRaw(std::string_view bytes);
   // Flushes and closes; false when any write or the close failed.

@@ -1,0 +1,70 @@
+// bench_data DIR LINES [SEED]: writes the benchmark data sets into DIR.
+//
+//   sjis.csv  LINES lines of Shift-JIS text, each ended by CR LF
+//   euc.txt   the same text in EUC, each line ended by LF
+//   join.csv  LINES shorter Shift-JIS lines ended by CR LF, the second file
+//             of a join
+//
+// The same LINES and SEED give the same bytes on every machine.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dataset.h"
+
+namespace {
+
+class Output {
+ public:
+  explicit Output(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    if (file_ == nullptr) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  }
+  ~Output() {
+    if (std::fclose(file_) != 0) {
+      std::perror("close");
+      std::exit(1);
+    }
+  }
+  void Put(const std::string& text, const char* end) {
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fputs(end, file_);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: bench_data DIR LINES [SEED]\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const unsigned long long lines = std::strtoull(argv[2], nullptr, 10);
+  const unsigned long long seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 20261220;
+
+  talvix::bench::LineMaker maker(seed);
+  talvix::bench::Line line;
+  {
+    Output sjis(dir + "/sjis.csv");
+    Output euc(dir + "/euc.txt");
+    for (unsigned long long n = 1; n <= lines; ++n) {
+      maker.Make(n, line);
+      sjis.Put(line.sjis, "\r\n");
+      euc.Put(line.euc, "\n");
+    }
+  }
+  talvix::bench::LineMaker second(seed ^ 0x5DEECE66Dull);
+  Output join(dir + "/join.csv");
+  for (unsigned long long n = 1; n <= lines; ++n) {
+    second.MakeShort(n, line);
+    join.Put(line.sjis, "\r\n");
+  }
+  return 0;
+}

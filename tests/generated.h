@@ -1,0 +1,69 @@
+// Record files of random shape, the same for a given seed on every machine,
+// for comparing the library's fast paths with plain reference paths.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace talvix::testing {
+
+enum class Shape {
+  // Comma-separated lines ended by CR LF, as most files are, with now and
+  // then an odd line among them.
+  kCsv,
+  // Anything the record model has rules for: LF alone, lone CR, CR CR LF,
+  // NUL bytes, empty lines, lines just below, at and above the 1023-byte
+  // record limit and beyond twice that, and on some seeds a 0x1A near the end.
+  kRough,
+};
+
+inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
+  std::mt19937_64 random(seed);
+  auto below = [&](uint64_t n) { return static_cast<size_t>(random() % n); };
+  // A 40-byte phrase that recurs, for search texts longer than one block.
+  const std::string phrase = "<phrase:0123456789abcdefghijklmnopqrst>";
+  auto text_byte = [&](std::string& out) {
+    switch (below(10)) {
+      case 0: out += "99"; break;
+      case 1:
+        out += static_cast<char>(below(2) ? 0x81 + below(31) : 0xE0 + below(16));
+        out += static_cast<char>(0x40 + below(0xBD));
+        break;
+      case 2: out += static_cast<char>(0xA1 + below(63)); break;
+      case 3: out += ','; break;
+      case 4: out += ' '; break;
+      default: out += static_cast<char>('0' + below(75)); break;
+    }
+  };
+  std::string file;
+  while (file.size() < bytes) {
+    const bool odd = shape == Shape::kRough || below(40) == 0;
+    size_t length = below(70);
+    if (odd && below(12) == 0) {
+      static constexpr size_t kLong[] = {1000, 1021, 1022, 1023, 1024, 1025, 2046, 2047, 2100};
+      length = kLong[below(sizeof kLong / sizeof kLong[0])];
+    }
+    std::string line;
+    while (line.size() < length) {
+      if (below(200) == 0) line += phrase;
+      if (odd && below(60) == 0) {
+        line += below(2) ? '\r' : '\0';
+        continue;
+      }
+      text_byte(line);
+    }
+    file += line;
+    switch (odd ? below(6) : 0) {
+      case 1: file += "\n"; break;
+      case 2: file += "\r\r\n"; break;
+      case 3: file += "\r"; break;
+      default: file += "\r\n"; break;
+    }
+  }
+  if (shape == Shape::kRough && seed % 3 == 0) file.insert(file.size() - below(2000) - 1, 1, '\x1a');
+  if (seed % 2 == 0) file += "last line without its line end";
+  return file;
+}
+
+}  // namespace talvix::testing

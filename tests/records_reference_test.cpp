@@ -1,0 +1,164 @@
+// The record reader and writer against a plain reference: the record rules
+// applied one byte at a time to the whole file. Generated files of several
+// buffers' length cross every buffer edge; the bulk steps (Skip,
+// PassThrough) mixed at random with Next must give the records Next alone
+// gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "generated.h"
+#include "records.h"
+
+namespace talvix {
+namespace {
+
+using testing::GeneratedFile;
+using testing::ReadFile;
+using testing::Shape;
+using testing::TempDir;
+
+// The file cut at its first 0x1A, every CR before an LF dropped, then cut
+// after each LF and after every 1023 bytes; each record's text ends at a NUL.
+std::vector<std::string> ReferenceRecords(const std::string& file) {
+  std::string bytes = file.substr(0, file.find('\x1a'));
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  std::vector<std::string> records;
+  std::string record;
+  for (char c : text) {
+    record += c;
+    if (c == '\n' || record.size() == 1023) {
+      records.push_back(record);
+      record.clear();
+    }
+  }
+  if (!record.empty()) records.push_back(record);
+  for (std::string& r : records) r = r.substr(0, r.find('\0'));
+  return records;
+}
+
+// What the writer stores for a text: every LF as CR LF.
+std::string Stored(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct Generated {
+  uint64_t seed;
+  Shape shape;
+};
+
+std::string Name(const ::testing::TestParamInfo<Generated>& info) {
+  return (info.param.shape == Shape::kCsv ? "Csv" : "Rough") + std::to_string(info.param.seed);
+}
+
+class ReaderReference : public ::testing::TestWithParam<Generated> {
+ protected:
+  void SetUp() override {
+    file_ = GeneratedFile(GetParam().seed, 700 * 1024, GetParam().shape);
+    path_ = dir_.Write("in.txt", file_);
+    expected_ = ReferenceRecords(file_);
+  }
+  TempDir dir_;
+  std::string file_;
+  std::string path_;
+  std::vector<std::string> expected_;
+};
+
+TEST_P(ReaderReference, NextGivesTheReferenceRecords) {
+  TextReader in;
+  ASSERT_TRUE(in.Open(path_.c_str()));
+  std::vector<std::string> records;
+  std::string_view record;
+  while (in.Next(record)) records.emplace_back(record);
+  EXPECT_FALSE(in.failed());
+  ASSERT_EQ(records.size(), expected_.size());
+  for (size_t i = 0; i < records.size(); ++i) ASSERT_EQ(records[i], expected_[i]) << "record " << i;
+}
+
+TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
+  std::mt19937_64 random(GetParam().seed * 7919);
+  TextReader in;
+  ASSERT_TRUE(in.Open(path_.c_str()));
+  size_t at = 0;  // index of the next reference record
+  size_t bulk = 0;
+  std::string_view record;
+  for (;;) {
+    switch (random() % 3) {
+      case 0: {
+        const size_t most = 1 + random() % 60;
+        const size_t skipped = in.Skip(most);
+        ASSERT_LE(skipped, most);
+        ASSERT_LE(at + skipped, expected_.size());
+        at += skipped;
+        bulk += skipped;
+        break;
+      }
+      case 1: {
+        const size_t most = random() % 2 ? SIZE_MAX : 1 + random() % 200;
+        size_t taken = 0;
+        const std::string bytes(in.PassThrough(most, taken));
+        ASSERT_LE(taken, most);
+        ASSERT_LE(at + taken, expected_.size());
+        std::string stored;
+        for (size_t i = at; i < at + taken; ++i) stored += Stored(expected_[i]);
+        ASSERT_EQ(bytes, stored) << "records " << at << " to " << at + taken;
+        at += taken;
+        bulk += taken;
+        break;
+      }
+      default:
+        if (!in.Next(record)) {
+          EXPECT_EQ(at, expected_.size());
+          EXPECT_FALSE(in.failed());
+          // Ordinary files go mostly in bulk; the fast paths are in use.
+          if (GetParam().shape == Shape::kCsv) {
+            EXPECT_GT(bulk, expected_.size() / 4);
+          }
+          return;
+        }
+        ASSERT_LT(at, expected_.size());
+        ASSERT_EQ(record, expected_[at]) << "record " << at;
+        ++at;
+    }
+  }
+}
+
+TEST_P(ReaderReference, WriteRecordStoresWhatWriteStores) {
+  const std::string copy = dir_ / "copy.txt";
+  TextWriter out;
+  ASSERT_TRUE(out.Create(copy.c_str()));
+  std::string stored;
+  for (const std::string& record : expected_) {
+    out.WriteRecord(record);
+    stored += Stored(record);
+  }
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(ReadFile(copy), stored);
+}
+
+std::vector<Generated> Files() {
+  std::vector<Generated> files;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    files.push_back({seed, Shape::kCsv});
+    files.push_back({seed, Shape::kRough});
+  }
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, ReaderReference, ::testing::ValuesIn(Files()), Name);
+
+}  // namespace
+}  // namespace talvix
