@@ -11,49 +11,18 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "generated.h"
+#include "reference.h"
 #include "records.h"
 
 namespace talvix {
 namespace {
 
 using testing::GeneratedFile;
+using testing::ReferenceRecords;
 using testing::ReadFile;
 using testing::Shape;
+using testing::Stored;
 using testing::TempDir;
-
-// The file cut at its first 0x1A, every CR before an LF dropped, then cut
-// after each LF and after every 1023 bytes; each record's text ends at a NUL.
-std::vector<std::string> ReferenceRecords(const std::string& file) {
-  std::string bytes = file.substr(0, file.find('\x1a'));
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
-  }
-  std::vector<std::string> records;
-  std::string record;
-  for (char c : text) {
-    record += c;
-    if (c == '\n' || record.size() == 1023) {
-      records.push_back(record);
-      record.clear();
-    }
-  }
-  if (!record.empty()) records.push_back(record);
-  for (std::string& r : records) r = r.substr(0, r.find('\0'));
-  return records;
-}
-
-// What the writer stores for a text: every LF as CR LF.
-std::string Stored(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 struct Generated {
   uint64_t seed;

@@ -1,10 +1,12 @@
-// Record files of random shape, the same for a given seed on every machine,
-// for comparing the library's fast paths with plain reference paths.
+// For comparing the library's fast paths with plain reference paths: record
+// files of random shape, the same for a given seed on every machine, and the
+// record model applied one byte at a time.
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace talvix::testing {
 
@@ -64,6 +66,39 @@ inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
   if (shape == Shape::kRough && seed % 3 == 0) file.insert(file.size() - below(2000) - 1, 1, '\x1a');
   if (seed % 2 == 0) file += "last line without its line end";
   return file;
+}
+
+// The file cut at its first 0x1A, every CR before an LF dropped, then cut
+// after each LF and after every 1023 bytes; each record's text ends at a NUL.
+inline std::vector<std::string> ReferenceRecords(const std::string& file) {
+  std::string bytes = file.substr(0, file.find('\x1a'));
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  std::vector<std::string> records;
+  std::string record;
+  for (char c : text) {
+    record += c;
+    if (c == '\n' || record.size() == 1023) {
+      records.push_back(record);
+      record.clear();
+    }
+  }
+  if (!record.empty()) records.push_back(record);
+  for (std::string& r : records) r = r.substr(0, r.find('\0'));
+  return records;
+}
+
+// What the writer stores for a text: every LF as CR LF.
+inline std::string Stored(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
 }  // namespace talvix::testing

@@ -1,0 +1,180 @@
+// The record operations against plain reference paths on generated files:
+// each reference takes the file's records one by one (by the record rules
+// applied a byte at a time) and does what the operation's steps say, without
+// any bulk step. Result and bytes written must be the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileops.h"
+#include "fixtures.h"
+#include "reference.h"
+#include "records.h"
+
+namespace talvix {
+namespace {
+
+using testing::GeneratedFile;
+using testing::ReferenceRecords;
+using testing::ReadFile;
+using testing::Shape;
+using testing::Stored;
+using testing::TempDir;
+
+int16_t Clip16(size_t n) { return static_cast<int16_t>(std::min<size_t>(n, 32767)); }
+
+struct Generated {
+  uint64_t seed;
+  Shape shape;
+};
+
+class FileOpsReference : public ::testing::TestWithParam<Generated> {
+ protected:
+  void SetUp() override {
+    file_ = GeneratedFile(GetParam().seed, 600 * 1024, GetParam().shape);
+    source_ = dir_.Write("in.txt", file_);
+    result_ = dir_ / "out.txt";
+    records_ = ReferenceRecords(file_);
+    ASSERT_GT(records_.size(), 100u);
+  }
+  TempDir dir_;
+  std::string file_;
+  std::string source_;
+  std::string result_;
+  std::vector<std::string> records_;
+};
+
+TEST_P(FileOpsReference, SelectFiles) {
+  const size_t n = records_.size();
+  for (size_t number : {size_t{1}, size_t{2}, size_t{63}, size_t{64}, n / 3, n / 2 + 1, n - 1, n,
+                        n + 1, n + 50}) {
+    std::string area(1024, '\x55');
+    const int16_t got = SelectFiles(source_.c_str(), static_cast<int32_t>(number), area.data());
+    const std::string text = area.substr(0, area.find('\0'));
+    if (number > n) {
+      EXPECT_EQ(got, -1) << number;
+      EXPECT_EQ(text, records_.back()) << "the area holds the last record read";
+      continue;
+    }
+    const std::string& record = records_[number - 1];
+    const std::string cut = record.substr(0, record.find_first_of("\r\n"));
+    EXPECT_EQ(got, static_cast<int16_t>(cut.size())) << number;
+    EXPECT_EQ(text, cut) << number;
+  }
+}
+
+TEST_P(FileOpsReference, Purge) {
+  const size_t n = records_.size();
+  for (size_t number : {size_t{0}, size_t{1}, size_t{200}, n / 2, n - 1, n, size_t{32766}}) {
+    std::string expected;
+    size_t written = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (i == number) continue;
+      expected += Stored(records_[i]);
+      ++written;
+    }
+    EXPECT_EQ(Purge(source_.c_str(), result_.c_str(), static_cast<int16_t>(number)),
+              Clip16(written))
+        << number;
+    EXPECT_EQ(ReadFile(result_), expected) << number;
+  }
+}
+
+// The walk of the edit: at each place either the search text, replaced, or
+// one byte, copied; matches never reach past the record.
+std::string ReferenceEdit(const std::vector<std::string>& records, const std::string& search,
+                          const std::string& replacement, size_t& count) {
+  std::string out;
+  count = 0;
+  for (const std::string& record : records) {
+    std::string edited;
+    for (size_t p = 0; p < record.size();) {
+      if (!search.empty() && record.compare(p, search.size(), search) == 0) {
+        edited += replacement;
+        p += search.size();
+        ++count;
+      } else {
+        edited += record[p++];
+      }
+    }
+    out += Stored(edited);
+  }
+  return out;
+}
+
+TEST_P(FileOpsReference, EditFiles) {
+  struct Edit {
+    std::string search;
+    std::string replacement;
+  };
+  const std::vector<Edit> edits = {
+      {"99", "XX"},
+      {"9", ""},
+      {"99", "9999"},
+      {"9,", "\n"},  // a line end in the replacement
+      {"\x88\x9f", "<kanji>"},
+      {"<phrase:0123456789abcdefghijklmnopqrst>", "P"},  // longer than a block of places
+      {"st>9", "_"},
+      {"9\n", "!\n"},  // a line end in the search text: only at the end of a line
+      {"\r", "<CR>"},
+      {",", ",,"},
+      {"", "never"},
+  };
+  for (const Edit& e : edits) {
+    size_t count = 0;
+    const std::string expected = ReferenceEdit(records_, e.search, e.replacement, count);
+    EXPECT_EQ(EditFiles(source_.c_str(), result_.c_str(), e.search, e.replacement), Clip16(count))
+        << e.search;
+    EXPECT_EQ(ReadFile(result_), expected) << e.search;
+  }
+}
+
+TEST_P(FileOpsReference, ScopeFiles) {
+  struct Box {
+    int16_t start_record, start_byte, end_record, end_byte, option;
+  };
+  const int16_t n = static_cast<int16_t>(std::min<size_t>(records_.size(), 32000));
+  const std::vector<Box> boxes = {
+      {0, 0, 5, 10, 1},        {1, 3, 2, 40, 0},           {200, 5, 900, 30, 1},
+      {200, 5, 900, 30, 0},    {static_cast<int16_t>(n - 10), 0, 32767, 1023, 1},
+      {n, 0, 32767, 5, 0},     {static_cast<int16_t>(n / 2), 1, static_cast<int16_t>(n / 2), 2, 1},
+  };
+  for (const Box& b : boxes) {
+    std::string expected;
+    size_t written = 0;
+    for (size_t i = static_cast<size_t>(b.start_record);
+         i <= static_cast<size_t>(b.end_record) && i < records_.size(); ++i) {
+      std::string_view content = records_[i];
+      if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
+      expected += BoxPiece(content, b.start_byte, b.end_byte, b.option == 1);
+      expected += "\r\n";
+      ++written;
+    }
+    EXPECT_EQ(ScopeFiles(source_.c_str(), result_.c_str(), b.start_record, b.start_byte,
+                         b.end_record, b.end_byte, b.option),
+              Clip16(written))
+        << b.start_record;
+    EXPECT_EQ(ReadFile(result_), expected) << b.start_record;
+  }
+}
+
+std::vector<Generated> Files() {
+  std::vector<Generated> files;
+  for (uint64_t seed = 11; seed <= 14; ++seed) {
+    files.push_back({seed, Shape::kCsv});
+    files.push_back({seed, Shape::kRough});
+  }
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, FileOpsReference, ::testing::ValuesIn(Files()),
+                         [](const auto& info) {
+                           return (info.param.shape == Shape::kCsv ? "Csv" : "Rough") +
+                                  std::to_string(info.param.seed);
+                         });
+
+}  // namespace
+}  // namespace talvix
