@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     Output sjis(dir + "/sjis.csv");
     Output euc(dir + "/euc.txt");
     for (unsigned long long n = 1; n <= lines; ++n) {
-      maker.Make(n, line);
+      // The first line has every column, so that the column operations, which
+      // count the columns of the first line, keep all columns of every line.
+      maker.Make(n, line, n == 1 ? 8 : 0);
       sjis.Put(line.sjis, "\r\n");
       euc.Put(line.euc, "\n");
     }

@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# Times the library's file operations, through the talvix tool, side by side
+# with the standard tools doing the same work on the same data, and prints a
+# table of medians and ratios; then peak memory and the growth of time with
+# the data at two sizes, and the in-process string benchmarks.
+#
+#   bench/run.sh [--rounds N] [--lines N] [--small N] [--quick]
+#
+#   --rounds N  timed runs of every command (default 7), after one warm-up
+#   --lines N   lines of the large data set (default 2000000, about 100 MB)
+#   --small N   lines of the small data set (default 200000, about 10 MB)
+#   --quick     3 rounds on 200000 and 20000 lines, to try the script out
+#
+# Everything is built in build/bench (Release); data and outputs go to
+# build/bench/data and build/bench/work. The table is also written to
+# build/bench/results.md.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+. tools/setup.sh
+
+rounds=7
+lines=2000000
+small=200000
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --lines) lines=$2; shift 2 ;;
+    --small) small=$2; shift 2 ;;
+    --quick) rounds=3; lines=200000; small=20000; shift ;;
+    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick]" >&2; exit 2 ;;
+  esac
+done
+
+# The tools, and what building the benchmarks needs.
+install_packages build-essential cmake ninja-build libbenchmark-dev nkf hyperfine time jq \
+  coreutils sed mawk
+export LC_ALL=C
+
+build=$root/build/bench
+configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIX_BUILD_TESTS=OFF \
+  -DTALVIX_BUILD_DEMO=OFF -DTALVIX_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+talvix=$build/cli/talvix
+
+# The data sets, made again only when their size or the generator changed.
+data=$build/data
+generate() {  # generate DIR LINES
+  local stamp
+  stamp="$2 $(cksum <"$build/bench/bench_data")"
+  if [ "$(cat "$1/stamp" 2>/dev/null)" != "$stamp" ]; then
+    mkdir -p "$1"
+    "$build/bench/bench_data" "$1" "$2"
+    echo "$stamp" >"$1/stamp"
+  fi
+}
+generate "$data/large" "$lines"
+generate "$data/small" "$small"
+
+work=$build/work
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+# One row per piece of work: its name, our command, the peers' commands, and
+# last the floor, cat of the same input. In the commands S is the Shift-JIS
+# file, E its EUC twin, J the second file of the join, N its number of lines;
+# D is a fresh copy of S for every run (DEXTRACT rewrites its source).
+rows=()
+row() {
+  local IFS=$'\x1f'
+  rows+=("$*")
+}
+row 'replace "99" with "XX"' '$T editfiles $S out.txt 99 XX' \
+  "sed 's/99/XX/g' \$S > peer.txt" \
+  'cat $S > floor.txt'
+row 'drop column 3' '$T cutcolfiles $S out.txt 3 1' \
+  'cut -d, --complement -f3 $S > peer.txt' \
+  'cat $S > floor.txt'
+row 'quote column 3' "\$T quotefiles \$S out.txt '##C#####' 1 1 0" \
+  "awk -F, -v OFS=, '{ \$3 = \"\\047\" \$3 \"\\047\"; print }' \$S > peer.txt" \
+  'cat $S > floor.txt'
+row 'clip column 3' '$T dextract $D clip.txt 3 1' \
+  'cut -d, -f3 $D > peer-clip.txt && cut -d, --complement -f3 $D > peer.txt' \
+  'cat $D > floor.txt'
+row 'join two files' '$T addfiles $S $J out.txt 0 1' \
+  'paste -d, $S $J > peer.txt' \
+  'cat $S $J > floor.txt'
+row 'delete one record' '$T purge $S out.txt 30000' \
+  'sed 30001d $S > peer.txt' \
+  'cat $S > floor.txt'
+row 'read the last record' '$T selectfiles $S $N' \
+  'sed -n "${N}p" $S' \
+  'cat $S > floor.txt'
+row 'box cut' '$T scopefiles $S out.txt 1000 5 31000 30 1' \
+  "sed -n '1001,31001p;31001q' \$S | cut -b 6-30 > peer.txt" \
+  'cat $S > floor.txt'
+row 'DOS to UNIX with kanji' '$T unixdos $S out.txt 0' \
+  'nkf -x -S -e -Lu $S > peer.txt' \
+  "iconv -f SHIFT_JIS -t EUC-JP \$S | tr -d '\\r' > peer.txt" \
+  'cat $S > floor.txt'
+row 'UNIX to DOS with kanji' '$T unixdos $E out.txt 1' \
+  'nkf -x -E -s -Lw $E > peer.txt' \
+  "iconv -f EUC-JP -t SHIFT_JIS \$E | sed 's/\$/\\r/' > peer.txt" \
+  'cat $E > floor.txt'
+
+# expand TEMPLATE SET: the command with the names of the data set filled in.
+expand() {
+  local dir=$data/$2 c=$1 n
+  n=$(cut -d' ' -f1 "$dir/stamp")
+  c=${c//\$T/$talvix}
+  c=${c//\$S/$dir/sjis.csv}
+  c=${c//\$E/$dir/euc.txt}
+  c=${c//\$J/$dir/join.csv}
+  c=${c//\$\{N\}/$n}
+  c=${c//\$N/$n}
+  c=${c//\$D/$work/source.csv}
+  echo "$c"
+}
+prepare_for() {  # the copy DEXTRACT needs before each run
+  echo "cp $data/$1/sjis.csv $work/source.csv"
+}
+
+# hyperfine_medians JSON: the median of every command, in seconds, one a line.
+medians() { jq -r '.results[].median' "$1"; }
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+mark() {  # mark VALUE LIMIT: ok when VALUE <= LIMIT
+  awk -v v="$1" -v l="$2" 'BEGIN { print (v != "-" && v + 0 <= l + 0) ? "yes" : "**no**" }'
+}
+peak_kb() {  # peak_kb COMMAND: the median of three maximum resident sets
+  local i
+  for i in 1 2 3; do
+    eval "$(prepare_for "$set")"
+    eval "/usr/bin/time -f %M -o $work/peak.txt $1" >/dev/null 2>&1 || true
+    cat "$work/peak.txt" | tail -1
+  done | sort -n | sed -n 2p
+}
+
+host_line() {
+  local cpu mem
+  cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+  mem=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+  echo "$(nproc) processors ($cpu), $mem memory, $(uname -sr), load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+host=$(host_line)
+large_mb=$(du -m "$data/large/sjis.csv" | cut -f1)
+small_mb=$(du -m "$data/small/sjis.csv" | cut -f1)
+
+results=$build/results.md
+details=$build/details.md
+: >"$details"
+table=()
+notes=()
+for row in "${rows[@]}"; do
+  IFS=$'\x1f' read -r -a part <<<"$row"
+  name=${part[0]}
+  echo "== $name" >&2
+  cmds=()
+  names=()
+  for ((i = 1; i < ${#part[@]}; i++)); do cmds+=("$(expand "${part[i]}" large)"); done
+  # Every peer must do its work; our function may not be built yet.
+  for ((i = 1; i < ${#cmds[@]}; i++)); do
+    eval "$(prepare_for large)"
+    if ! (eval "${cmds[i]}") >/dev/null 2>"$work/peer-error.txt"; then
+      echo "bench/run.sh: a peer failed: ${cmds[i]}" >&2
+      cat "$work/peer-error.txt" >&2
+      exit 1
+    fi
+  done
+
+  # Our result value tells whether the function did its work at all.
+  set=large
+  eval "$(prepare_for large)"
+  status=0
+  result=$(eval "${cmds[0]}" 2>/dev/null | head -1) || status=$?
+
+  args=(--runs "$rounds" --warmup 1 --ignore-failure --style none --export-json "$work/row.json"
+    --prepare "$(prepare_for large)")
+  hyperfine "${args[@]}" "${cmds[@]}" >/dev/null
+  mapfile -t med < <(medians "$work/row.json")
+  ours=${med[0]}
+  floor_s=${med[${#med[@]} - 1]}
+  best=""
+  best_i=0
+  for ((i = 1; i < ${#med[@]} - 1; i++)); do
+    if [ -z "$best" ] || awk -v a="${med[i]}" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=${med[i]}
+      best_i=$i
+    fi
+  done
+  {
+    echo "### $name"
+    echo
+    echo "| command | median ms |"
+    echo "|---|---:|"
+    for ((i = 0; i < ${#med[@]}; i++)); do
+      echo "| \`$(sed "s|$data/large/||g; s|$talvix|talvix|; s|$work/||g; s/|/\\\\|/g" <<<"${cmds[i]}")\` | $(ms "${med[i]}") |"
+    done
+    echo
+  } >>"$details"
+
+  # The same work on the small data set, for the growth of time.
+  small_cmd=$(expand "${part[1]}" small)
+  hyperfine --runs "$rounds" --warmup 1 --ignore-failure --style none --export-json "$work/small.json" \
+    --prepare "$(prepare_for small)" "$small_cmd" >/dev/null
+  ours_small=$(medians "$work/small.json" | head -1)
+
+  set=small
+  peak_small=$(peak_kb "$small_cmd")
+  set=large
+  peak_large=$(peak_kb "${cmds[0]}")
+
+  r_peer=$(ratio "$ours" "$best")
+  r_cat=$(ratio "$ours" "$floor_s")
+  r_grow=$(ratio "$ours" "$ours_small")
+  peer_name=$(sed 's/ .*//' <<<"${part[best_i + 1]}")
+  same_peak=$(awk -v a="$peak_small" -v b="$peak_large" 'BEGIN { d = a - b; if (d < 0) d = -d;
+    print (d <= 256 && b < 16384) ? "yes" : "**no**" }')
+  if [ "$status" -ne 0 ]; then
+    verdict="function failed (result ${result:-none})"
+    notes+=("- $name: \`talvix\` gave its failure value (${result:-no result}); the function is not built yet or refused the work, so its figures show no work done.")
+  else
+    verdict="$(mark "$r_peer" 0.5) / $(mark "$r_cat" 3) / $(mark "$r_grow" 11) / $same_peak"
+  fi
+  table+=("| $name | $(ms "$ours") | $peer_name $(ms "$best") | $r_peer | $(ms "$floor_s") | $r_cat | $(ms "$ours_small") | $r_grow | $peak_small | $peak_large | $verdict |")
+done
+
+# Outputs that must be byte for byte those of a peer.
+check() {  # check NAME OURS_COMMAND PEER_COMMAND (outputs compared on stdout)
+  if cmp -s <(eval "$2") <(eval "$3"); then echo "- $1: same bytes"; else echo "- $1: **differ**"; fi
+}
+L=$data/large
+checks=(
+  "$(check "replace: EDITFILES and sed" "$talvix editfiles $L/sjis.csv out.txt 99 XX >/dev/null; cat out.txt" "sed 's/99/XX/g' $L/sjis.csv")"
+  "$(check "delete one record: PURGE and sed" "$talvix purge $L/sjis.csv out.txt 30000 >/dev/null; cat out.txt" "sed 30001d $L/sjis.csv")"
+  "$(check "read the last record: SELECTFILES and sed" "$talvix selectfiles $L/sjis.csv $lines | tail -n +2" "sed -n '${lines}p' $L/sjis.csv | tr -d '\r'")"
+  "$(check "UNIX to DOS: UNIXDOS 1 of the EUC twin and the Shift-JIS file" "$talvix unixdos $L/euc.txt out.txt 1 >/dev/null; cat out.txt" "cat $L/sjis.csv")"
+  "$(check "DOS to UNIX: UNIXDOS 0 and the EUC twin (no line end after the last line)" "$talvix unixdos $L/sjis.csv out.txt 0 >/dev/null; cat out.txt" "head -c -1 $L/euc.txt")"
+)
+
+# The in-process string benchmarks.
+inproc=()
+if [ -x "$build/bench/talvix_bench" ]; then
+  echo "== in-process string benchmarks" >&2
+  "$build/bench/talvix_bench" --benchmark_repetitions="$rounds" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/inproc.json" 2>/dev/null
+  rate() {  # rate NAME: median bytes per second, or "-" when it stopped with an error
+    jq -r --arg n "$1_median" '[.benchmarks[] | select(.name == $n) | .bytes_per_second][0] // "-"' \
+      "$work/inproc.json"
+  }
+  why() {
+    jq -r --arg n "$1" '[.benchmarks[] | select(.run_name == $n and .error_occurred) | .error_message][0] // ""' \
+      "$work/inproc.json"
+  }
+  mbs() { awk -v r="$1" 'BEGIN { if (r == "-") print "-"; else printf "%.0f", r / 1e6 }'; }
+  for pair in "SJ2EUC BM_SJ2EUC BM_iconv_SJIS_to_EUC" "EUC2SJ BM_EUC2SJ BM_iconv_EUC_to_SJIS"; do
+    read -r fn a b <<<"$pair"
+    ra=$(rate "$a")
+    rb=$(rate "$b")
+    err=$(why "$a")
+    if [ "$ra" = "-" ]; then
+      inproc+=("| $fn | - | $(mbs "$rb") | - | ${err:-no figure} |")
+    else
+      x=$(ratio "$ra" "$rb")
+      inproc+=("| $fn | $(mbs "$ra") | $(mbs "$rb") | $x | $(mark "$(ratio "$rb" "$ra")" 0.3333) |")
+    fi
+  done
+  for n in 1 3 8; do
+    for m in comma blank; do
+      inproc+=("| EXTRACT $m mode, field $n | $(mbs "$(rate "BM_EXTRACT_$m/$n")") | | | |")
+    done
+  done
+fi
+
+{
+  echo "Machine: $host."
+  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds runs after one warm-up, whole processes, timed with hyperfine."
+  echo
+  echo "| work | talvix ms | fastest peer ms | ours/peer | cat ms | ours/cat | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: ≤0.5 peer / ≤3 cat / ≤11× / same peak <16 MB |"
+  echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---|"
+  printf '%s\n' "${table[@]}"
+  echo
+  if [ ${#inproc[@]} -gt 0 ]; then
+    echo "In process (Google Benchmark, median of $rounds repetitions), MB/s of input:"
+    echo
+    echo "| function | ours MB/s | iconv(3) MB/s | ours/iconv | ≥3× iconv |"
+    echo "|---|---:|---:|---:|---|"
+    printf '%s\n' "${inproc[@]}"
+    echo
+  fi
+  echo "Outputs compared:"
+  printf '%s\n' "${checks[@]}"
+  if [ ${#notes[@]} -gt 0 ]; then
+    echo
+    printf '%s\n' "${notes[@]}"
+  fi
+  echo
+  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+} >"$results"
+cat "$results"
+echo
+echo "Every command's median: $details"
