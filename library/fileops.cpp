@@ -100,7 +100,9 @@ namespace {
 
 // A lead byte of a double-byte character for the box cut. Leads 0xF0-0xFC
 // count as single bytes here.
-bool IsBoxLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
+bool IsBoxLead(unsigned char c) {
+  return (static_cast<unsigned>(c - 0x81) < 0x1F) | (static_cast<unsigned>(c - 0xE0) < 0x10);
+}
 
 // Calls `found(at)` for every place of `search` (not empty) in `text`, from
 // the start, matches never overlapping. Thirty-two places are tried at once
@@ -155,22 +157,37 @@ void ForEachMatch(std::string_view text, std::string_view search, Found found) {
 // WITHIN gives t - 1 and PASSTHRU t + 1. A one-byte character gives t.
 std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
   const int length = static_cast<int>(content.size());
+  const auto* c = reinterpret_cast<const unsigned char*>(content.data());
   int s = start;
   int e = std::min(end, length);
+  // The walk need not begin at 0: the byte behind one that is no lead byte
+  // always begins a character (that byte was a character of its own or the
+  // second byte of one), so the walk begins at the last such place before
+  // the edge it looks for, and finds the characters a walk from 0 finds.
+  auto resume = [&](int from, int limit) {
+    for (int p = std::min(limit, length) - 1; p >= from; --p)
+      if (!IsBoxLead(c[p])) return p + 1;
+    return from;
+  };
+  int i = resume(0, s);  // the character under examination begins at i
+  int t = 0;             // and ends at t
   bool s_set = false;
-  bool e_set = false;
-  for (int i = 0; i < length && !(s_set && e_set); ++i) {
-    bool dbl = IsBoxLead(static_cast<unsigned char>(content[i]));
-    if (dbl) ++i;
-    int t = i;
-    if (!s_set && t >= s) {
-      s = dbl ? (within ? t + 1 : t - 1) : t;
+  for (; i < length; i = t + 1) {
+    t = i + static_cast<int>(IsBoxLead(c[i]));
+    if (t >= s) {
       s_set = true;
+      break;
     }
-    if (s_set && !e_set && t >= e) {
-      e = dbl ? (within ? t - 1 : t + 1) : t;
-      e_set = true;
+  }
+  if (s_set) {
+    s = t != i ? (within ? t + 1 : t - 1) : t;
+    if (t < e) {
+      for (i = resume(t + 1, e); i < length; i = t + 1) {
+        t = i + static_cast<int>(IsBoxLead(c[i]));
+        if (t >= e) break;
+      }
     }
+    if (i < length && t >= e) e = t != i ? (within ? t - 1 : t + 1) : t;
   }
   // A lead byte as the last byte may push an edge past the content; the piece
   // never reaches beyond it.

@@ -132,6 +132,52 @@ TEST_P(FileOpsReference, EditFiles) {
   }
 }
 
+// The edges of the box cut walked one character at a time from position 0:
+// start at the first character whose last byte t reaches the start byte, end
+// from there at the first one whose t reaches the end byte.
+std::string ReferenceBoxPiece(const std::string& content, int start, int end, bool within) {
+  auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); };
+  const int length = static_cast<int>(content.size());
+  int s = start;
+  int e = std::min(end, length);
+  bool s_set = false;
+  bool e_set = false;
+  for (int i = 0; i < length && !(s_set && e_set); ++i) {
+    const bool dbl = lead(static_cast<unsigned char>(content[i]));
+    if (dbl) ++i;
+    const int t = i;
+    if (!s_set && t >= s) {
+      s = dbl ? (within ? t + 1 : t - 1) : t;
+      s_set = true;
+    }
+    if (s_set && !e_set && t >= e) {
+      e = dbl ? (within ? t - 1 : t + 1) : t;
+      e_set = true;
+    }
+  }
+  s = std::clamp(s, 0, length);
+  e = std::clamp(e, 0, length);
+  return s < e ? content.substr(s, e - s) : std::string();
+}
+
+TEST_P(FileOpsReference, BoxPieceOfEveryEdgeOverGeneratedRecords) {
+  for (size_t r = 0; r < records_.size(); r += 37) {
+    std::string content = records_[r];
+    if (!content.empty() && content.back() == '\n') content.pop_back();
+    content = content.substr(0, 48);
+    const int length = static_cast<int>(content.size());
+    for (int start = 0; start <= length + 1; ++start) {
+      for (int end = start + 1; end <= length + 2; ++end) {
+        for (bool within : {true, false}) {
+          ASSERT_EQ(BoxPiece(content, start, end, within),
+                    ReferenceBoxPiece(content, start, end, within))
+              << "record " << r << ", bytes " << start << " to " << end << ", within " << within;
+        }
+      }
+    }
+  }
+}
+
 TEST_P(FileOpsReference, ScopeFiles) {
   struct Box {
     int16_t start_record, start_byte, end_record, end_byte, option;
@@ -149,7 +195,7 @@ TEST_P(FileOpsReference, ScopeFiles) {
          i <= static_cast<size_t>(b.end_record) && i < records_.size(); ++i) {
       std::string_view content = records_[i];
       if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
-      expected += BoxPiece(content, b.start_byte, b.end_byte, b.option == 1);
+      expected += ReferenceBoxPiece(std::string(content), b.start_byte, b.end_byte, b.option == 1);
       expected += "\r\n";
       ++written;
     }
