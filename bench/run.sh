@@ -40,7 +40,9 @@ export LC_ALL=C
 build=$root/build/bench
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DTALVIX_BUILD_TESTS=OFF \
   -DTALVIX_BUILD_DEMO=OFF -DTALVIX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --build "$build" -j "$jobs" >/dev/null
 talvix=$build/cli/talvix
 
 # The data sets, made again only when their size or the generator changed.
