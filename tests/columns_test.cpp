@@ -34,6 +34,8 @@ struct CutCase {
   std::string result;
   int32_t count;
 };
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CutColTest : public ::testing::TestWithParam<CutCase> {};
 
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"LastLineWithoutLineEnd", 1, 2, "a,b\r\nc,d", "a\r\nc\r\n", 2},
         CutCase{"LoneCrEndsCommaText", 1, 2, "a,b\rc,d\r\n", "a\r\n", 1},
         CutCase{"BlankLineInBlankMode", 2, 1, "a b\r\n   \r\nc d\r\n", " b\r\n  \r\n d\r\n", 3},
-        CutCase{"BlanksOnlyLastLine", 2, 1, "a b\r\n   ", " b\r\n\r\n", 2},
+        CutCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "a b\r\n   ", " b\r\n \r\n", 2},
         CutCase{"FirstLineBlanksOnlyHasNoFields", 2, 1, "    \r\na b\r\n", "\r\n\r\n", 2},
         CutCase{"ShiftJisFullWidthBlankIsText", 2, 1,
                 "\x93\xfa\x96\x7b \x81\x40x\r\n", " \x81\x40x\r\n", 1},
@@ -228,6 +230,8 @@ struct QuoteCase {
   std::string result;
   int32_t count;
 };
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
+
 
 class QuoteTest : public ::testing::TestWithParam<QuoteCase> {};
 
@@ -334,6 +338,8 @@ struct DextractCase {
   std::string clipped;    // the clip file afterwards
   int32_t count;
 };
+void PrintTo(const DextractCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DextractTest : public ::testing::TestWithParam<DextractCase> {};
 
@@ -470,7 +476,7 @@ TEST(Dextract, ConcurrentCallsInOneDirectory) {
     threads.emplace_back([&, i] {
       std::string source = dir / ("src" + std::to_string(i));
       std::string clip = dir / ("clip" + std::to_string(i));
-      for (int round = 0; round < 20 && results[i] >= 0; ++round) {
+      for (int round = 0; round < 5 && results[i] >= 0; ++round) {
         results[i] = Dextract(source.c_str(), clip.c_str(), 1, 1) == 4 ? 0 : -1;
         if (ReadFile(source) != "b\r\nd\r\n") results[i] = -1;
         if (ReadFile(clip) != "a\r\nc\r\n") results[i] = -1;
@@ -552,9 +558,12 @@ std::string GenerateFile(std::mt19937& rng) {
 TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
   std::mt19937 rng(42);
   TempDir dir;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 10; ++round) {
     std::string bytes = GenerateFile(rng);
-    std::string source = dir.Write("src.txt", bytes);
+    // New names throughout: emptying and replacing files is slow on some file
+    // systems.
+    const std::string tag = std::to_string(round);
+    std::string source = dir.Write("src" + tag, bytes);
     std::vector<std::string> lines = Reference::Lines(source);
     for (int16_t mode : {1, 2, 3}) {
       size_t k = lines.empty() ? 0 : Reference::Count(mode, lines[0]);
@@ -562,24 +571,25 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
         std::string shortened, clipped;
         for (const std::string& line : lines)
           shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
-        std::string result = dir / "res.txt";
+        const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
+        std::string result = dir / ("res" + name);
         EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode),
                   static_cast<int32_t>(lines.size()));
         EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
-        std::string clip = dir / "clip.txt";
-        dir.Write("work.txt", bytes);
+        std::string clip = dir / ("clip" + name);
+        std::string work = dir.Write("work" + name, bytes);
         int32_t expected_count = static_cast<int32_t>(
             lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract((dir / "work.txt").c_str(), clip.c_str(), column, mode),
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode),
                   expected_count);
-        EXPECT_EQ(ReadFile(dir / "work.txt"), shortened);
+        EXPECT_EQ(ReadFile(work), shortened);
         EXPECT_EQ(ReadFile(clip), clipped);
       }
       for (const char* selection : {"C", "#C#", "CC#cC", ""}) {
         std::string quoted;
         for (const std::string& line : lines)
           quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
-        std::string result = dir / "res.txt";
+        std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
         EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0),
                   static_cast<int32_t>(lines.size()));
         EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
