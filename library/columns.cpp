@@ -1,6 +1,8 @@
 #include "columns.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "records.h"
 #include "sysfiles.h"
@@ -27,6 +29,87 @@ constexpr std::array<unsigned char, 256> MakeKinds() {
 constexpr std::array<unsigned char, 256> kKinds = MakeKinds();
 
 unsigned char KindOf(char c) { return kKinds[static_cast<unsigned char>(c)]; }
+
+// 0x80 in every byte of `v` that equals the byte repeated in `pattern`, 0
+// elsewhere; exact, with no carry from one byte into the next.
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kEach = 0x0101010101010101ull;
+inline uint64_t BytesEqual(uint64_t v, uint64_t pattern) {
+  uint64_t x = v ^ pattern;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// 0x80 in byte j of the mask for each of the first eight bytes at `p` (of
+// `left`) that is a comma, CR or LF.
+inline uint64_t CommaOrLineEnd(const char* p, size_t left) {
+  if (left >= 8 && std::endian::native == std::endian::little) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return BytesEqual(v, kEach * ',') | BytesEqual(v, kEach * '\r') |
+           BytesEqual(v, kEach * '\n');
+  }
+  uint64_t mask = 0;
+  for (size_t j = 0; j < left && j < 8; ++j) {
+    if (KindOf(p[j]) == kComma || KindOf(p[j]) == kLineBreak) mask |= uint64_t{0x80} << (8 * j);
+  }
+  return mask;
+}
+
+// Finds, in increasing order, the bytes of a line that are `a`, CR or LF:
+// eight bytes at a time, each word's matches kept as a mask. (On a
+// big-endian machine the words are built byte by byte.)
+class Separators {
+ public:
+  Separators(std::string_view line, char a)
+      : line_(line), pattern_(kEach * static_cast<unsigned char>(a)), a_(a) {
+    Load();
+  }
+
+  // The offset of the first such byte at `from` or later, or the line's size.
+  size_t NextFrom(size_t from) {
+    for (;;) {
+      while (mask_ != 0) {
+        size_t at = word_ + static_cast<size_t>(std::countr_zero(mask_)) / 8;
+        if (at >= from) return at;
+        mask_ &= mask_ - 1;
+      }
+      word_ += 8;
+      if (word_ >= line_.size()) return line_.size();
+      Load();
+    }
+  }
+
+ private:
+  void Load() {
+    const char* p = line_.data() + word_;
+    size_t left = line_.size() - word_;
+    if (left >= 8 && std::endian::native == std::endian::little) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      constexpr uint64_t kCr = kEach * '\r';
+      constexpr uint64_t kLf = kEach * '\n';
+      mask_ = BytesEqual(v, pattern_) | BytesEqual(v, kCr) | BytesEqual(v, kLf);
+      return;
+    }
+    mask_ = 0;
+    for (size_t j = 0; j < left && j < 8; ++j) {
+      if (p[j] == a_ || p[j] == '\r' || p[j] == '\n') mask_ |= uint64_t{0x80} << (8 * j);
+    }
+  }
+
+  std::string_view line_;
+  uint64_t pattern_;
+  char a_;
+  size_t word_ = 0;
+  uint64_t mask_ = 0;
+};
+
+// A comma field without its outer blanks; most fields have none.
+inline std::string_view Trimmed(const char* start, const char* stop) {
+  std::string_view piece(start, static_cast<size_t>(stop - start));
+  if (piece.empty() || (piece.front() != ' ' && piece.back() != ' ')) return piece;
+  return TrimmedView(piece);
+}
 
 std::string_view JoinText(int16_t mode) {
   switch (mode) {
@@ -81,6 +164,7 @@ LineFields::LineFields(size_t capacity)
 void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
   if (limit > capacity_) limit = capacity_;
   count_ = 0;
+  line_ = line;
   const char* p = line.data();
   const char* const end = p + line.size();
   if (mode == 1) {
@@ -88,14 +172,27 @@ void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
     // any other line at least one (a line that is only LF has one empty field).
     missing_ = {};
     if (line.empty()) return;
-    while (count_ < limit) {
-      const char* start = p;
-      while (p < end && KindOf(*p) != kComma && KindOf(*p) != kLineBreak) ++p;
-      fields_[count_++] = TrimmedView(std::string_view(start, static_cast<size_t>(p - start)));
-      if (p == end || *p != ',') break;  // the line ends at CR, LF or its end
-      ++p;
+    // The line is read eight bytes at a time; every comma, CR or LF in a
+    // word ends a field, and a CR or LF (or the end of the line) ends the
+    // line.
+    if (limit == 0) return;
+    const char* const data = line.data();
+    const size_t size = line.size();
+    size_t start = 0;
+    for (size_t word = 0;; word += 8) {
+      if (word >= size) {
+        fields_[count_++] = Trimmed(data + start, end);
+        return;
+      }
+      uint64_t mask = CommaOrLineEnd(data + word, size - word);
+      while (mask != 0) {
+        size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
+        mask &= mask - 1;
+        fields_[count_++] = Trimmed(data + start, data + at);
+        if (data[at] != ',' || count_ == limit) return;
+        start = at + 1;
+      }
     }
-    return;
   }
   const char* first = p;
   while (first < end && *first == ' ') ++first;
@@ -106,13 +203,14 @@ void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
   }
   missing_ = kSingleBlank;
   p = first;
+  Separators blanks(line, ' ');
   while (p < end && count_ < limit) {
     if (KindOf(*p) >= kLineBreak) {  // blank, CR or LF between fields
       ++p;
       continue;
     }
     const char* start = p;
-    while (p < end && KindOf(*p) < kLineBreak) ++p;
+    p = line.data() + blanks.NextFrom(static_cast<size_t>(p - line.data()));
     fields_[count_++] = std::string_view(start, static_cast<size_t>(p - start));
     // A run ended by CR, LF or the end of the line is the last field.
     if (p == end || *p != ' ') break;
@@ -120,24 +218,44 @@ void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
   }
 }
 
-void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, std::string& out) {
+void LineBuilder::Start(std::string_view source, size_t bound) {
+  if (buffer_.size() < bound) buffer_.resize(bound > 4096 ? bound * 2 : 4096);
+  out_ = buffer_.data();
+  source_begin_ = reinterpret_cast<uintptr_t>(source.data());
+  source_end_ = source_begin_ + source.size();
+  run_begin_ = run_end_ = nullptr;
+}
+
+void LineBuilder::AppendByte(char c) {
+  Flush();
+  *out_++ = c;
+}
+
+std::string_view LineBuilder::Finish(std::string_view line_end) {
+  Flush();
+  Put(line_end);
+  return std::string_view(buffer_.data(), static_cast<size_t>(out_ - buffer_.data()));
+}
+
+void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, LineBuilder& out) {
   const std::string_view join = JoinText(mode);
   const size_t removed = column > 0 ? static_cast<size_t>(column) : 0;
+  // Every field is a piece of the line or a single blank; every join text at
+  // most four bytes; two more for the line end.
+  out.Start(fields.line(), fields.line().size() + k * 5 + 2);
   // With column 1 removed in mode 1 the line would start with the comma that
   // joined field 2, and that first byte is dropped: field 2 simply gets no
   // join text. Modes 2 and 3 keep the join text at the start.
   bool skip_join = removed == 1 && mode == 1;
-  out.clear();
   for (size_t i = 1; i <= k; ++i) {
     if (i == removed) continue;
-    if (i > 1) {
-      if (skip_join) {
-        skip_join = false;
-      } else {
-        out += join;
-      }
+    std::string_view field = fields.Get(i).text;
+    if (i == 1 || skip_join) {
+      skip_join = false;
+      out.Append({}, field);
+    } else {
+      out.Append(join, field);
     }
-    out += fields.Get(i).text;
   }
 }
 
@@ -159,14 +277,12 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   }
   TextWriter out;
   if (!out.Create(result)) return 0;
-  std::string rebuilt;
-  rebuilt.reserve(4096);
+  LineBuilder rebuilt;
   int64_t count = 0;
   for (bool first = true; more && !out.failed(); first = false, more = in.Next(line)) {
     if (!first) fields.Split(mode, line, k);
     RebuildLine(fields, k, column, mode, rebuilt);
-    rebuilt += kLineEnd;
-    out.WriteRaw(rebuilt);
+    out.WriteRaw(rebuilt.Finish(kLineEnd));
     ++count;
   }
   if (!out.Close() || in.failed()) return 0;
@@ -190,28 +306,30 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
 
   const size_t columns = selection.size();
   LineFields fields(columns);
-  std::string rebuilt;
-  rebuilt.reserve(4096);
+  LineBuilder rebuilt;
   int64_t count = 0;
   std::string_view line;
   while (!out.failed() && in.Next(line)) {
     fields.Split(mode, line, columns);
-    rebuilt.clear();
+    // Each column adds at most a comma, two quotation marks and a single
+    // blank to the pieces of the line.
+    rebuilt.Start(line, line.size() + columns * 4 + 2);
     for (size_t i = 1; i <= columns; ++i) {
-      if (i > 1) rebuilt += ',';
+      std::string_view join = i > 1 ? std::string_view(",") : std::string_view();
       std::string_view field = fields.Get(i).text;
       char mark = selection[i - 1];
       if (mark == 'C' || mark == 'c') {
-        rebuilt += quote;
-        rebuilt += field;
-        rebuilt += quote;
+        rebuilt.Append(join, {});
+        rebuilt.AppendByte(quote);
+        rebuilt.Append({}, field);
+        rebuilt.AppendByte(quote);
       } else {
-        rebuilt += field;
+        rebuilt.Append(join, field);
       }
     }
-    rebuilt += kLineEnd;
-    out.WriteRaw(rebuilt);
-    if (replace) new_source.writer().WriteRaw(rebuilt);
+    std::string_view built = rebuilt.Finish(kLineEnd);
+    out.WriteRaw(built);
+    if (replace) new_source.writer().WriteRaw(built);
     ++count;
   }
   if (!out.Close() || in.failed()) return 0;
@@ -246,8 +364,7 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   TextWriter& lines_out = shortened.writer();
   TextWriter& clip_out = clipped.writer();
   const bool clipping = static_cast<size_t>(column) <= k;
-  std::string rebuilt;
-  rebuilt.reserve(4096);
+  LineBuilder rebuilt;
   int64_t count = 0;
   for (bool first = true; more && !lines_out.failed() && !clip_out.failed();
        first = false, more = in.Next(line)) {
@@ -258,8 +375,7 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
       clip_out.WriteRaw(kLineEnd);
       ++count;
     }
-    rebuilt += kLineEnd;
-    lines_out.WriteRaw(rebuilt);
+    lines_out.WriteRaw(rebuilt.Finish(kLineEnd));
     ++count;
   }
   if (in.failed()) return 0;

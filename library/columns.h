@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ class LineFields {
   // (never more than the capacity).
   void Split(int16_t mode, std::string_view line, size_t limit);
 
+  // The line last split.
+  std::string_view line() const { return line_; }
   // The number of fields found, at most the limit.
   size_t count() const { return count_; }
 
@@ -61,13 +64,70 @@ class LineFields {
   std::unique_ptr<std::string_view[]> fields_;
   size_t capacity_;
   size_t count_ = 0;
+  std::string_view line_;
   std::string_view missing_;
 };
 
-// Builds into `out` (emptied first) the line made of fields 1 to `k` of
-// `fields` without column `column`, joined as separator mode `mode` (1, 2 or
-// 3) says. No line end is added.
-void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, std::string& out);
+// Builds one output line in a buffer that is reused from line to line and
+// grows only when a line needs more room. Pieces that stand next to each
+// other in the source line, joined by the same bytes as there, are copied in
+// one go.
+class LineBuilder {
+ public:
+  // Starts a line built from pieces of `source`, at most `bound` bytes long.
+  void Start(std::string_view source, size_t bound);
+  // Appends `join` and then `field`.
+  void Append(std::string_view join, std::string_view field) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(field.data());
+    const bool in_source = at >= source_begin_ && at + field.size() <= source_end_;
+    if (in_source && run_begin_ != nullptr &&
+        at - reinterpret_cast<uintptr_t>(run_end_) == join.size() && SameBytes(run_end_, join)) {
+      // The join text stands between the two in the source: one run.
+      run_end_ = field.data() + field.size();
+      return;
+    }
+    Flush();
+    Put(join);
+    if (in_source) {
+      run_begin_ = field.data();
+      run_end_ = field.data() + field.size();
+    } else {
+      Put(field);
+    }
+  }
+  // Appends one byte.
+  void AppendByte(char c);
+  // Appends `line_end` and gives the whole line; it lives until the next Start.
+  std::string_view Finish(std::string_view line_end);
+
+ private:
+  static bool SameBytes(const char* p, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (p[i] != text[i]) return false;
+    return true;
+  }
+  void Flush() {
+    if (run_begin_ != nullptr) Put(std::string_view(run_begin_, static_cast<size_t>(run_end_ - run_begin_)));
+    run_begin_ = run_end_ = nullptr;
+  }
+  void Put(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(out_, bytes.data(), bytes.size());
+    out_ += bytes.size();
+  }
+
+  std::string buffer_;
+  char* out_ = nullptr;
+  uintptr_t source_begin_ = 0;
+  uintptr_t source_end_ = 0;
+  const char* run_begin_ = nullptr;  // bytes of the source not copied yet
+  const char* run_end_ = nullptr;
+};
+
+// Builds into `out` the line made of fields 1 to `k` of `fields` without
+// column `column`, joined as separator mode `mode` (1, 2 or 3) says. The
+// caller adds the line end with `out.Finish`.
+void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, LineBuilder& out);
 
 int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
 
