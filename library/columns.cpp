@@ -371,7 +371,8 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
     if (!first) fields.Split(mode, line, k);
     RebuildLine(fields, k, column, mode, rebuilt);
     if (clipping) {
-      clip_out.WriteRaw(fields.Get(static_cast<size_t>(column)).text);
+      std::string_view value = fields.Get(static_cast<size_t>(column)).text;
+      if (!value.empty()) clip_out.WriteRaw(value);
       clip_out.WriteRaw(kLineEnd);
       ++count;
     }

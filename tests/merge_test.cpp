@@ -336,7 +336,7 @@ TEST(AddFiles, FailureAtAnyStepIsNoCount) {
   }
 }
 
-// The spec of the record forms built literally with the record routines, the
+// The record forms built literally with the record routines, the
 // areas cleared at every step, and records read byte by byte: the reference
 // for ADDFILES on generated files.
 std::string ReferenceAddFiles(const std::string& base_bytes, const std::string& join_bytes,
