@@ -45,8 +45,7 @@ inline uint64_t CommaOrLineEnd(const char* p, size_t left) {
   if (left >= 8 && std::endian::native == std::endian::little) {
     uint64_t v;
     std::memcpy(&v, p, 8);
-    return BytesEqual(v, kEach * ',') | BytesEqual(v, kEach * '\r') |
-           BytesEqual(v, kEach * '\n');
+    return BytesEqual(v, kEach * ',') | BytesEqual(v, kEach * '\r') | BytesEqual(v, kEach * '\n');
   }
   uint64_t mask = 0;
   for (size_t j = 0; j < left && j < 8; ++j) {
@@ -113,9 +112,12 @@ inline std::string_view Trimmed(const char* start, const char* stop) {
 
 std::string_view JoinText(int16_t mode) {
   switch (mode) {
-    case 1: return ",";
-    case 2: return " ";
-    default: return "    ";
+    case 1:
+      return ",";
+    case 2:
+      return " ";
+    default:
+      return "    ";
   }
 }
 
@@ -289,8 +291,8 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   return Saturate32(count);
 }
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection,
-                   int16_t mode, int16_t quote_kind, int16_t overwrite) {
+int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
+                   int16_t quote_kind, int16_t overwrite) {
   if (quote_kind != 1 && quote_kind != 2) return 0;
   const char quote = quote_kind == 1 ? '\'' : '"';
   if (sys::SameFile(source, result)) return 0;

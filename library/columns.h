@@ -107,7 +107,8 @@ class LineBuilder {
     return true;
   }
   void Flush() {
-    if (run_begin_ != nullptr) Put(std::string_view(run_begin_, static_cast<size_t>(run_end_ - run_begin_)));
+    if (run_begin_ != nullptr)
+      Put(std::string_view(run_begin_, static_cast<size_t>(run_end_ - run_begin_)));
     run_begin_ = run_end_ = nullptr;
   }
   void Put(std::string_view bytes) {
@@ -131,8 +132,8 @@ void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, L
 
 int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection,
-                   int16_t mode, int16_t quote_kind, int16_t overwrite);
+int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
+                   int16_t quote_kind, int16_t overwrite);
 
 int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode);
 

@@ -116,10 +116,18 @@ Separator SetSeparator(int16_t mode) {
   separator.mode = mode;
   unsigned char byte;
   switch (mode) {
-    case 1: byte = ','; break;
-    case 2: byte = ' '; break;
-    case 3: byte = '\t'; break;
-    default: byte = 0; break;
+    case 1:
+      byte = ',';
+      break;
+    case 2:
+      byte = ' ';
+      break;
+    case 3:
+      byte = '\t';
+      break;
+    default:
+      byte = 0;
+      break;
   }
   if (byte != 0) {
     SeparatorByte.store(byte, std::memory_order_relaxed);

@@ -1,16 +1,16 @@
 // CUTCOLFILES, QUOTEFILES and DEXTRACT: the files they write, byte for byte,
 // their failure values, and that no failure loses a line of the source.
-#include <sys/stat.h>
-#include <unistd.h>
+#include "columns.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "columns.h"
 #include "fields.h"
 #include "fixtures.h"
 #include "records.h"
@@ -35,7 +35,6 @@ struct CutCase {
   int32_t count;
 };
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
-
 
 class CutColTest : public ::testing::TestWithParam<CutCase> {};
 
@@ -74,11 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"BlankLineInBlankMode", 2, 1, "a b\r\n   \r\nc d\r\n", " b\r\n  \r\n d\r\n", 3},
         CutCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "a b\r\n   ", " b\r\n \r\n", 2},
         CutCase{"FirstLineBlanksOnlyHasNoFields", 2, 1, "    \r\na b\r\n", "\r\n\r\n", 2},
-        CutCase{"ShiftJisFullWidthBlankIsText", 2, 1,
-                "\x93\xfa\x96\x7b \x81\x40x\r\n", " \x81\x40x\r\n", 1},
-        CutCase{"SubEndsTheFile", 1, 2, "a,b\r\n\x1a" "c,d\r\n", "a\r\n", 1},
-        CutCase{"LongLineArrivesInPieces", 1, 1, "x," + kLong + ",tail\r\n",
-                kLong + "\r\ntail\r\n", 2},
+        CutCase{"ShiftJisFullWidthBlankIsText", 2, 1, "\x93\xfa\x96\x7b \x81\x40x\r\n",
+                " \x81\x40x\r\n", 1},
+        CutCase{"SubEndsTheFile", 1, 2,
+                "a,b\r\n\x1a"
+                "c,d\r\n",
+                "a\r\n", 1},
+        CutCase{"LongLineArrivesInPieces", 1, 1, "x," + kLong + ",tail\r\n", kLong + "\r\ntail\r\n",
+                2},
         CutCase{"EmptySource", 1, 1, "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,7 +234,6 @@ struct QuoteCase {
 };
 void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
 
-
 class QuoteTest : public ::testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteTest, WritesQuotedLines) {
@@ -255,19 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuoteCase{"ThirdOfFour", 1, 1, "##C#", "111,222,333,444\r\n111,222,333,444\r\n",
                   "111,222,'333',444\r\n111,222,'333',444\r\n", 2},
-        QuoteCase{"DoubleQuotesAroundTrimmedFields", 1, 2, "CC", "a , b\r\n",
-                  "\"a\",\"b\"\r\n", 1},
+        QuoteCase{"DoubleQuotesAroundTrimmedFields", 1, 2, "CC", "a , b\r\n", "\"a\",\"b\"\r\n", 1},
         QuoteCase{"BlankInputCommaOutput", 2, 1, "#C", "11 22\r\n", "11,'22'\r\n", 1},
         QuoteCase{"ModeZeroReadsBlanks", 0, 1, "C#", "  11   22 33\r\n", "'11',22\r\n", 1},
         QuoteCase{"ShortSelectionDropsFields", 1, 1, "##", "a,b,c\r\n", "a,b\r\n", 1},
         QuoteCase{"MissingCommaFieldIsEmpty", 1, 1, "#C#", "a,b\r\n", "a,'b',\r\n", 1},
         QuoteCase{"MissingBlankFieldIsOneBlank", 2, 1, "#C", "one\r\n", "one,' '\r\n", 1},
-        QuoteCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "#C", "a b\r\n   ",
-                  "a,'b'\r\n,''\r\n", 2},
+        QuoteCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "#C", "a b\r\n   ", "a,'b'\r\n,''\r\n", 2},
         QuoteCase{"LowerCaseSelects", 1, 1, "c#9 ", "a,b,c,d\r\n", "'a',b,c,d\r\n", 1},
         QuoteCase{"QuoteInsideFieldNotDoubled", 1, 1, "C#", "it's,x\r\n", "'it's',x\r\n", 1},
-        QuoteCase{"ShiftJisField", 1, 2, "C", "\x93\xfa\x96\x7b\r\n",
-                  "\"\x93\xfa\x96\x7b\"\r\n", 1},
+        QuoteCase{"ShiftJisField", 1, 2, "C", "\x93\xfa\x96\x7b\r\n", "\"\x93\xfa\x96\x7b\"\r\n",
+                  1},
         QuoteCase{"EmptySelectionWritesEmptyLines", 1, 1, "", "a,b\r\nc\r\n", "\r\n\r\n", 2},
         QuoteCase{"LfOnlyAndNoFinalLineEnd", 1, 1, "C", "a\nb", "'a'\r\n'b'\r\n", 2},
         QuoteCase{"EmptySource", 1, 1, "C", "", "", 0}),
@@ -309,8 +308,8 @@ TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
   const std::string bytes = "a b c\r\nd e f\r\n";
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
-               return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2,
-                                 2, 1);
+               return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2, 2,
+                                 1);
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -340,7 +339,6 @@ struct DextractCase {
 };
 void PrintTo(const DextractCase& c, std::ostream* os) { *os << c.name; }
 
-
 class DextractTest : public ::testing::TestWithParam<DextractCase> {};
 
 TEST_P(DextractTest, ExchangesNames) {
@@ -363,10 +361,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "a\r\nd\r\n", 4},
         DextractCase{"BlankShorterLaterLines", 2, 3, "a b c\r\nd e\r\nf g\r\n",
                      "a b\r\nd e\r\nf g\r\n", "c\r\n \r\n \r\n", 6},
-        DextractCase{"FourBlankJoin", 3, 2, "1 2 3\n4 5 6\n", "1    3\r\n4    6\r\n",
-                     "2\r\n5\r\n", 4},
-        DextractCase{"BlanksOnlyLineClipsEmpty", 2, 2, "a b\r\n   ", "a\r\n\r\n",
-                     "b\r\n\r\n", 4},
+        DextractCase{"FourBlankJoin", 3, 2, "1 2 3\n4 5 6\n", "1    3\r\n4    6\r\n", "2\r\n5\r\n",
+                     4},
+        DextractCase{"BlanksOnlyLineClipsEmpty", 2, 2, "a b\r\n   ", "a\r\n\r\n", "b\r\n\r\n", 4},
         DextractCase{"ColumnBeyondCount", 1, 3, "a ,  b\r\nc,d\r\n", "a,b\r\nc,d\r\n", "", 2},
         DextractCase{"ColumnBeyondCountBlank", 2, 3, "a   b\r\n", "a b\r\n", "", 1},
         DextractCase{"ShiftJisValues", 1, 2, "\x93\xfa,\x96\x7b\r\n", "\x93\xfa\r\n",
@@ -532,9 +529,8 @@ struct Reference {
     std::string r;
     for (size_t i = 1; i <= selection.size(); ++i) {
       std::string field(ExtractField(mode, static_cast<int16_t>(i), line.data()).text);
-      std::string piece = selection[i - 1] == 'C' || selection[i - 1] == 'c'
-                              ? quote + field + quote
-                              : field;
+      std::string piece =
+          selection[i - 1] == 'C' || selection[i - 1] == 'c' ? quote + field + quote : field;
       r += (i == 1 ? "" : ",") + piece;
     }
     return r;
@@ -542,9 +538,19 @@ struct Reference {
 };
 
 std::string GenerateFile(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {
-      " ", "   ", ",", "a", "bc", "\t", "\r", "\x81\x40", "\x93\xfa\x96\x7b", " , ",
-      std::string(9, ' '), "\r\n", "\n"};
+  static const std::vector<std::string> pieces = {" ",
+                                                  "   ",
+                                                  ",",
+                                                  "a",
+                                                  "bc",
+                                                  "\t",
+                                                  "\r",
+                                                  "\x81\x40",
+                                                  "\x93\xfa\x96\x7b",
+                                                  " , ",
+                                                  std::string(9, ' '),
+                                                  "\r\n",
+                                                  "\n"};
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<size_t> length(0, 30);
   std::string file;
@@ -578,10 +584,9 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
         EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
         std::string clip = dir / ("clip" + name);
         std::string work = dir.Write("work" + name, bytes);
-        int32_t expected_count = static_cast<int32_t>(
-            lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode),
-                  expected_count);
+        int32_t expected_count =
+            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode), expected_count);
         EXPECT_EQ(ReadFile(work), shortened);
         EXPECT_EQ(ReadFile(clip), clipped);
       }

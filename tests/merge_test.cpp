@@ -1,4 +1,6 @@
 // The raw record family, ADDFILES and INSCOLFILES.
+#include "merge.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "merge.h"
 #include "records.h"
 #include "sysfiles.h"
 #include "talvixf.h"
@@ -73,7 +74,6 @@ struct RawCase {
 };
 void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
 
-
 class RawReadTest : public ::testing::TestWithParam<RawCase> {};
 
 TEST_P(RawReadTest, DeliversRecords) {
@@ -93,19 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RawReadTest,
     ::testing::Values(
         RawCase{"CrKeptBeforeLf", "ab\r\ncd\r\n", {{3, "ab\r"}, {3, "cd\r"}, {0, ""}, {0, ""}}},
-        RawCase{"EmptyLineReadsAsEndAndReadingGoesOn", "ab\n\ncd",
+        RawCase{"EmptyLineReadsAsEndAndReadingGoesOn",
+                "ab\n\ncd",
                 {{2, "ab"}, {0, ""}, {2, "cd"}, {0, ""}}},
         RawCase{"LastRecordWithoutLf", "xy", {{2, "xy"}, {0, ""}}},
-        RawCase{"SubEndsRecordOnly", "ab\x1a" "cd\n", {{2, "ab"}, {2, "cd"}, {0, ""}}},
-        RawCase{"SubAtStart", "\x1a" "ab", {{0, ""}, {2, "ab"}, {0, ""}}},
+        RawCase{"SubEndsRecordOnly",
+                "ab\x1a"
+                "cd\n",
+                {{2, "ab"}, {2, "cd"}, {0, ""}}},
+        RawCase{"SubAtStart",
+                "\x1a"
+                "ab",
+                {{0, ""}, {2, "ab"}, {0, ""}}},
         RawCase{"NulIsStored", std::string("a\0b\n", 4), {{3, std::string("a\0b", 3)}}},
         RawCase{"LoneCr", "\r\n", {{1, "\r"}, {0, ""}}},
         RawCase{"Exactly1024", k1024 + "\nz", {{1024, k1024}, {1, "z"}}},
         RawCase{"Exactly1024AtEnd", k1024, {{1024, k1024}, {0, ""}}},
-        RawCase{"Over1024GoesOnBehind1025th", k1030 + "\nz",
+        RawCase{"Over1024GoesOnBehind1025th",
+                k1030 + "\nz",
                 {{-4, k1030.substr(0, 1025)}, {5, k1030.substr(1025)}, {1, "z"}}},
-        RawCase{"Exactly1025ThenLf", k1024 + "x\nz",
-                {{-4, k1024 + "x"}, {0, ""}, {1, "z"}}},
+        RawCase{"Exactly1025ThenLf", k1024 + "x\nz", {{-4, k1024 + "x"}, {0, ""}, {1, "z"}}},
         RawCase{"EmptyFile", "", {{0, ""}, {0, ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -169,8 +176,8 @@ TEST(RawBuild, CutLineEnd) {
     std::string text;
     size_t length;
   };
-  for (const Case& c : {Case{"ab\r\n", 2}, Case{"a\rb\n", 1}, Case{"abc", 3}, Case{"\n", 0},
-                        Case{"", 0}}) {
+  for (const Case& c :
+       {Case{"ab\r\n", 2}, Case{"a\rb\n", 1}, Case{"abc", 3}, Case{"\n", 0}, Case{"", 0}}) {
     for (size_t zeros : {3u, 4u}) {
       std::string area = c.text + std::string(8, '#');
       area[c.text.size()] = '\0';
@@ -179,7 +186,9 @@ TEST(RawBuild, CutLineEnd) {
       // The byte behind the zeros is what stood there: the text, its NUL, or
       // the filler behind it.
       size_t behind = c.length + zeros;
-      char expected = behind < c.text.size() ? c.text[behind] : behind == c.text.size() ? '\0' : '#';
+      char expected = behind < c.text.size()    ? c.text[behind]
+                      : behind == c.text.size() ? '\0'
+                                                : '#';
       EXPECT_EQ(area[behind], expected) << c.text;
     }
   }
@@ -242,7 +251,6 @@ struct AddCase {
 };
 void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
-
 class AddFilesTest : public ::testing::TestWithParam<AddCase> {};
 
 TEST_P(AddFilesTest, JoinsRecordByRecord) {
@@ -282,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"EmptyCrLfJoinAlone", "a\r\n", "1\r\n\r\n", 0, 1, "a,1\r\n,\r\n", 2},
         AddCase{"LoneCrCutsRecord", "ab\rcd\n", "1\r2\n", 0, 1, "ab,1\r\n", 1},
         AddCase{"NulCutsRecord", std::string("a\0b\n", 4), "1\n", 0, 1, "a,1\r\n", 1},
-        AddCase{"SubEndsRecordNotFile", "ab\x1a" "cd\n", "", 0, 1, "ab,\r\ncd,\r\n", 2},
+        AddCase{"SubEndsRecordNotFile",
+                "ab\x1a"
+                "cd\n",
+                "", 0, 1, "ab,\r\ncd,\r\n", 2},
         AddCase{"ShiftJis", "\x93\xfa\x96\x7b\r\n", "\x81\x40\r\n", 0, 2,
                 "\x93\xfa\x96\x7b \x81\x40\r\n", 1},
         AddCase{"LongRecordEndsItsFile", Filler(1025) + "\nb\n", "1\n", 0, 1, ",1\r\n", 1},
@@ -434,8 +445,8 @@ std::string ReferenceAddFiles(const std::string& base_bytes, const std::string& 
 }
 
 std::string GenerateRecords(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {"a", "bc", " ", ",", "\t", "\r", "\x93\xfa",
-                                                  std::string("\0", 1), "\x1a", "\r\n"};
+  static const std::vector<std::string> pieces = {
+      "a", "bc", " ", ",", "\t", "\r", "\x93\xfa", std::string("\0", 1), "\x1a", "\r\n"};
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<size_t> length(0, 6);
   std::uniform_int_distribution<int> records(0, 12);
@@ -542,7 +553,6 @@ struct InsColCase {
 };
 void PrintTo(const InsColCase& c, std::ostream* os) { *os << c.name; }
 
-
 class InsColTest : public ::testing::TestWithParam<InsColCase> {};
 
 TEST_P(InsColTest, ChecksTheFirstRecord) {
@@ -553,14 +563,17 @@ TEST_P(InsColTest, ChecksTheFirstRecord) {
   EXPECT_EQ(dir.Listing(), "f.txt\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InsColTest,
-    ::testing::Values(InsColCase{"FirstLine", "abc\r\n", 999},
-                      InsColCase{"CrOnlyIsNotEmpty", "\r\nx\n", 999},
-                      InsColCase{"LongFirstRecord", Filler(2000) + "\n", 999},
-                      InsColCase{"EmptyFile", "", 0}, InsColCase{"BareLf", "\nabc\n", 0},
-                      InsColCase{"LeadingSub", "\x1a" "abc\n", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
+                         ::testing::Values(InsColCase{"FirstLine", "abc\r\n", 999},
+                                           InsColCase{"CrOnlyIsNotEmpty", "\r\nx\n", 999},
+                                           InsColCase{"LongFirstRecord", Filler(2000) + "\n", 999},
+                                           InsColCase{"EmptyFile", "", 0},
+                                           InsColCase{"BareLf", "\nabc\n", 0},
+                                           InsColCase{"LeadingSub",
+                                                      "\x1a"
+                                                      "abc\n",
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InsCol, UnreadableFile) {
   TempDir dir;

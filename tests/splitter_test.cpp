@@ -69,9 +69,26 @@ std::string ReferenceRebuild(std::string_view line, size_t k, int column, int16_
 // blank among it), long leading runs of blanks.
 std::string GenerateLine(std::mt19937& rng) {
   static const std::vector<std::string> pieces = {
-      " ",        "  ",   "   ",       ",",  ",,",   "a",   "bc",   "def", "\t",
-      "\r",       "\n",   "\r\n",      "x y", " , ", "\x81\x40", "\x82\xa0\x82\xa2",
-      "\x93\xfa\x96\x7b", "\x81\x43", std::string(12, ' '), std::string(40, 'z'),
+      " ",
+      "  ",
+      "   ",
+      ",",
+      ",,",
+      "a",
+      "bc",
+      "def",
+      "\t",
+      "\r",
+      "\n",
+      "\r\n",
+      "x y",
+      " , ",
+      "\x81\x40",
+      "\x82\xa0\x82\xa2",
+      "\x93\xfa\x96\x7b",
+      "\x81\x43",
+      std::string(12, ' '),
+      std::string(40, 'z'),
   };
   std::uniform_int_distribution<size_t> count(0, 24);
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
@@ -117,8 +134,7 @@ TEST(Splitter, RebuildMatchesFieldByFieldRebuild) {
       for (int column = 1; column <= static_cast<int>(k) + 1; ++column) {
         RebuildLine(fields, k, column, mode, rebuilt);
         ASSERT_EQ(rebuilt.Finish(""), ReferenceRebuild(line, k, column, mode))
-            << "mode " << mode << " k " << k << " column " << column << " line [" << line
-            << "]";
+            << "mode " << mode << " k " << k << " column " << column << " line [" << line << "]";
       }
     }
   }

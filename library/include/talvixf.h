@@ -157,11 +157,11 @@ TALVIXF_API int32_t TALVIXF_CALL DEXTRACT(const char *source, const char *clip, 
    with nothing between; 1 with ",", 2 with a blank, 3 with a tab; any other
    mode with the separator byte of the previous ADDFILES or INSCOLFILES call
    that set one (nothing when none has). Records are read raw, up to LF or
-   0x1A, and cut at their first CR or NUL; an empty record, or one longer than 1024
-   bytes, ends its file. Every record written ends with CR LF. Returns the
-   number of records written; -1 when the base file, -2 when the join file
-   cannot be opened or read, -3 when the result file cannot be created or
-   written completely or names the same file as an input. */
+   0x1A, and cut at their first CR or NUL; an empty record, or one longer
+   than 1024 bytes, ends its file. Every record written ends with CR LF.
+   Returns the number of records written; -1 when the base file, -2 when the
+   join file cannot be opened or read, -3 when the result file cannot be
+   created or written completely or names the same file as an input. */
 TALVIXF_API int32_t TALVIXF_CALL ADDFILES(const char *base, const char *join, const char *result,
                                           int16_t start, int16_t mode);
 
