@@ -1,6 +1,5 @@
 #include "columns.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -14,22 +13,6 @@ constexpr size_t kMaxColumns = 128;
 constexpr std::string_view kSingleBlank = " ";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// What a byte means to the splitter: an ordinary byte (bytes 0x80-0xFF
-// included), a comma, a line end (CR or LF) or a blank.
-enum ByteKind : unsigned char { kOrdinary, kComma, kLineBreak, kBlank };
-
-constexpr std::array<unsigned char, 256> MakeKinds() {
-  std::array<unsigned char, 256> kinds{};
-  kinds[','] = kComma;
-  kinds['\r'] = kLineBreak;
-  kinds['\n'] = kLineBreak;
-  kinds[' '] = kBlank;
-  return kinds;
-}
-constexpr std::array<unsigned char, 256> kKinds = MakeKinds();
-
-unsigned char KindOf(char c) { return kKinds[static_cast<unsigned char>(c)]; }
-
 // 0x80 in every byte of `v` that equals the byte repeated in `pattern`, 0
 // elsewhere; exact, with no carry from one byte into the next.
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
@@ -40,68 +23,21 @@ inline uint64_t BytesEqual(uint64_t v, uint64_t pattern) {
 }
 
 // 0x80 in byte j of the mask for each of the first eight bytes at `p` (of
-// `left`) that is a comma, CR or LF.
-inline uint64_t CommaOrLineEnd(const char* p, size_t left) {
+// `left`) that is `a`, CR or LF. (On a big-endian machine, and for the last
+// few bytes of a line, the mask is built byte by byte.)
+inline uint64_t SeparatorMask(const char* p, size_t left, char a) {
   if (left >= 8 && std::endian::native == std::endian::little) {
     uint64_t v;
     std::memcpy(&v, p, 8);
-    return BytesEqual(v, kEach * ',') | BytesEqual(v, kEach * '\r') | BytesEqual(v, kEach * '\n');
+    return BytesEqual(v, kEach * static_cast<unsigned char>(a)) | BytesEqual(v, kEach * '\r') |
+           BytesEqual(v, kEach * '\n');
   }
   uint64_t mask = 0;
   for (size_t j = 0; j < left && j < 8; ++j) {
-    if (KindOf(p[j]) == kComma || KindOf(p[j]) == kLineBreak) mask |= uint64_t{0x80} << (8 * j);
+    if (p[j] == a || p[j] == '\r' || p[j] == '\n') mask |= uint64_t{0x80} << (8 * j);
   }
   return mask;
 }
-
-// Finds, in increasing order, the bytes of a line that are `a`, CR or LF:
-// eight bytes at a time, each word's matches kept as a mask. (On a
-// big-endian machine the words are built byte by byte.)
-class Separators {
- public:
-  Separators(std::string_view line, char a)
-      : line_(line), pattern_(kEach * static_cast<unsigned char>(a)), a_(a) {
-    Load();
-  }
-
-  // The offset of the first such byte at `from` or later, or the line's size.
-  size_t NextFrom(size_t from) {
-    for (;;) {
-      while (mask_ != 0) {
-        size_t at = word_ + static_cast<size_t>(std::countr_zero(mask_)) / 8;
-        if (at >= from) return at;
-        mask_ &= mask_ - 1;
-      }
-      word_ += 8;
-      if (word_ >= line_.size()) return line_.size();
-      Load();
-    }
-  }
-
- private:
-  void Load() {
-    const char* p = line_.data() + word_;
-    size_t left = line_.size() - word_;
-    if (left >= 8 && std::endian::native == std::endian::little) {
-      uint64_t v;
-      std::memcpy(&v, p, 8);
-      constexpr uint64_t kCr = kEach * '\r';
-      constexpr uint64_t kLf = kEach * '\n';
-      mask_ = BytesEqual(v, pattern_) | BytesEqual(v, kCr) | BytesEqual(v, kLf);
-      return;
-    }
-    mask_ = 0;
-    for (size_t j = 0; j < left && j < 8; ++j) {
-      if (p[j] == a_ || p[j] == '\r' || p[j] == '\n') mask_ |= uint64_t{0x80} << (8 * j);
-    }
-  }
-
-  std::string_view line_;
-  uint64_t pattern_;
-  char a_;
-  size_t word_ = 0;
-  uint64_t mask_ = 0;
-};
 
 // A comma field without its outer blanks; most fields have none.
 inline std::string_view Trimmed(const char* start, const char* stop) {
@@ -167,57 +103,56 @@ void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
   if (limit > capacity_) limit = capacity_;
   count_ = 0;
   line_ = line;
-  const char* p = line.data();
-  const char* const end = p + line.size();
+  const char* const data = line.data();
+  const size_t size = line.size();
+  // The line is read eight bytes at a time; the separators of each word are
+  // visited in order through its mask.
   if (mode == 1) {
-    // A missing comma field is the empty text; an empty line has no field,
-    // any other line at least one (a line that is only LF has one empty field).
+    // Every comma, CR or LF ends a field, and CR, LF or the end of the line
+    // ends the line. A missing comma field is the empty text; an empty line
+    // has no field, any other line at least one (a line that is only LF has
+    // one empty field).
     missing_ = {};
-    if (line.empty()) return;
-    // The line is read eight bytes at a time; every comma, CR or LF in a
-    // word ends a field, and a CR or LF (or the end of the line) ends the
-    // line.
-    if (limit == 0) return;
-    const char* const data = line.data();
-    const size_t size = line.size();
+    if (size == 0 || limit == 0) return;
     size_t start = 0;
-    for (size_t word = 0;; word += 8) {
-      if (word >= size) {
-        fields_[count_++] = Trimmed(data + start, end);
-        return;
-      }
-      uint64_t mask = CommaOrLineEnd(data + word, size - word);
-      while (mask != 0) {
+    for (size_t word = 0; word < size; word += 8) {
+      for (uint64_t mask = SeparatorMask(data + word, size - word, ','); mask != 0;
+           mask &= mask - 1) {
         size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
-        mask &= mask - 1;
         fields_[count_++] = Trimmed(data + start, data + at);
         if (data[at] != ',' || count_ == limit) return;
         start = at + 1;
       }
     }
+    fields_[count_++] = Trimmed(data + start, data + size);
+    return;
   }
-  const char* first = p;
-  while (first < end && *first == ' ') ++first;
-  if (first == end) {
+  size_t first = 0;
+  while (first < size && data[first] == ' ') ++first;
+  if (first == size) {
     // Empty, or blanks only: nothing to split, and no single blank either.
     missing_ = {};
     return;
   }
   missing_ = kSingleBlank;
-  p = first;
-  Separators blanks(line, ' ');
-  while (p < end && count_ < limit) {
-    if (KindOf(*p) >= kLineBreak) {  // blank, CR or LF between fields
-      ++p;
-      continue;
+  if (limit == 0) return;
+  // Fields are the runs between blanks, CR and LF. A run ended by a blank
+  // lets the walk go on; one ended by CR, LF or the end of the line is the
+  // last field. CR and LF between fields are stepped over.
+  size_t start = first;
+  for (size_t word = first - first % 8; word < size; word += 8) {
+    for (uint64_t mask = SeparatorMask(data + word, size - word, ' '); mask != 0;
+         mask &= mask - 1) {
+      size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
+      if (at < start) continue;
+      if (at > start) {
+        fields_[count_++] = std::string_view(data + start, at - start);
+        if (data[at] != ' ' || count_ == limit) return;
+      }
+      start = at + 1;
     }
-    const char* start = p;
-    p = line.data() + blanks.NextFrom(static_cast<size_t>(p - line.data()));
-    fields_[count_++] = std::string_view(start, static_cast<size_t>(p - start));
-    // A run ended by CR, LF or the end of the line is the last field.
-    if (p == end || *p != ' ') break;
-    ++p;
   }
+  if (start < size) fields_[count_++] = std::string_view(data + start, size - start);
 }
 
 void LineBuilder::Start(std::string_view source, size_t bound) {
