@@ -10,6 +10,8 @@
 #   --lines N   lines of the large data set (default 2000000, about 100 MB)
 #   --small N   lines of the small data set (default 200000, about 10 MB)
 #   --quick     3 rounds on 200000 and 20000 lines, to try the script out
+#   --only RE   only the rows whose name matches the extended regular
+#               expression RE, and no in-process benchmarks
 #
 # Everything is built in build/bench (Release); data and outputs go to
 # build/bench/data and build/bench/work. The table is also written to
@@ -22,13 +24,16 @@ cd "$root"
 rounds=7
 lines=2000000
 small=200000
+only=""
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --lines) lines=$2; shift 2 ;;
     --small) small=$2; shift 2 ;;
     --quick) rounds=3; lines=200000; small=20000; shift ;;
-    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick]" >&2; exit 2 ;;
+    --only) only=$2; shift 2 ;;
+    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--only RE]" >&2
+      exit 2 ;;
   esac
 done
 
@@ -157,6 +162,7 @@ notes=()
 for row in "${rows[@]}"; do
   IFS=$'\x1f' read -r -a part <<<"$row"
   name=${part[0]}
+  if [ -n "$only" ] && ! grep -Eq "$only" <<<"$name"; then continue; fi
   echo "== $name" >&2
   cmds=()
   names=()
@@ -243,7 +249,7 @@ checks=(
 
 # The in-process string benchmarks.
 inproc=()
-if [ -x "$build/bench/talvix_bench" ]; then
+if [ -x "$build/bench/talvix_bench" ] && [ -z "$only" ]; then
   echo "== in-process string benchmarks" >&2
   "$build/bench/talvix_bench" --benchmark_repetitions="$rounds" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/inproc.json" 2>/dev/null

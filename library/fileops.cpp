@@ -62,14 +62,15 @@ int16_t Purge(const char* source, const char* result, int16_t number) {
   int64_t written = 0;
   std::string_view record;
   for (;;) {
-    // Records that the writer would store as their very bytes go through in
-    // bulk: all of them before the deleted one, then all the rest.
+    // Whole lines go through in bulk: all of them before the deleted one,
+    // then all the rest.
     size_t most = index < number ? static_cast<size_t>(number - index) : SIZE_MAX;
     if (index != number) {
       size_t taken = 0;
-      std::string_view bytes = in.PassThrough(most, taken);
+      bool as_stored = false;
+      std::string_view bytes = in.TakeLines(most, taken, as_stored);
       if (taken > 0) {
-        out.WriteRaw(bytes);
+        as_stored ? out.WriteRaw(bytes) : out.WriteLines(bytes);
         index += static_cast<int64_t>(taken);
         written += static_cast<int64_t>(taken);
         continue;
@@ -255,18 +256,21 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
     }
     write(text.substr(from));
   };
-  // A search text without CR, LF or NUL cannot reach across a line end, and
-  // records that pass through as their very bytes are searched in bulk.
+  // A search text without CR, LF or NUL cannot reach across a line end, nor
+  // part a CR from its LF, so whole lines are searched in bulk as they stand
+  // in the file.
   const bool bulk = search.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
   auto raw = [&](std::string_view bytes) { out.WriteRaw(bytes); };
+  auto lines = [&](std::string_view bytes) { out.WriteLines(bytes); };
   auto piece = [&](std::string_view part) { out.WriteRecord(part); };
   std::string_view record;
   for (;;) {
     if (bulk) {
       size_t taken = 0;
-      std::string_view bytes = in.PassThrough(SIZE_MAX, taken);
+      bool as_stored = false;
+      std::string_view bytes = in.TakeLines(SIZE_MAX, taken, as_stored);
       if (taken > 0) {
-        edit(bytes, raw);
+        as_stored ? edit(bytes, raw) : edit(bytes, lines);
         continue;
       }
     }

@@ -111,51 +111,57 @@ void TextReader::FindNul() {
 }
 
 // Walks whole 64-byte blocks from begin_ over at most `most` lines, each of
-// at most kBulkLine raw bytes and, when `crlf`, ended by CR LF. Stops short of
-// the last 64 bytes read, of the first NUL when `crlf`, and of any block it
-// cannot take whole. Returns the end of the lines taken (just behind an LF)
-// and their number in `lines`; begin_ itself is left where it was.
-size_t TextReader::Bulk(size_t most, bool crlf, size_t& lines) {
+// at most kBulkLine raw bytes; with `lines`, stops at the first NUL too and
+// sets `lone` when an LF among them has no CR before it. Stops short of the
+// last 64 bytes read and of any block it cannot take whole. Returns the end
+// of the lines taken (just behind an LF) and their number in `count`; begin_
+// itself is left where it was.
+size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   const char* base = buffer_.get();
-  const size_t stop = (crlf && nul_ < end_ ? nul_ : end_);
+  const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
-  uint64_t carry = 0;  // a CR in the last byte of the previous block
-  lines = 0;
+  uint64_t carry = 0;     // a CR in the last byte of the previous block
+  uint64_t lone_lf = 0;
+  count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
     const uint64_t lf = LfMask(base + pos);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
-      if (crlf) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
+      if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
       pos += kBlock;
       continue;
     }
-    size_t count = 0;  // few lines end in one block: fewer steps than a popcount
-    for (uint64_t m = lf; m != 0; m &= m - 1) ++count;
-    if (count > most - lines) break;
+    size_t ends = 0;  // few lines end in one block: fewer steps than a popcount
+    for (uint64_t m = lf; m != 0; m &= m - 1) ++ends;
+    if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
-    if (crlf) {
+    if (lines) {
       const uint64_t cr = ByteMask(base + pos, '\r');
-      if ((lf & ~((cr << 1) | carry)) != 0) break;
+      lone_lf |= lf & ~((cr << 1) | carry);
       carry = cr >> 63;
     }
-    lines += count;
+    count += ends;
     taken = pos + kBlock - static_cast<size_t>(std::countl_zero(lf));
     pos += kBlock;
   }
+  lone = lone_lf != 0;
   return taken;
 }
 
 size_t TextReader::Skip(size_t most) {
-  size_t lines = 0;
-  begin_ = Bulk(most, false, lines);
+  size_t count = 0;
+  bool lone = false;
+  begin_ = Bulk(most, false, count, lone);
   if (nul_ < begin_) FindNul();
-  return lines;
+  return count;
 }
 
-std::string_view TextReader::PassThrough(size_t most, size_t& records) {
+std::string_view TextReader::TakeLines(size_t most, size_t& records, bool& as_stored) {
   const size_t from = begin_;
-  begin_ = Bulk(most, true, records);
+  bool lone = false;
+  begin_ = Bulk(most, true, records, lone);
+  as_stored = !lone;
   return std::string_view(buffer_.get() + from, begin_ - from);
 }
 
@@ -271,6 +277,24 @@ void TextWriter::WriteRecord(std::string_view record) {
     ++n;
   }
   used_ += n;
+}
+
+void TextWriter::WriteLines(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  while (n > 0) {
+    const void* lf = std::memchr(p, '\n', n);
+    if (lf == nullptr) {
+      Put(p, n);
+      return;
+    }
+    const size_t run = static_cast<size_t>(static_cast<const char*>(lf) - p);
+    const bool stored = run > 0 && p[run - 1] == '\r';
+    Put(p, run);
+    Put(stored ? "\n" : "\r\n", stored ? 1 : 2);
+    p += run + 1;
+    n -= run + 1;
+  }
 }
 
 void TextWriter::WriteRaw(std::string_view bytes) { Put(bytes.data(), bytes.size()); }

@@ -47,11 +47,12 @@ class TextReader {
   //
   // Skips at most `most` records; returns how many.
   size_t Skip(size_t most);
-  // Takes at most `most` whole records that the writer would store again as
-  // their very bytes: each ends with CR LF in the file, holds no NUL and is no
-  // piece of a longer line. Returns the bytes as they stand in the file (the
-  // records with their CR LF) and their number in `records`.
-  std::string_view PassThrough(size_t most, size_t& records);
+  // Takes at most `most` whole records, none of them a piece of a longer line
+  // or holding a NUL, and returns their bytes as they stand in the file, and
+  // their number in `records`. `as_stored` tells whether the writer would
+  // store the records as these very bytes (every LF stands behind a CR);
+  // TextWriter::WriteLines stores them in any case.
+  std::string_view TakeLines(size_t most, size_t& records, bool& as_stored);
   // True when the next call of Next takes its record from bytes already
   // read, so the view of the last record stays valid through that call.
   bool Ahead() const { return end_ - begin_ > kRecordMax; }
@@ -63,7 +64,7 @@ class TextReader {
   bool Fill();
   void FindNul();
   size_t FindLf(size_t look);
-  size_t Bulk(size_t most, bool crlf, size_t& lines);
+  size_t Bulk(size_t most, bool lines, size_t& count, bool& lone);
 
   sys::File file_;
   std::unique_ptr<char[]> buffer_;
@@ -93,6 +94,10 @@ class TextWriter {
   // Writes a record as TextReader delivers it, or a piece of one: LF, if
   // any, is its last byte, and is stored as CR LF.
   void WriteRecord(std::string_view record);
+  // Writes lines as they stand in a file (TextReader::TakeLines), or a part
+  // of them that splits no CR LF pair: stores them as their records would be
+  // stored, so every LF that has no CR before it is stored as CR LF.
+  void WriteLines(std::string_view bytes);
   // Writes the bytes as they are.
   void WriteRaw(std::string_view bytes);
   // Flushes and closes; false when any write or the close failed.

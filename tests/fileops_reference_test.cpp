@@ -20,6 +20,7 @@ namespace {
 using testing::GeneratedFile;
 using testing::ReferenceRecords;
 using testing::ReadFile;
+using testing::SameBytes;
 using testing::Shape;
 using testing::Stored;
 using testing::TempDir;
@@ -79,7 +80,7 @@ TEST_P(FileOpsReference, Purge) {
     EXPECT_EQ(Purge(source_.c_str(), result_.c_str(), static_cast<int16_t>(number)),
               Clip16(written))
         << number;
-    EXPECT_EQ(ReadFile(result_), expected) << number;
+    EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << number;
   }
 }
 
@@ -128,7 +129,7 @@ TEST_P(FileOpsReference, EditFiles) {
     const std::string expected = ReferenceEdit(records_, e.search, e.replacement, count);
     EXPECT_EQ(EditFiles(source_.c_str(), result_.c_str(), e.search, e.replacement), Clip16(count))
         << e.search;
-    EXPECT_EQ(ReadFile(result_), expected) << e.search;
+    EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << e.search;
   }
 }
 
@@ -203,7 +204,7 @@ TEST_P(FileOpsReference, ScopeFiles) {
                          b.end_record, b.end_byte, b.option),
               Clip16(written))
         << b.start_record;
-    EXPECT_EQ(ReadFile(result_), expected) << b.start_record;
+    EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << b.start_record;
   }
 }
 
@@ -211,6 +212,7 @@ std::vector<Generated> Files() {
   std::vector<Generated> files;
   for (uint64_t seed = 11; seed <= 14; ++seed) {
     files.push_back({seed, Shape::kCsv});
+    files.push_back({seed, Shape::kUnix});
     files.push_back({seed, Shape::kRough});
   }
   return files;
@@ -218,7 +220,7 @@ std::vector<Generated> Files() {
 
 INSTANTIATE_TEST_SUITE_P(Generated, FileOpsReference, ::testing::ValuesIn(Files()),
                          [](const auto& info) {
-                           return (info.param.shape == Shape::kCsv ? "Csv" : "Rough") +
+                           return ShapeName(info.param.shape) +
                                   std::to_string(info.param.seed);
                          });
 

@@ -1,8 +1,9 @@
 // The record reader and writer against a plain reference: the record rules
 // applied one byte at a time to the whole file. Generated files of several
-// buffers' length cross every buffer edge; the bulk steps (Skip,
-// PassThrough) mixed at random with Next must give the records Next alone
-// gives.
+// buffers' length cross every buffer edge; the bulk steps (Skip, TakeLines)
+// mixed at random with Next must give the records Next alone
+// gives, and what the writer stores of them must be what it stores of the
+// records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace {
 using testing::GeneratedFile;
 using testing::ReferenceRecords;
 using testing::ReadFile;
+using testing::SameBytes;
 using testing::Shape;
 using testing::Stored;
 using testing::TempDir;
@@ -30,7 +32,7 @@ struct Generated {
 };
 
 std::string Name(const ::testing::TestParamInfo<Generated>& info) {
-  return (info.param.shape == Shape::kCsv ? "Csv" : "Rough") + std::to_string(info.param.seed);
+  return ShapeName(info.param.shape) + std::to_string(info.param.seed);
 }
 
 class ReaderReference : public ::testing::TestWithParam<Generated> {
@@ -61,10 +63,17 @@ TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
   std::mt19937_64 random(GetParam().seed * 7919);
   TextReader in;
   ASSERT_TRUE(in.Open(path_.c_str()));
+  // Records taken by Next are written with WriteRecord; lines taken in bulk
+  // with WriteLines, or as they are when they are already as stored; records
+  // skipped are left out. The copy must be what Write stores of the rest.
+  const std::string copy = dir_ / "copy.txt";
+  TextWriter out;
+  ASSERT_TRUE(out.Create(copy.c_str()));
+  std::string expected;
   size_t at = 0;  // index of the next reference record
   size_t bulk = 0;
   std::string_view record;
-  for (;;) {
+  for (bool more = true; more;) {
     switch (random() % 3) {
       case 0: {
         const size_t most = 1 + random() % 60;
@@ -78,30 +87,46 @@ TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
       case 1: {
         const size_t most = random() % 2 ? SIZE_MAX : 1 + random() % 200;
         size_t taken = 0;
-        const std::string bytes(in.PassThrough(most, taken));
+        bool as_stored = false;
+        const std::string_view bytes = in.TakeLines(most, taken, as_stored);
         ASSERT_LE(taken, most);
         ASSERT_LE(at + taken, expected_.size());
         std::string stored;
         for (size_t i = at; i < at + taken; ++i) stored += Stored(expected_[i]);
-        ASSERT_EQ(bytes, stored) << "records " << at << " to " << at + taken;
+        if (as_stored) {
+          ASSERT_TRUE(SameBytes(std::string(bytes), stored)) << "records " << at << " to " << at + taken;
+          out.WriteRaw(bytes);
+        } else {
+          // Split at a random place that parts no CR from its LF.
+          size_t cut = taken > 0 ? random() % bytes.size() : 0;
+          while (cut > 0 && bytes[cut - 1] == '\r' && bytes[cut] == '\n') --cut;
+          out.WriteLines(bytes.substr(0, cut));
+          out.WriteLines(bytes.substr(cut));
+        }
+        expected += stored;
         at += taken;
         bulk += taken;
         break;
       }
       default:
         if (!in.Next(record)) {
-          EXPECT_EQ(at, expected_.size());
-          EXPECT_FALSE(in.failed());
-          // Ordinary files go mostly in bulk; the fast paths are in use.
-          if (GetParam().shape == Shape::kCsv) {
-            EXPECT_GT(bulk, expected_.size() / 4);
-          }
-          return;
+          more = false;
+          break;
         }
         ASSERT_LT(at, expected_.size());
         ASSERT_EQ(record, expected_[at]) << "record " << at;
+        out.WriteRecord(record);
+        expected += Stored(expected_[at]);
         ++at;
     }
+  }
+  EXPECT_EQ(at, expected_.size());
+  EXPECT_FALSE(in.failed());
+  ASSERT_TRUE(out.Close());
+  EXPECT_TRUE(SameBytes(ReadFile(copy), expected));
+  // Ordinary files go mostly in bulk: the fast paths are in use.
+  if (GetParam().shape != Shape::kRough) {
+    EXPECT_GT(bulk, expected_.size() / 4);
   }
 }
 
@@ -115,13 +140,14 @@ TEST_P(ReaderReference, WriteRecordStoresWhatWriteStores) {
     stored += Stored(record);
   }
   ASSERT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile(copy), stored);
+  EXPECT_TRUE(SameBytes(ReadFile(copy), stored));
 }
 
 std::vector<Generated> Files() {
   std::vector<Generated> files;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
     files.push_back({seed, Shape::kCsv});
+    files.push_back({seed, Shape::kUnix});
     files.push_back({seed, Shape::kRough});
   }
   return files;

@@ -3,7 +3,11 @@
 // record model applied one byte at a time.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,11 +18,17 @@ enum class Shape {
   // Comma-separated lines ended by CR LF, as most files are, with now and
   // then an odd line among them.
   kCsv,
+  // The same with LF alone at the end of every line.
+  kUnix,
   // Anything the record model has rules for: LF alone, lone CR, CR CR LF,
   // NUL bytes, empty lines, lines just below, at and above the 1023-byte
   // record limit and beyond twice that, and on some seeds a 0x1A near the end.
   kRough,
 };
+
+inline std::string ShapeName(Shape shape) {
+  return shape == Shape::kCsv ? "Csv" : shape == Shape::kUnix ? "Unix" : "Rough";
+}
 
 inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
   std::mt19937_64 random(seed);
@@ -56,6 +66,10 @@ inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
       text_byte(line);
     }
     file += line;
+    if (shape == Shape::kUnix) {
+      file += "\n";
+      continue;
+    }
     switch (odd ? below(6) : 0) {
       case 1: file += "\n"; break;
       case 2: file += "\r\r\n"; break;
@@ -99,6 +113,28 @@ inline std::string Stored(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+// Equal bytes, or a short report of where they first differ: files of many
+// lines are compared, and a full difference of them would be unreadable.
+inline ::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  auto around = [at](const std::string& s) {
+    std::string shown;
+    const size_t from = at > 20 ? at - 20 : 0;
+    for (size_t i = from; i < std::min(s.size(), at + 20); ++i) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += (c >= 0x20 && c < 0x7F && c != '\\') ? std::string(1, static_cast<char>(c)) : hex;
+    }
+    return shown;
+  };
+  return ::testing::AssertionFailure()
+         << got.size() << " bytes against " << want.size() << ", first difference at byte " << at
+         << ":\n  got  \"" << around(got) << "\"\n  want \"" << around(want) << "\"";
 }
 
 }  // namespace talvix::testing
