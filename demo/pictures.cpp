@@ -103,12 +103,9 @@ QImage DrawMenuPicture(std::string_view menu) {
       const int length = 20 + static_cast<int>((x * 7 + y * 13) % 36);
       p.drawLine(x, y, x + length, y);
     }
-  // Scattered sheets along the left and lower edges.
-  for (int i = 0; i < 5; ++i) {
-    const double x = 8 + 26 * (i % 2);
-    const double y = 40 + i * 85;
-    DrawSheet(p, QRectF(x, y, 22, 28), base.lighter(170), base.darker(150));
-  }
+  // A column of sheets along the left edge, beside the menu rows.
+  for (int i = 0; i < 5; ++i)
+    DrawSheet(p, QRectF(10, 52 + i * 72, 22, 28), base.lighter(170), base.darker(150));
   return image;
 }
 
