@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace talvixvf {
@@ -131,8 +130,6 @@ QIcon WindowIcon(std::string_view window) {
   return QIcon(QPixmap::fromImage(WindowIconImage(window)));
 }
 
-QPixmap MenuPicture(std::string_view menu) {
-  return QPixmap::fromImage(MenuPictureImage(menu));
-}
+QPixmap MenuPicture(std::string_view menu) { return QPixmap::fromImage(MenuPictureImage(menu)); }
 
 }  // namespace talvixvf

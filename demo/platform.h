@@ -10,7 +10,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 

@@ -2,7 +2,6 @@
 #include "pictures.h"
 
 #include <QTest>
-
 #include <set>
 
 using namespace talvixvf;

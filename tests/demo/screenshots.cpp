@@ -1,16 +1,15 @@
 // Renders every window of the program to a PNG file in the folder given as
 // the argument, offscreen, with stand-ins for the library and the user. The
 // viewer shows a box cut from the sample data10.txt.
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <cstdio>
+
 #include "declarations.h"
 #include "filewindows.h"
 #include "program.h"
 #include "standins.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QWidget>
-
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -46,7 +45,8 @@ int main(int argc, char* argv[]) {
       button->click();
       QWidget* active = nullptr;
       for (const char* name : talvixvf::kCloseOrder)
-        if (QWidget* window = program.windows().Find(name); window && !window->property("shot").isValid())
+        if (QWidget* window = program.windows().Find(name);
+            window && !window->property("shot").isValid())
           active = window;
       if (!active) continue;
       active->setProperty("shot", true);
