@@ -103,7 +103,13 @@ std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool
 
 QStringList EditorArguments(const EditorCommand& editor, const QString& file) {
   QStringList arguments = editor.arguments;
-  if (!file.isEmpty()) arguments << file;
+  if (file.isEmpty()) return arguments;
+  // A name that begins like an option ("-c", "+cmd") would be read as one
+  // by the editor; "./" in front names the same file.
+  if (file.startsWith(QLatin1Char('-')) || file.startsWith(QLatin1Char('+')))
+    arguments << QStringLiteral("./") + file;
+  else
+    arguments << file;
   return arguments;
 }
 

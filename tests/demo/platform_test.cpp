@@ -109,6 +109,11 @@ class PlatformTest : public QObject {
         << "a.txt; rm -rf ~" << QStringList{"-n", "a.txt; rm -rf ~"};
     QTest::newRow("an empty field opens no file") << "" << QStringList{"-n"};
     QTest::newRow("blanks are a name") << "  " << QStringList{"-n", "  "};
+    QTest::newRow("a name like an option") << "-c" << QStringList{"-n", "./-c"};
+    QTest::newRow("a name like an editor command")
+        << "+!rm -rf ~" << QStringList{"-n", "./+!rm -rf ~"};
+    QTest::newRow("a dash inside a name") << "a-b.txt" << QStringList{"-n", "a-b.txt"};
+    QTest::newRow("an absolute name") << "/tmp/-x" << QStringList{"-n", "/tmp/-x"};
   }
   void editorArguments() {
     QFETCH(QString, file);
