@@ -6,7 +6,7 @@
 #
 #   bench/run.sh [--rounds N] [--lines N] [--small N] [--quick]
 #
-#   --rounds N  timed runs of every command (default 7), after one warm-up
+#   --rounds N  rounds of timed runs (default 7), after one round of warm-up
 #   --lines N   lines of the large data set (default 2000000, about 100 MB)
 #   --small N   lines of the small data set (default 200000, about 10 MB)
 #   --quick     3 rounds on 200000 and 20000 lines, to try the script out
@@ -128,8 +128,26 @@ prepare_for() {  # the copy DEXTRACT needs before each run
   echo "cp $data/$1/sjis.csv $work/source.csv"
 }
 
-# hyperfine_medians JSON: the median of every command, in seconds, one a line.
-medians() { jq -r '.results[].median' "$1"; }
+# timed PREPARE COMMAND...: the median wall time of each command, in
+# seconds, one a line. The commands run in turn, one run each per round, for
+# $rounds rounds after one round of warm-up, so that a change in the load of
+# the machine falls on all of them alike. PREPARE runs before every run.
+timed() {
+  local prepare=$1 r i
+  shift
+  : >"$work/times.txt"
+  for ((r = 0; r <= rounds; r++)); do
+    hyperfine --runs 1 --ignore-failure --style none --prepare "$prepare" \
+      --export-json "$work/round.json" "$@" >/dev/null 2>&1
+    [ "$r" -eq 0 ] && continue
+    jq -r '.results | to_entries[] | "\(.key) \(.value.times[0])"' "$work/round.json" \
+      >>"$work/times.txt"
+  done
+  for ((i = 0; i < $#; i++)); do
+    awk -v k="$i" '$1 == k { print $2 }' "$work/times.txt" | sort -g |
+      awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  done
+}
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 mark() {  # mark VALUE LIMIT: ok when VALUE <= LIMIT
@@ -183,10 +201,7 @@ for row in "${rows[@]}"; do
   status=0
   result=$(eval "${cmds[0]}" 2>/dev/null | head -1) || status=$?
 
-  args=(--runs "$rounds" --warmup 1 --ignore-failure --style none --export-json "$work/row.json"
-    --prepare "$(prepare_for large)")
-  hyperfine "${args[@]}" "${cmds[@]}" >/dev/null
-  mapfile -t med < <(medians "$work/row.json")
+  mapfile -t med < <(timed "$(prepare_for large)" "${cmds[@]}")
   ours=${med[0]}
   floor_s=${med[${#med[@]} - 1]}
   best=""
@@ -210,9 +225,7 @@ for row in "${rows[@]}"; do
 
   # The same work on the small data set, for the growth of time.
   small_cmd=$(expand "${part[1]}" small)
-  hyperfine --runs "$rounds" --warmup 1 --ignore-failure --style none --export-json "$work/small.json" \
-    --prepare "$(prepare_for small)" "$small_cmd" >/dev/null
-  ours_small=$(medians "$work/small.json" | head -1)
+  ours_small=$(timed "$(prepare_for small)" "$small_cmd")
 
   set=small
   peak_small=$(peak_kb "$small_cmd")
@@ -283,7 +296,7 @@ fi
 
 {
   echo "Machine: $host."
-  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds runs after one warm-up, whole processes, timed with hyperfine."
+  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up, each round running the commands of a row in turn; whole processes, timed with hyperfine."
   echo
   echo "| work | talvix ms | fastest peer ms | ours/peer | cat ms | ours/cat | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: ≤0.5 peer / ≤3 cat / ≤11× / same peak <16 MB |"
   echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---|"
