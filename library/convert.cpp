@@ -1,11 +1,355 @@
 #include "convert.h"
 
-namespace talvix {
+#include <array>
+#include <cstring>
+#include <memory>
 
-// Not built yet.
-int16_t Sj2Euc(std::string_view, char*) { return 0; }
-int16_t Euc2Sj(std::string_view, char*) { return 0; }
-int16_t Ebc2Asc(std::string_view, char*) { return 0; }
-int16_t UnixDos(const char*, const char*, int16_t) { return 0; }
+#include "records.h"
+#include "sysfiles.h"
+
+namespace talvix {
+namespace {
+
+using Byte = unsigned char;
+
+// ---- Runs of plain bytes --------------------------------------------------
+//
+// Both conversions spend most of their time in runs of bytes 0x00-0x7E, which
+// pass unchanged. Such runs are found and copied eight bytes at a time.
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHigh = 0x8080808080808080ULL;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+inline uint64_t Load8(const Byte* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// Non-zero when some byte of `w` is above 0x7E: its low seven bits plus one
+// reach 0x80 (0x7F) or its top bit is set (0x80-0xFF). No carry crosses bytes.
+inline uint64_t AnyAbove7E(uint64_t w) { return (((w & kLow7) + kOnes) | w) & kHigh; }
+
+// Non-zero when some byte of `w` is CR (0x0D).
+inline uint64_t AnyCarriageReturn(uint64_t w) {
+  uint64_t x = w ^ (kOnes * 0x0D);
+  return (x - kOnes) & ~x & kHigh;
+}
+
+// Copies the run of bytes 0x00-0x7E at in[i] (with kStopAtCr, CR ends the
+// run too) and advances i and o past it. Only the run's bytes are written.
+template <bool kStopAtCr>
+inline void CopyRun(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
+  while (i + 8 <= n) {
+    uint64_t w = Load8(in + i);
+    uint64_t stop = AnyAbove7E(w);
+    if constexpr (kStopAtCr) stop |= AnyCarriageReturn(w);
+    if (stop != 0) break;
+    std::memcpy(out + o, &w, 8);
+    i += 8;
+    o += 8;
+  }
+  while (i < n) {
+    Byte c = in[i];
+    if (c > 0x7E || (kStopAtCr && c == '\r')) break;
+    out[o++] = c;
+    ++i;
+  }
+}
+
+// The partner of the lead byte at in[i]: the next byte, or the zero byte that
+// stands behind a text when the lead ends it.
+inline Byte Trail(const Byte* in, size_t n, size_t i) { return i + 1 < n ? in[i + 1] : 0; }
+
+// ---- Shift-JIS to EUC -----------------------------------------------------
+//
+//   0x00-0x7E                 one byte, unchanged; from the first byte above
+//                             0x7E on, CR LF becomes LF
+//   0xA1-0xDF                 half-width katakana: 0x8E, then the byte
+//   0x81-0x9F, 0xE0-0xEF      lead byte: with the next byte (not checked)
+//                             an EUC pair by the arithmetic below
+//   0x7F, 0x80, 0xA0, 0xF0-   one byte, unchanged (user-defined leads too: their
+//   0xFF                      second byte is then read as a byte of its own)
+//
+// Pair, on bytes modulo 256: a = s1 - 0x70 (s1 <= 0x9F) or s1 - 0xB0, doubled;
+// b = s2, plus 1 below 0x80; b >= 0x9F: b -= 0x7E, else b -= 0x20 and a -= 1;
+// e1 = a + 0x80, e2 = b + 0x80.
+
+enum ShiftJisClass : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjOther };
+
+constexpr std::array<Byte, 256> MakeShiftJisClasses() {
+  std::array<Byte, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == 0x0D) {
+      t[c] = kSjCarriageReturn;
+    } else if (c <= 0x7E) {
+      t[c] = kSjPlain;
+    } else if (c >= 0xA1 && c <= 0xDF) {
+      t[c] = kSjKana;
+    } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF)) {
+      t[c] = kSjLead;
+    } else {
+      t[c] = kSjOther;
+    }
+  }
+  return t;
+}
+constexpr std::array<Byte, 256> kShiftJisClasses = MakeShiftJisClasses();
+
+inline void ShiftJisPair(unsigned s1, unsigned s2, Byte* out) {
+  unsigned a = (s1 <= 0x9F ? s1 - 0x70 : s1 - 0xB0) & 0xFF;
+  a = (a * 2) & 0xFF;
+  unsigned b = s2 < 0x80 ? s2 + 1 : s2;
+  if (b >= 0x9F) {
+    b -= 0x7E;
+  } else {
+    b = (b - 0x20) & 0xFF;
+    a = (a - 1) & 0xFF;
+  }
+  out[0] = static_cast<Byte>(a + 0x80);
+  out[1] = static_cast<Byte>(b + 0x80);
+}
+
+// ---- EUC to Shift-JIS -----------------------------------------------------
+//
+//   0x00-0x7E        one byte, unchanged (CR and LF too)
+//   0x8E, 0x8F       prefix: the byte after it is written alone (for the
+//                    three-byte 0x8F codes the third byte then starts the next
+//                    character)
+//   0xFF             one byte, unchanged
+//   0x7F-0xFE        any other: lead byte, with the next byte (not checked) a
+//                    Shift-JIS pair by the arithmetic below
+//
+// Pair, on bytes modulo 256: a = e1 - 0x80 + 1, b = e2 - 0x80; b += 0x7E when a
+// is odd, 0x20 when even; b -= 1 below 0x80; a >>= 1; a += 0xB0 above 0x2F,
+// else 0x70; s1 = a, s2 = b.
+
+inline void EucPair(unsigned e1, unsigned e2, Byte* out) {
+  unsigned a = (e1 - 0x80 + 1) & 0xFF;
+  unsigned b = (e2 - 0x80) & 0xFF;
+  b = (b + ((a & 1) != 0 ? 0x7E : 0x20)) & 0xFF;
+  if (b < 0x80) b = (b - 1) & 0xFF;
+  a >>= 1;
+  a = a > 0x2F ? a + 0xB0 : a + 0x70;
+  out[0] = static_cast<Byte>(a);
+  out[1] = static_cast<Byte>(b);
+}
+
+// ---- EBCDIC to ASCII ------------------------------------------------------
+//
+// The printable part is the international EBCDIC code page 500, with two
+// choices of our own: EBCDIC NL (0x15) becomes LF while EBCDIC LF (0x25) has
+// no counterpart, and 0x6A becomes the vertical bar while 0xBB has none. Every
+// code whose character lies outside 7-bit ASCII is -1 (XX). Exactly 128 codes
+// are mapped, onto each ASCII code 0x00-0x7F once.
+
+constexpr int16_t XX = -1;
+constexpr int16_t kEbcdic[256] = {
+    // 0     1     2     3     4     5     6     7     8     9     A     B     C     D     E     F
+    0x00, 0x01, 0x02, 0x03, XX,   0x09, XX,   0x7F, XX,   XX,   XX,   0x0B, 0x0C, 0x0D, 0x0E, 0x0F,  // 0
+    0x10, 0x11, 0x12, 0x13, XX,   0x0A, 0x08, XX,   0x18, 0x19, XX,   XX,   0x1C, 0x1D, 0x1E, 0x1F,  // 1
+    XX,   XX,   XX,   XX,   XX,   XX,   0x17, 0x1B, XX,   XX,   XX,   XX,   XX,   0x05, 0x06, 0x07,  // 2
+    XX,   XX,   0x16, XX,   XX,   XX,   XX,   0x04, XX,   XX,   XX,   XX,   0x14, 0x15, XX,   0x1A,  // 3
+    0x20, XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   0x5B, 0x2E, 0x3C, 0x28, 0x2B, 0x21,  // 4
+    0x26, XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   0x5D, 0x24, 0x2A, 0x29, 0x3B, 0x5E,  // 5
+    0x2D, 0x2F, XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   0x7C, 0x2C, 0x25, 0x5F, 0x3E, 0x3F,  // 6
+    XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   0x60, 0x3A, 0x23, 0x40, 0x27, 0x3D, 0x22,  // 7
+    XX,   0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, XX,   XX,   XX,   XX,   XX,   XX,    // 8
+    XX,   0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x72, XX,   XX,   XX,   XX,   XX,   XX,    // 9
+    XX,   0x7E, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, XX,   XX,   XX,   XX,   XX,   XX,    // A
+    XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,   XX,    // B
+    0x7B, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, XX,   XX,   XX,   XX,   XX,   XX,    // C
+    0x7D, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50, 0x51, 0x52, XX,   XX,   XX,   XX,   XX,   XX,    // D
+    0x5C, XX,   0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, XX,   XX,   XX,   XX,   XX,   XX,    // E
+    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, XX,   XX,   XX,   XX,   XX,   XX,    // F
+};
+
+// ---- UNIX and DOS files ---------------------------------------------------
+
+// Converted lines are gathered into blocks this large and written a block at
+// a time; a block is written before it could lack room for one more line.
+constexpr size_t kBlock = 1 << 20;
+// The most one line can take: a record of kRecordMax bytes doubled by the
+// conversion, its line feeds doubled again when written as CR LF, and a line
+// end.
+constexpr size_t kLineRoom = 4 * (kRecordMax + 1) + 2;
+
+// A record's text up to its first CR or LF. Records are cut at a NUL by the
+// reader already and hold an LF only as their last byte.
+std::string_view LineText(std::string_view record) {
+  if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+  if (const void* cr = std::memchr(record.data(), '\r', record.size())) {
+    record = record.substr(0, static_cast<size_t>(static_cast<const char*>(cr) - record.data()));
+  }
+  return record;
+}
+
+// A converted line is written as a string, up to its first NUL: a lead byte
+// with an invalid second byte can convert to a zero byte.
+size_t StringLength(const char* p, size_t n) {
+  const void* nul = std::memchr(p, '\0', n);
+  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n;
+}
+
+// Stores each LF of the `n` bytes at `p` as CR LF, in place (the area has room
+// for twice `n`); a DOS file is a text file, and an invalid EUC pair can
+// convert to an LF. Returns the new length.
+size_t ExpandLineFeeds(char* p, size_t n) {
+  size_t feeds = 0;
+  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', p + n - q)));
+       ++q) {
+    ++feeds;
+  }
+  if (feeds == 0) return n;
+  size_t to = n + feeds;
+  for (size_t from = n; from-- > 0;) {
+    p[--to] = p[from];
+    if (p[from] == '\n') p[--to] = '\r';
+  }
+  return n + feeds;
+}
+
+}  // namespace
+
+size_t ShiftJisToEuc(std::string_view text, char* out_area) {
+  const Byte* in = reinterpret_cast<const Byte*>(text.data());
+  Byte* out = reinterpret_cast<Byte*>(out_area);
+  const size_t n = text.size();
+  size_t i = 0;
+  size_t o = 0;
+  // The leading run of bytes up to 0x7E is copied as it is, CR LF included.
+  CopyRun<false>(in, n, i, out, o);
+  while (i < n) {
+    Byte c = in[i];
+    switch (kShiftJisClasses[c]) {
+      case kSjPlain:
+        CopyRun<true>(in, n, i, out, o);
+        break;
+      case kSjKana:
+        out[o] = 0x8E;
+        out[o + 1] = c;
+        o += 2;
+        ++i;
+        break;
+      case kSjLead:
+        ShiftJisPair(c, Trail(in, n, i), out + o);
+        o += 2;
+        i += 2;
+        break;
+      case kSjCarriageReturn:
+        if (i + 1 < n && in[i + 1] == '\n') {
+          out[o++] = '\n';
+          i += 2;
+          break;
+        }
+        [[fallthrough]];
+      default:
+        out[o++] = c;
+        ++i;
+        break;
+    }
+  }
+  return o;
+}
+
+size_t EucToShiftJis(std::string_view text, char* out_area) {
+  const Byte* in = reinterpret_cast<const Byte*>(text.data());
+  Byte* out = reinterpret_cast<Byte*>(out_area);
+  const size_t n = text.size();
+  size_t i = 0;
+  size_t o = 0;
+  while (i < n) {
+    Byte c = in[i];
+    if (c <= 0x7E) {
+      CopyRun<false>(in, n, i, out, o);
+    } else if (c == 0x8E || c == 0x8F) {
+      out[o++] = Trail(in, n, i);
+      i += 2;
+    } else if (c == 0xFF) {
+      out[o++] = c;
+      ++i;
+    } else {
+      EucPair(c, Trail(in, n, i), out + o);
+      o += 2;
+      i += 2;
+    }
+  }
+  return o;
+}
+
+int16_t Sj2Euc(std::string_view text, char* out) {
+  if (text.empty()) return 0;
+  size_t n = ShiftJisToEuc(text, out);
+  out[n] = '\0';
+  return Saturate16(static_cast<int64_t>(n));
+}
+
+int16_t Euc2Sj(std::string_view text, char* out) {
+  if (text.empty()) return 0;
+  size_t n = EucToShiftJis(text, out);
+  out[n] = '\0';
+  return Saturate16(static_cast<int64_t>(n));
+}
+
+int16_t EbcdicToAscii(unsigned char c) { return kEbcdic[c]; }
+
+// Converts up to the first byte without an ASCII counterpart; nothing is
+// written when the first byte has none.
+int16_t Ebc2Asc(std::string_view text, char* out) {
+  size_t k = 0;
+  for (char ch : text) {
+    int16_t ascii = kEbcdic[static_cast<Byte>(ch)];
+    if (ascii < 0) break;
+    out[k++] = static_cast<char>(ascii);
+  }
+  if (k > 0) out[k] = '\0';
+  return Saturate16(static_cast<int64_t>(k));
+}
+
+// Direction 1: each line of the UNIX file, cut at its first CR or LF, is
+// converted from EUC and written with CR LF. Any other direction: each line
+// of the DOS file, cut likewise, is converted from Shift-JIS; the lines are
+// joined by LF, with none after the last. One streaming pass either way: the
+// line feed before a line is written when that line arrives, so no scratch
+// file is needed and a line beginning with 0x01 arrives whole. Lines are
+// pieces of at most 1023 bytes as the record model reads them.
+int16_t UnixDos(const char* source, const char* result, int16_t direction) {
+  if (sys::SameFile(source, result)) return 0;
+  TextReader in;
+  if (!in.Open(source)) return 0;
+  TextWriter out;
+  if (!out.Create(result)) return 0;
+  const bool to_dos = direction == 1;
+  std::unique_ptr<char[]> block(new char[kBlock]);
+  size_t used = 0;
+  int64_t lines = 0;
+  std::string_view record;
+  while (in.Next(record)) {
+    if (used > kBlock - kLineRoom) {
+      out.WriteRaw(std::string_view(block.get(), used));
+      used = 0;
+      if (out.failed()) break;
+    }
+    std::string_view line = LineText(record);
+    char* p = block.get() + used;
+    if (to_dos) {
+      size_t length = StringLength(p, EucToShiftJis(line, p));
+      length = ExpandLineFeeds(p, length);
+      p[length] = '\r';
+      p[length + 1] = '\n';
+      used += length + 2;
+    } else {
+      size_t feed = 0;
+      if (lines > 0) p[feed++] = '\n';
+      used += feed + StringLength(p + feed, ShiftJisToEuc(line, p + feed));
+    }
+    ++lines;
+  }
+  if (used > 0) out.WriteRaw(std::string_view(block.get(), used));
+  bool written = out.Close();
+  if (!written || in.failed()) return 0;
+  return Saturate16(lines);
+}
 
 }  // namespace talvix
