@@ -417,12 +417,15 @@ TEST_F(InTempDir, LogThatCannotBeWrittenIsSkipped) {
   EXPECT_EQ(STATISTIC(data, ratios, summary, 1, 1), 0);
   EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
   std::filesystem::remove(dir_ / "statis.txt");
+  // Open, write, close: a failure of any of them (the fault seam sees the
+  // core's operations, so the core is called).
   for (long fail_at = 0; fail_at < 3; ++fail_at) {
     sys::FaultPlan plan{fail_at};
     sys::ScopedFaultPlan seam(plan);
     summary[0] = '\0';
-    EXPECT_EQ(STATISTIC(data, ratios, summary, 1, 1), 0);
+    EXPECT_EQ(Statistic(data, ratios, summary, 1, 1), 0);
     EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
+    EXPECT_GT(plan.seen, fail_at);
   }
 }
 
@@ -495,14 +498,16 @@ TEST(StandardDev, FilesThatCannotBeRead) {
   EXPECT_STREQ(out, "untouched");
   std::string path = dir.Write("data.txt", "1\n3\n");
   EXPECT_EQ(STANDARDDEV(path.c_str(), nullptr), 0);
-  // Open, read, read at the end, close: a failure of any of them gives 0.
+  // Open, read, read at the end, close: a failure of any of them gives 0
+  // (the fault seam sees the core's operations, so the core is called).
   for (long fail_at = 0;; ++fail_at) {
     sys::FaultPlan plan{fail_at};
     sys::ScopedFaultPlan seam(plan);
-    int result = STANDARDDEV(path.c_str(), out);
+    int result = StandardDev(path.c_str(), out);
     if (plan.seen <= fail_at) {
       EXPECT_EQ(result, 2);
       EXPECT_STREQ(out, "2.000,1.414");
+      EXPECT_GE(fail_at, 4);
       break;
     }
     EXPECT_EQ(result, 0) << "failing operation " << fail_at;
