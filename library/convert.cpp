@@ -1,8 +1,12 @@
 #include "convert.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records.h"
 #include "sysfiles.h"
@@ -15,7 +19,9 @@ using Byte = unsigned char;
 // ---- Runs of plain bytes --------------------------------------------------
 //
 // Both conversions spend most of their time in runs of bytes 0x00-0x7E, which
-// pass unchanged. Such runs are found and copied eight bytes at a time.
+// pass unchanged. Such runs are found and copied eight bytes at a time; the
+// other characters are converted one by one without branches, their kind
+// choosing the bytes written and the advances from small tables.
 
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHigh = 0x8080808080808080ULL;
@@ -27,40 +33,48 @@ inline uint64_t Load8(const Byte* p) {
   return w;
 }
 
-// Non-zero when some byte of `w` is above 0x7E: its low seven bits plus one
-// reach 0x80 (0x7F) or its top bit is set (0x80-0xFF). No carry crosses bytes.
-inline uint64_t AnyAbove7E(uint64_t w) { return (((w & kLow7) + kOnes) | w) & kHigh; }
+// The top bit of each byte of `w` above 0x7E: its low seven bits plus one
+// reach 0x80 (0x7F) or its top bit is set (0x80-0xFF). No carry crosses bytes,
+// so every flag is exact.
+inline uint64_t Above7E(uint64_t w) { return (((w & kLow7) + kOnes) | w) & kHigh; }
 
-// Non-zero when some byte of `w` is CR (0x0D).
-inline uint64_t AnyCarriageReturn(uint64_t w) {
+// Flags CR (0x0D) bytes of `w`. The lowest flag is exact; flags above a true
+// one may be false, so only the first is used.
+inline uint64_t CarriageReturns(uint64_t w) {
   uint64_t x = w ^ (kOnes * 0x0D);
   return (x - kOnes) & ~x & kHigh;
 }
 
-// Copies the run of bytes 0x00-0x7E at in[i] (with kStopAtCr, CR ends the
+// The number of bytes in front of the first flagged byte of a word.
+inline size_t BytesBeforeFlag(uint64_t flags) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(flags)) / 8;
+  } else {
+    return static_cast<size_t>(std::countl_zero(flags)) / 8;
+  }
+}
+
+// Copies the run of bytes 0x00-0x7E at in[i] (with kStopAtCr, a CR ends the
 // run too) and advances i and o past it. Only the run's bytes are written.
 template <bool kStopAtCr>
 inline void CopyRun(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
   while (i + 8 <= n) {
     uint64_t w = Load8(in + i);
-    uint64_t stop = AnyAbove7E(w);
-    if constexpr (kStopAtCr) stop |= AnyCarriageReturn(w);
-    if (stop != 0) break;
+    uint64_t stop = Above7E(w);
+    if constexpr (kStopAtCr) stop |= CarriageReturns(w);
+    if (stop != 0) {
+      size_t plain = BytesBeforeFlag(stop);
+      std::memcpy(out + o, in + i, plain);
+      i += plain;
+      o += plain;
+      return;
+    }
     std::memcpy(out + o, &w, 8);
     i += 8;
     o += 8;
   }
-  while (i < n) {
-    Byte c = in[i];
-    if (c > 0x7E || (kStopAtCr && c == '\r')) break;
-    out[o++] = c;
-    ++i;
-  }
+  while (i < n && in[i] <= 0x7E && !(kStopAtCr && in[i] == '\r')) out[o++] = in[i++];
 }
-
-// The partner of the lead byte at in[i]: the next byte, or the zero byte that
-// stands behind a text when the lead ends it.
-inline Byte Trail(const Byte* in, size_t n, size_t i) { return i + 1 < n ? in[i + 1] : 0; }
 
 // ---- Shift-JIS to EUC -----------------------------------------------------
 //
@@ -76,28 +90,12 @@ inline Byte Trail(const Byte* in, size_t n, size_t i) { return i + 1 < n ? in[i 
 // b = s2, plus 1 below 0x80; b >= 0x9F: b -= 0x7E, else b -= 0x20 and a -= 1;
 // e1 = a + 0x80, e2 = b + 0x80.
 
-enum ShiftJisClass : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjOther };
+struct Pair {
+  Byte first;
+  Byte second;
+};
 
-constexpr std::array<Byte, 256> MakeShiftJisClasses() {
-  std::array<Byte, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    if (c == 0x0D) {
-      t[c] = kSjCarriageReturn;
-    } else if (c <= 0x7E) {
-      t[c] = kSjPlain;
-    } else if (c >= 0xA1 && c <= 0xDF) {
-      t[c] = kSjKana;
-    } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF)) {
-      t[c] = kSjLead;
-    } else {
-      t[c] = kSjOther;
-    }
-  }
-  return t;
-}
-constexpr std::array<Byte, 256> kShiftJisClasses = MakeShiftJisClasses();
-
-inline void ShiftJisPair(unsigned s1, unsigned s2, Byte* out) {
+constexpr Pair ShiftJisPair(unsigned s1, unsigned s2) {
   unsigned a = (s1 <= 0x9F ? s1 - 0x70 : s1 - 0xB0) & 0xFF;
   a = (a * 2) & 0xFF;
   unsigned b = s2 < 0x80 ? s2 + 1 : s2;
@@ -107,9 +105,35 @@ inline void ShiftJisPair(unsigned s1, unsigned s2, Byte* out) {
     b = (b - 0x20) & 0xFF;
     a = (a - 1) & 0xFF;
   }
-  out[0] = static_cast<Byte>(a + 0x80);
-  out[1] = static_cast<Byte>(b + 0x80);
+  return {static_cast<Byte>(a + 0x80), static_cast<Byte>(b + 0x80)};
 }
+
+// The kinds of a character after the leading run, by its first byte.
+enum : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjSingle };
+
+struct ShiftJisTables {
+  Byte kind[256];
+  Byte lead[256];   // e1 for a second byte of 0x9F or above
+  Byte trail[256];  // e2
+  Byte lower[256];  // 1 when the second byte takes one off e1
+};
+
+constexpr ShiftJisTables MakeShiftJisTables() {
+  ShiftJisTables t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+    t.kind[c] = c == 0x0D   ? kSjCarriageReturn
+                : c <= 0x7E ? kSjPlain
+                : lead      ? kSjLead
+                : (c >= 0xA1 && c <= 0xDF) ? kSjKana
+                                           : kSjSingle;
+    t.lead[c] = ShiftJisPair(c, 0x9F).first;
+    t.trail[c] = ShiftJisPair(0x81, c).second;
+    t.lower[c] = static_cast<Byte>(ShiftJisPair(0x81, 0x9F).first - ShiftJisPair(0x81, c).first);
+  }
+  return t;
+}
+constexpr ShiftJisTables kSj = MakeShiftJisTables();
 
 // ---- EUC to Shift-JIS -----------------------------------------------------
 //
@@ -125,15 +149,109 @@ inline void ShiftJisPair(unsigned s1, unsigned s2, Byte* out) {
 // is odd, 0x20 when even; b -= 1 below 0x80; a >>= 1; a += 0xB0 above 0x2F,
 // else 0x70; s1 = a, s2 = b.
 
-inline void EucPair(unsigned e1, unsigned e2, Byte* out) {
+constexpr Pair EucPair(unsigned e1, unsigned e2) {
   unsigned a = (e1 - 0x80 + 1) & 0xFF;
   unsigned b = (e2 - 0x80) & 0xFF;
   b = (b + ((a & 1) != 0 ? 0x7E : 0x20)) & 0xFF;
   if (b < 0x80) b = (b - 1) & 0xFF;
   a >>= 1;
   a = a > 0x2F ? a + 0xB0 : a + 0x70;
-  out[0] = static_cast<Byte>(a);
-  out[1] = static_cast<Byte>(b);
+  return {static_cast<Byte>(a), static_cast<Byte>(b)};
+}
+
+enum : Byte { kEucPlain, kEucSingle, kEucPrefix, kEucLead };
+
+struct EucTables {
+  Byte kind[256];
+  Byte lead[256];      // s1
+  Byte trail[2][256];  // s2, by the parity of e1
+};
+
+constexpr EucTables MakeEucTables() {
+  EucTables t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    t.kind[c] = c <= 0x7E                 ? kEucPlain
+                : c == 0xFF               ? kEucSingle
+                : c == 0x8E || c == 0x8F ? kEucPrefix
+                                          : kEucLead;
+    t.lead[c] = EucPair(c, 0xA1).first;
+    t.trail[0][c] = EucPair(0xA2, c).second;
+    t.trail[1][c] = EucPair(0xA1, c).second;
+  }
+  return t;
+}
+constexpr EucTables kEuc = MakeEucTables();
+
+// Sixteen bytes at once, where they hold nothing but bytes 0x00-0x7E and
+// EUC pairs of bytes 0xA1-0xFE (the characters of JIS X 0208): such text
+// keeps its length, each byte converting in place. The bytes above 0x7F pair
+// up from the start of each of their runs; the block is taken only when every
+// pair is whole within it, but for a lead byte in its last place, which is
+// left for the next step. Returns the bytes converted (16, 15 or 0) and
+// stores 16 bytes at `out`; behind a 15 the last one is rewritten by the next
+// step. `in` starts at a character.
+inline size_t EucBlock(const Byte* in, Byte* out) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  if (high == 0) {
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))) != 0) return 0;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    return 16;
+  }
+  // The bytes above 0x7E must lie in 0xA1-0xFE: 0x7F, 0x80-0xA0 and 0xFF are
+  // left to the byte-by-byte walk.
+  const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xA1)));
+  const __m128i in_range =
+      _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x5D)), offset);
+  const __m128i is_7f = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+  const unsigned valid_high = static_cast<unsigned>(_mm_movemask_epi8(in_range));
+  if ((high & ~valid_high) != 0 || _mm_movemask_epi8(is_7f) != 0) return 0;
+  // Runs of high bytes starting at an even place are cleared by adding their
+  // first bit; the leads are the even places of those and the odd places of
+  // the others.
+  const unsigned starts = high & ~(high << 1);
+  const unsigned cleared = high + (starts & 0x5555u);
+  const unsigned even_runs = high & ~cleared;
+  const unsigned leads = (even_runs & 0x5555u) | (high & ~even_runs & 0xAAAAu);
+  const unsigned trails = high & ~leads;
+  // Every lead is followed by its trail, but one in the last place.
+  if ((((leads << 1) & ~high) & 0xFFFFu) != 0) return 0;
+  const size_t taken = (leads & 0x8000u) != 0 ? 15 : 16;
+
+  // Leads: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus 0x70.
+  const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(0x7F));
+  const __m128i half = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
+  const __m128i upper = _mm_cmpgt_epi8(half, _mm_set1_epi8(0x2F));
+  const __m128i s1 = _mm_add_epi8(_mm_add_epi8(half, _mm_set1_epi8(0x70)),
+                                  _mm_and_si128(upper, _mm_set1_epi8(0x40)));
+  // Trails: b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd; one
+  // less below 0x80.
+  const __m128i lead_a = _mm_slli_si128(a, 1);
+  const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(lead_a, _mm_set1_epi8(1)), _mm_set1_epi8(1));
+  __m128i b = _mm_add_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x60)),
+                           _mm_and_si128(odd, _mm_set1_epi8(0x5E)));
+  b = _mm_add_epi8(b, _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
+
+  // Byte masks of the leads and trails from their bits.
+  const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+  auto spread = [&bits](unsigned mask) {
+    __m128i x = _mm_set_epi64x(static_cast<long long>(((mask >> 8) & 0xFF) * 0x0101010101010101ULL),
+                               static_cast<long long>((mask & 0xFF) * 0x0101010101010101ULL));
+    return _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
+  };
+  const __m128i lead_mask = spread(leads);
+  const __m128i trail_mask = spread(trails);
+  __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
+  result = _mm_or_si128(result, _mm_and_si128(lead_mask, s1));
+  result = _mm_or_si128(result, _mm_and_si128(trail_mask, b));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  return taken;
+#else
+  (void)in;
+  (void)out;
+  return 0;
+#endif
 }
 
 // ---- EBCDIC to ASCII ------------------------------------------------------
@@ -212,6 +330,8 @@ size_t ExpandLineFeeds(char* p, size_t n) {
 
 }  // namespace
 
+// Runs of one kind are converted in loops of their own, so that the kind is
+// decided again only where it changes.
 size_t ShiftJisToEuc(std::string_view text, char* out_area) {
   const Byte* in = reinterpret_cast<const Byte*>(text.data());
   Byte* out = reinterpret_cast<Byte*>(out_area);
@@ -222,20 +342,28 @@ size_t ShiftJisToEuc(std::string_view text, char* out_area) {
   CopyRun<false>(in, n, i, out, o);
   while (i < n) {
     Byte c = in[i];
-    switch (kShiftJisClasses[c]) {
+    switch (kSj.kind[c]) {
+      case kSjLead:
+        // A lead byte that ends the text is paired with a zero byte.
+        for (;;) {
+          Byte t = i + 1 < n ? in[i + 1] : 0;
+          out[o] = static_cast<Byte>(kSj.lead[c] - kSj.lower[t]);
+          out[o + 1] = kSj.trail[t];
+          i += 2;
+          o += 2;
+          if (i >= n || kSj.kind[c = in[i]] != kSjLead) break;
+        }
+        break;
       case kSjPlain:
         CopyRun<true>(in, n, i, out, o);
         break;
       case kSjKana:
-        out[o] = 0x8E;
-        out[o + 1] = c;
-        o += 2;
-        ++i;
-        break;
-      case kSjLead:
-        ShiftJisPair(c, Trail(in, n, i), out + o);
-        o += 2;
-        i += 2;
+        do {
+          out[o] = 0x8E;
+          out[o + 1] = c;
+          ++i;
+          o += 2;
+        } while (i < n && kSj.kind[c = in[i]] == kSjKana);
         break;
       case kSjCarriageReturn:
         if (i + 1 < n && in[i + 1] == '\n') {
@@ -260,19 +388,36 @@ size_t EucToShiftJis(std::string_view text, char* out_area) {
   size_t i = 0;
   size_t o = 0;
   while (i < n) {
+    if (i + 16 <= n) {
+      size_t taken = EucBlock(in + i, out + o);
+      i += taken;
+      o += taken;
+      if (taken != 0) continue;
+    }
     Byte c = in[i];
-    if (c <= 0x7E) {
-      CopyRun<false>(in, n, i, out, o);
-    } else if (c == 0x8E || c == 0x8F) {
-      out[o++] = Trail(in, n, i);
-      i += 2;
-    } else if (c == 0xFF) {
-      out[o++] = c;
-      ++i;
-    } else {
-      EucPair(c, Trail(in, n, i), out + o);
-      o += 2;
-      i += 2;
+    switch (kEuc.kind[c]) {
+      case kEucLead:
+        // A lead byte that ends the text is paired with a zero byte.
+        for (;;) {
+          Byte t = i + 1 < n ? in[i + 1] : 0;
+          out[o] = kEuc.lead[c];
+          out[o + 1] = kEuc.trail[c & 1][t];
+          i += 2;
+          o += 2;
+          if (i >= n || kEuc.kind[c = in[i]] != kEucLead) break;
+        }
+        break;
+      case kEucPlain:
+        CopyRun<false>(in, n, i, out, o);
+        break;
+      case kEucPrefix:
+        out[o++] = i + 1 < n ? in[i + 1] : 0;
+        i += 2;
+        break;
+      default:
+        out[o++] = c;
+        ++i;
+        break;
     }
   }
   return o;

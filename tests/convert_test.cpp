@@ -302,6 +302,25 @@ TEST(Walk, RandomTextsMatchCharacterByCharacter) {
   }
 }
 
+// Sequences that end a fast block or cannot be taken into one, at every
+// offset inside a text of pairs and letters: a lead whose trail lies beyond
+// the block, a lead followed by a letter, 0x7F, 0xFF, the prefixes, CR LF.
+TEST(Walk, SequencesAtEveryOffset) {
+  const std::string filler = "\xA4\xA2" "ab\xB0\xA1\xB0\xA1" "c\xA4\xA2\xA4\xA2";
+  for (const std::string& sequence :
+       {"\xA1" "A"s, "\x7F" "A"s, "\x7F\xA1"s, "\xFF\xA1\xA1"s, "\x8E\xB1"s, "\x8F\xA1\xA1"s,
+        "\xA1\xA1\xA1"s, "\x80\xA1"s, "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s}) {
+    for (size_t at = 0; at <= 24; ++at) {
+      std::string text = (filler + filler).substr(0, at) + sequence + filler + filler;
+      ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
+      ASSERT_EQ(Hex(RunEuc2Sj(text).bytes), Hex(ComposedEuc2Sj(text))) << Hex(text);
+      text = (filler + filler).substr(0, at) + sequence;
+      ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
+      ASSERT_EQ(Hex(RunEuc2Sj(text).bytes), Hex(ComposedEuc2Sj(text))) << Hex(text);
+    }
+  }
+}
+
 // Every byte value as the last byte of a text, after a run long enough for
 // the eight-byte steps.
 TEST(Walk, EveryByteAtTheEnd) {
