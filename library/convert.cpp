@@ -182,6 +182,107 @@ constexpr EucTables MakeEucTables() {
 }
 constexpr EucTables kEuc = MakeEucTables();
 
+#if defined(__SSE2__)
+// Byte masks from the 16 bits of a movemask.
+inline __m128i SpreadBits(unsigned mask) {
+  const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+  __m128i x = _mm_set_epi64x(static_cast<long long>(((mask >> 8) & 0xFF) * 0x0101010101010101ULL),
+                             static_cast<long long>((mask & 0xFF) * 0x0101010101010101ULL));
+  return _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
+}
+
+// The number of bytes converted: all 16, 15 when the last place holds a lead
+// whose trail lies beyond the block, or those in front of the first byte
+// (flagged in `problems`) that the block cannot convert.
+inline size_t BlockTaken(unsigned problems, unsigned leads) {
+  if (problems != 0) return static_cast<size_t>(std::countr_zero(problems));
+  return (leads & 0x8000u) != 0 ? 15 : 16;
+}
+
+// Stores a converted block: whole when at least 15 bytes were taken (the
+// 16th, if not taken, is rewritten by the next step), else only the bytes
+// taken, so that nothing is left behind the end of the result.
+inline void StoreBlock(__m128i result, size_t taken, Byte* out) {
+  if (taken >= 15) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  } else {
+    alignas(16) Byte bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), result);
+    std::memcpy(out, bytes, taken);
+  }
+}
+
+// Bits of the bytes of `v` in lo-hi (unsigned).
+inline unsigned InRange(__m128i v, Byte lo, Byte hi) {
+  __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
+  __m128i limit = _mm_set1_epi8(static_cast<char>(hi - lo));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, limit), offset)));
+}
+
+// The leads among the runs of `lead_range` bits that start at characters:
+// the even places of each run. Runs starting at an even place are cleared
+// by adding their first bit.
+inline unsigned LeadsOfRuns(unsigned lead_range) {
+  const unsigned starts = lead_range & ~(lead_range << 1);
+  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x5555u));
+  return (even_runs & 0x5555u) | (lead_range & ~even_runs & 0xAAAAu);
+}
+#endif
+
+// Sixteen Shift-JIS bytes at once after the leading run, where they hold no
+// half-width katakana and no CR: such text keeps its length. Pairs start at
+// the lead bytes that begin characters; in a run of bytes of the lead range
+// those are its even places, and the byte after each lead is its trail.
+// Returns the bytes converted (16, or 15 when the last place holds a lead
+// whose trail lies beyond, or 0 when the block does not qualify) and stores
+// 16 bytes at `out`; behind a 15 the last one is rewritten by the next step.
+// `in` starts at a character.
+inline size_t ShiftJisBlock(const Byte* in, Byte* out) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x0D))));
+  if (high == 0) {
+    if (cr != 0) return 0;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    return 16;
+  }
+  const unsigned leads = LeadsOfRuns(InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xEF));
+  const unsigned trails = (leads << 1) & 0xFFFFu;
+  const unsigned singles = ~(leads | trails) & 0xFFFFu;
+  const size_t taken = BlockTaken(singles & (InRange(v, 0xA1, 0xDF) | cr), leads);
+  if (taken == 0) return 0;
+
+  // Trails: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else b + 0x60.
+  const __m128i below_80 = _mm_cmpgt_epi8(v, _mm_set1_epi8(-1));
+  __m128i b = _mm_sub_epi8(v, below_80);
+  const __m128i b_from_9f = SpreadBits(InRange(b, 0x9F, 0xFF));
+  const __m128i e2 = _mm_add_epi8(b, _mm_or_si128(_mm_and_si128(b_from_9f, _mm_set1_epi8(2)),
+                                                  _mm_andnot_si128(b_from_9f, _mm_set1_epi8(0x60))));
+  // Leads: e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 from 0xE0 on, one less
+  // when the trail is below 0x9F.
+  const __m128i lead_high = SpreadBits(InRange(v, 0xE0, 0xFF));
+  __m128i e1 = _mm_sub_epi8(_mm_add_epi8(v, v),
+                            _mm_or_si128(_mm_and_si128(lead_high, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                         _mm_andnot_si128(lead_high, _mm_set1_epi8(0x60))));
+  const __m128i next = _mm_srli_si128(v, 1);
+  const __m128i next_below_9f = _mm_andnot_si128(SpreadBits(InRange(next, 0x9F, 0xFF)), _mm_set1_epi8(1));
+  e1 = _mm_sub_epi8(e1, next_below_9f);
+
+  const __m128i lead_mask = SpreadBits(leads);
+  const __m128i trail_mask = SpreadBits(trails);
+  __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
+  result = _mm_or_si128(result, _mm_and_si128(lead_mask, e1));
+  result = _mm_or_si128(result, _mm_and_si128(trail_mask, e2));
+  StoreBlock(result, taken, out);
+  return taken;
+#else
+  (void)in;
+  (void)out;
+  return 0;
+#endif
+}
+
 // Sixteen bytes at once, where they hold nothing but bytes 0x00-0x7E and
 // EUC pairs of bytes 0xA1-0xFE (the characters of JIS X 0208): such text
 // keeps its length, each byte converting in place. The bytes above 0x7F pair
@@ -206,18 +307,17 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
       _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x5D)), offset);
   const __m128i is_7f = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
   const unsigned valid_high = static_cast<unsigned>(_mm_movemask_epi8(in_range));
-  if ((high & ~valid_high) != 0 || _mm_movemask_epi8(is_7f) != 0) return 0;
-  // Runs of high bytes starting at an even place are cleared by adding their
-  // first bit; the leads are the even places of those and the odd places of
-  // the others.
-  const unsigned starts = high & ~(high << 1);
-  const unsigned cleared = high + (starts & 0x5555u);
-  const unsigned even_runs = high & ~cleared;
-  const unsigned leads = (even_runs & 0x5555u) | (high & ~even_runs & 0xAAAAu);
+  const unsigned leads = LeadsOfRuns(high);
   const unsigned trails = high & ~leads;
   // Every lead is followed by its trail, but one in the last place.
-  if ((((leads << 1) & ~high) & 0xFFFFu) != 0) return 0;
-  const size_t taken = (leads & 0x8000u) != 0 ? 15 : 16;
+  const unsigned unpaired = (leads & ~(high >> 1)) & 0x7FFFu;
+  // A block ends at a character: an invalid byte in a trail's place stops it
+  // before the lead.
+  const unsigned invalid = high & ~valid_high;
+  const unsigned problems = (invalid & ~trails) | ((invalid & trails) >> 1) |
+                            static_cast<unsigned>(_mm_movemask_epi8(is_7f)) | unpaired;
+  const size_t taken = BlockTaken(problems, leads);
+  if (taken == 0) return 0;
 
   // Leads: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus 0x70.
   const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(0x7F));
@@ -233,19 +333,12 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
                            _mm_and_si128(odd, _mm_set1_epi8(0x5E)));
   b = _mm_add_epi8(b, _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
 
-  // Byte masks of the leads and trails from their bits.
-  const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
-  auto spread = [&bits](unsigned mask) {
-    __m128i x = _mm_set_epi64x(static_cast<long long>(((mask >> 8) & 0xFF) * 0x0101010101010101ULL),
-                               static_cast<long long>((mask & 0xFF) * 0x0101010101010101ULL));
-    return _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
-  };
-  const __m128i lead_mask = spread(leads);
-  const __m128i trail_mask = spread(trails);
+  const __m128i lead_mask = SpreadBits(leads);
+  const __m128i trail_mask = SpreadBits(trails);
   __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
   result = _mm_or_si128(result, _mm_and_si128(lead_mask, s1));
   result = _mm_or_si128(result, _mm_and_si128(trail_mask, b));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
+  StoreBlock(result, taken, out);
   return taken;
 #else
   (void)in;
@@ -341,6 +434,12 @@ size_t ShiftJisToEuc(std::string_view text, char* out_area) {
   // The leading run of bytes up to 0x7E is copied as it is, CR LF included.
   CopyRun<false>(in, n, i, out, o);
   while (i < n) {
+    if (i + 16 <= n) {
+      size_t taken = ShiftJisBlock(in + i, out + o);
+      i += taken;
+      o += taken;
+      if (taken != 0) continue;
+    }
     Byte c = in[i];
     switch (kSj.kind[c]) {
       case kSjLead:
