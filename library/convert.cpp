@@ -19,9 +19,10 @@ using Byte = unsigned char;
 // ---- Runs of plain bytes --------------------------------------------------
 //
 // Both conversions spend most of their time in runs of bytes 0x00-0x7E, which
-// pass unchanged. Such runs are found and copied eight bytes at a time; the
-// other characters are converted one by one without branches, their kind
-// choosing the bytes written and the advances from small tables.
+// pass unchanged. Such runs are found and copied eight bytes at a time, runs
+// of one kind of character are converted in loops of their own with the pair
+// arithmetic in tables, and where SSE2 is at hand sixteen bytes of plain
+// bytes and pairs, which keep their length, are converted at once.
 
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHigh = 0x8080808080808080ULL;
@@ -233,10 +234,8 @@ inline unsigned LeadsOfRuns(unsigned lead_range) {
 // half-width katakana and no CR: such text keeps its length. Pairs start at
 // the lead bytes that begin characters; in a run of bytes of the lead range
 // those are its even places, and the byte after each lead is its trail.
-// Returns the bytes converted (16, or 15 when the last place holds a lead
-// whose trail lies beyond, or 0 when the block does not qualify) and stores
-// 16 bytes at `out`; behind a 15 the last one is rewritten by the next step.
-// `in` starts at a character.
+// Returns the bytes converted (BlockTaken) and writes them at `out`. `in`
+// starts at a character.
 inline size_t ShiftJisBlock(const Byte* in, Byte* out) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
@@ -286,11 +285,10 @@ inline size_t ShiftJisBlock(const Byte* in, Byte* out) {
 // Sixteen bytes at once, where they hold nothing but bytes 0x00-0x7E and
 // EUC pairs of bytes 0xA1-0xFE (the characters of JIS X 0208): such text
 // keeps its length, each byte converting in place. The bytes above 0x7F pair
-// up from the start of each of their runs; the block is taken only when every
-// pair is whole within it, but for a lead byte in its last place, which is
-// left for the next step. Returns the bytes converted (16, 15 or 0) and
-// stores 16 bytes at `out`; behind a 15 the last one is rewritten by the next
-// step. `in` starts at a character.
+// up from the start of each of their runs; the block stops in front of a lead
+// whose trail is no such byte, and in front of any other byte. Returns the
+// bytes converted (BlockTaken) and writes them at `out`. `in` starts at a
+// character.
 inline size_t EucBlock(const Byte* in, Byte* out) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
