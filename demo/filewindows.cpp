@@ -1,0 +1,9 @@
+#include "filewindows.h"
+
+#include "program.h"
+
+namespace talvixvf {
+
+void RegisterFileWindows(Program&) {}
+
+}  // namespace talvixvf
