@@ -4,11 +4,6 @@
 
 namespace talvixvf {
 
-QString StringWindowCaption(const QString& rowButton, const QString& rowLabel) {
-  return rowButton + QStringLiteral("  （") + rowLabel + QStringLiteral("）  ") +
-         QStringLiteral("　動作試験");
-}
-
 int NextCaseMode(int mode) { return mode >= 0 && mode < 2 ? mode + 1 : 0; }
 
 QString CaseModeText(int mode) {

@@ -1,6 +1,6 @@
-// What the string and numeric windows compute apart from their widgets:
-// captions, the case mode of `Func4`, the texts beside `Types` and `Exists`,
-// and the one-line files of the code-conversion windows.
+// What the string and numeric windows compute apart from their widgets: the
+// case mode of `Func4`, the texts beside `Types` and `Exists`, and the
+// one-line files of the code-conversion windows.
 #pragma once
 
 #include <QByteArray>
@@ -8,10 +8,6 @@
 #include <optional>
 
 namespace talvixvf {
-
-// Caption of a single-function window opened from a `StrMain` row: the row
-// button's caption, "  （", the row label, "）  " and "　動作試験".
-QString StringWindowCaption(const QString& rowButton, const QString& rowLabel);
 
 // The case mode of `entryname` in `Func4`: 0 as is, 1 upper, 2 lower; each
 // press of "変換ﾓｰﾄﾞ" moves to the next, 2 wraps to 0.

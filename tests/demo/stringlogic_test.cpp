@@ -10,23 +10,6 @@ class StringLogicTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void caption_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("row 1") << "ｼﾌﾄJIS文字列をEUCに変換" << "Sj2euc"
-                           << "ｼﾌﾄJIS文字列をEUCに変換  （Sj2euc）  　動作試験";
-    QTest::newRow("row 7") << "標準偏差を求める" << "StandardDev"
-                           << "標準偏差を求める  （StandardDev）  　動作試験";
-    QTest::newRow("empty row") << "" << "" << "  （）  　動作試験";
-  }
-  void caption() {
-    QFETCH(QString, button);
-    QFETCH(QString, label);
-    QFETCH(QString, caption);
-    QCOMPARE(StringWindowCaption(button, label), caption);
-  }
-
   void caseModeCycle_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("next");
