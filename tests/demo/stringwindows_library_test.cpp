@@ -1,0 +1,144 @@
+// The string and numeric windows over the real library through the real
+// declaration table.
+#include "codepage.h"
+#include "declarations.h"
+#include "layout.h"
+#include "program.h"
+#include "standins.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace talvixvf;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The program over the library file of this build.
+struct LibraryProgram {
+  RecordingInteraction user;
+  RecordingEditor editor;
+  LibraryDeclarations calls{user, {QStringLiteral(TALVIXF_LIBRARY_FILE)}};
+  Program program{calls, user, editor};
+
+  LibraryProgram() { program.RegisterWindows(); }
+  ~LibraryProgram() {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  LibraryProgram(const LibraryProgram&) = delete;
+  LibraryProgram& operator=(const LibraryProgram&) = delete;
+
+  QWidget* Open(int row, std::string_view window) {
+    QWidget* menu = program.windows().Open("StrMain");
+    if (auto* button = menu->findChild<QPushButton*>(ControlName("CMD", row))) button->click();
+    return program.windows().Find(window);
+  }
+};
+
+template <typename T>
+T* Find(QWidget* window, std::string_view name, int index = kNoIndex) {
+  return window ? window->findChild<T*>(ControlName(name, index)) : nullptr;
+}
+
+QString LabelText(QWidget* window, std::string_view name, int index = kNoIndex) {
+  auto* label = Find<QLabel>(window, name, index);
+  return label ? label->text() : QStringLiteral("<no label>");
+}
+
+}  // namespace
+
+class StringWindowsLibraryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Func4 (1) on its sample text and on texts of our own.
+  void func4Extract_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("result");
+    const QString sample = "aaa,www,ddd,ffffff,gg,hhhh,jj,kkk";
+    QTest::newRow("sample, field 2") << sample << false << "2" << "www" << "0";
+    QTest::newRow("sample, field 8") << sample << false << "8" << "kkk" << "0";
+    QTest::newRow("emptied: field 0 reads as 1") << sample << false << "" << "aaa" << "0";
+    QTest::newRow("no field 9") << sample << false << "9" << "" << "1";
+    QTest::newRow("comma field trimmed") << U("DD, A　A ,CC") << false << "2" << U("A　A") << "0";
+    QTest::newRow("blank fields") << "  one two   three " << true << "3" << "three" << "0";
+    QTest::newRow("Shift-JIS field") << U("日本,東京都,大阪") << false << "2" << U("東京都") << "0";
+  }
+  void func4Extract() {
+    QFETCH(QString, text);
+    QFETCH(bool, blank);
+    QFETCH(QString, number);
+    QFETCH(QString, field);
+    QFETCH(QString, result);
+    LibraryProgram p;
+    QWidget* func4 = p.Open(0, "Func4");
+    QVERIFY(func4);
+    Find<QLineEdit>(func4, "Text1")->setText(text);
+    if (blank) Find<QRadioButton>(func4, "OPT", 1)->click();
+    // A change of Text2 runs the section; the sample already holds "2".
+    auto* numberField = Find<QLineEdit>(func4, "Text2");
+    numberField->setText("-");
+    numberField->setText(number);
+    QCOMPARE(LabelText(func4, "Label1"), field);
+    QCOMPARE(LabelText(func4, "Label3"), result);
+    QVERIFY(p.user.boxes.empty());
+  }
+
+  // A field longer than the 256-byte area: the call stays inside its
+  // buffer, and the window shows the area's 256 bytes.
+  void func4ExtractOfAFieldLongerThanTheArea() {
+    LibraryProgram p;
+    QWidget* func4 = p.Open(0, "Func4");
+    Find<QLineEdit>(func4, "Text1")->setText(QString(700, QLatin1Char('x')) + ",y");
+    Find<QLineEdit>(func4, "Text2")->setText("1");
+    QCOMPARE(LabelText(func4, "Label1"), QString(256, QLatin1Char('x')));
+    QCOMPARE(LabelText(func4, "Label3"), "0");
+  }
+
+  void exis_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file as a file") << "data1.txt" << 0 << "0" << U("存在します");
+    QTest::newRow("file as a directory") << "data1.txt" << 1 << "-1" << U("存在しません");
+    QTest::newRow("directory as a directory") << U("資料") << 1 << "0" << U("存在します");
+    QTest::newRow("directory as a file") << U("資料") << 0 << "-1" << U("存在しません");
+    QTest::newRow("missing") << "missing.txt" << 0 << "-1" << U("存在しません");
+  }
+  void exis() {
+    QFETCH(QString, name);
+    QFETCH(int, option);
+    QFETCH(QString, result);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("data1.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1\r\n");
+    file.close();
+    QVERIFY(QDir(dir.path()).mkdir(U("資料")));
+    LibraryProgram p;
+    QWidget* exis = p.Open(5, "EXIS");
+    QVERIFY(exis);
+    Find<QLineEdit>(exis, "Text1", 0)->setText(dir.filePath(name));
+    Find<QRadioButton>(exis, "Option1", option)->click();
+    Find<QPushButton>(exis, "CMD")->click();
+    QCOMPARE(LabelText(exis, "Label3", 0), result);
+    QCOMPARE(LabelText(exis, "Label3", 1), text);
+  }
+};
+
+QTEST_MAIN(StringWindowsLibraryTest)
+#include "stringwindows_library_test.moc"
