@@ -61,6 +61,23 @@ struct Harness {
   }
 };
 
+// The real library through the real table, with stand-ins for the user and
+// the editor.
+struct RealHarness {
+  RecordingInteraction user;
+  RecordingEditor editor;
+  LibraryDeclarations calls{user, {QStringLiteral(TALVIXF_LIBRARY_FILE)}};
+  Program program{calls, user, editor};
+
+  RealHarness() { program.RegisterWindows(); }
+  ~RealHarness() {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  RealHarness(const RealHarness&) = delete;
+  RealHarness& operator=(const RealHarness&) = delete;
+};
+
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace talvixvf::testing
