@@ -1,11 +1,13 @@
 // Renders every window of the program to a PNG file in the folder given as
 // the argument, offscreen, with stand-ins for the library and the user.
 #include "declarations.h"
+#include "layout.h"
 #include "program.h"
 #include "standins.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdio>
@@ -34,6 +36,10 @@ int main(int argc, char* argv[]) {
     std::printf("%s\n", qPrintable(file));
   };
   for (const char* name : names) shoot(name);
+  // The string windows as their rows of StrMain open them, captions included.
+  if (QWidget* menu = program.windows().Open("StrMain"))
+    for (QPushButton* row : menu->findChildren<QPushButton*>())
+      if (row->objectName().startsWith(QStringLiteral("CMD("))) row->click();
   for (const char* name : talvixvf::kCloseOrder) shoot(name);
   return written > 0 ? 0 : 1;
 }
