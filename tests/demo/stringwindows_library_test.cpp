@@ -44,6 +44,23 @@ struct LibraryProgram {
   }
 };
 
+// A fresh folder holding the sample files, made the current directory for
+// as long as it lives: the windows' preset names find their files there, and
+// what the library writes beside them goes away with it.
+struct SampleFolder {
+  QTemporaryDir dir;
+  QString previous = QDir::currentPath();
+  SampleFolder() {
+    const QDir samples(QStringLiteral(TALVIXVF_SAMPLES));
+    for (const QString& name : samples.entryList(QDir::Files))
+      QFile::copy(samples.filePath(name), dir.filePath(name));
+    QDir::setCurrent(dir.path());
+  }
+  ~SampleFolder() { QDir::setCurrent(previous); }
+  SampleFolder(const SampleFolder&) = delete;
+  SampleFolder& operator=(const SampleFolder&) = delete;
+};
+
 template <typename T>
 T* Find(QWidget* window, std::string_view name, int index = kNoIndex) {
   return window ? window->findChild<T*>(ControlName(name, index)) : nullptr;
@@ -105,6 +122,32 @@ class StringWindowsLibraryTest : public QObject {
     Find<QLineEdit>(func4, "Text2")->setText("1");
     QCOMPARE(LabelText(func4, "Label1"), QString(256, QLatin1Char('x')));
     QCOMPARE(LabelText(func4, "Label3"), "0");
+  }
+
+  // Each window run once on the values it opens with, over the sample files.
+  void presets_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("shown");  // "control(index)=text"
+    QTest::newRow("EXIS") << 5 << "EXIS" << QStringList{"Label3(0)=0", U("Label3(1)=存在します")};
+  }
+  void presets() {
+    QFETCH(int, row);
+    QFETCH(QString, window);
+    QFETCH(QStringList, shown);
+    SampleFolder folder;
+    LibraryProgram p;
+    QWidget* opened = p.Open(row, window.toStdString());
+    QVERIFY(opened);
+    Find<QPushButton>(opened, "CMD")->click();
+    for (const QString& expected : shown) {
+      const qsizetype equals = expected.indexOf(QLatin1Char('='));
+      const QString control = expected.left(equals);
+      auto* label = opened->findChild<QLabel*>(control);
+      QVERIFY2(label, qPrintable(control));
+      QCOMPARE(control + QLatin1Char('=') + label->text(), expected);
+    }
+    QVERIFY(p.user.boxes.empty());
   }
 
   void exis_data() {
