@@ -41,8 +41,6 @@ class Func4Window final : public StringWindow {
  public:
   explicit Func4Window(Program& program);
 
-  int caseMode() const { return caseMode_; }
-
  private:
   void RunExtract();
   void RunEntryName();
