@@ -1,11 +1,11 @@
 #include "codepage.h"
 
-#include <QFile>
+#include <iconv.h>
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
-#include <iconv.h>
 
 namespace talvixvf {
 namespace {
@@ -49,9 +49,7 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
 
 }  // namespace
 
-QByteArray ToShiftJis(const QString& text) {
-  return Recode(text.toUtf8(), "CP932", "UTF-8", "?");
-}
+QByteArray ToShiftJis(const QString& text) { return Recode(text.toUtf8(), "CP932", "UTF-8", "?"); }
 
 QString FromShiftJis(const QByteArray& bytes) {
   return QString::fromUtf8(Recode(bytes, "UTF-8", "CP932", "\xEF\xBF\xBD"));

@@ -1,20 +1,19 @@
 #include "declarations.h"
 
-#include "codepage.h"
-#include "platform.h"
-
-#include "talvixf.h"
+#include <dlfcn.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <array>
 #include <cctype>
-#include <dlfcn.h>
 #include <type_traits>
 #include <utility>
+
+#include "codepage.h"
+#include "platform.h"
+#include "talvixf.h"
 
 namespace talvixvf {
 
@@ -210,7 +209,8 @@ bool PrepareArguments(const Declaration& line, const std::vector<Argument>& argu
           else
             return false;
           break;
-        case ArgKind::Area: break;
+        case ArgKind::Area:
+          break;
       }
     }
     // Every pointer crosses NUL-terminated, whatever its bytes hold.
@@ -301,7 +301,8 @@ CallResult RecordingDeclarations::Call(std::string_view declared,
   const Declaration* line = FindDeclaration(declared);
   PreparedCall prepared;
   const bool fits = line && PrepareArguments(*line, arguments, prepared);
-  calls_.push_back({std::string(declared), arguments, fits, CurrentPointer() == Pointer::Hourglass});
+  calls_.push_back(
+      {std::string(declared), arguments, fits, CurrentPointer() == Pointer::Hourglass});
 
   CallResult result = EmptyResult(line);
   for (auto it = scripted_.begin(); it != scripted_.end(); ++it) {

@@ -18,7 +18,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <span>
 #include <string>

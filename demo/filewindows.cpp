@@ -1,5 +1,10 @@
 #include "filewindows.h"
 
+#include <QFile>
+#include <QMenuBar>
+#include <QPainter>
+#include <QVBoxLayout>
+
 #include "codepage.h"
 #include "filelayouts.h"
 #include "formlogic.h"
@@ -7,11 +12,6 @@
 #include "menus.h"
 #include "pictures.h"
 #include "program.h"
-
-#include <QFile>
-#include <QMenuBar>
-#include <QPainter>
-#include <QVBoxLayout>
 
 namespace talvixvf {
 
@@ -48,11 +48,17 @@ QString FileWindow::HelpText(std::string_view key) const {
 
 void FileWindow::OnCommand1(int index) {
   switch (index) {
-    case 0: Run(); break;
-    case 1: close(); break;
+    case 0:
+      Run();
+      break;
+    case 1:
+      close();
+      break;
     case 2:
     case 3:
-    case 4: program_.View(this, Field(index - 2)); break;
+    case 4:
+      program_.View(this, Field(index - 2));
+      break;
     case 5:
     case 6:
       program_.Message(this, HelpText(index == 6 ? "解説" : "制限"), windowTitle(),
@@ -135,8 +141,12 @@ class Quot : public FileWindow {
  protected:
   std::vector<Argument> Arguments() const override {
     auto* overwrite = Control<QCheckBox>("CHK");
-    return {Field(0), Field(2), Field(1), Flag(Selected("OPT", 1), 1, 2),
-            Flag(Selected("Option1", 0), 1, 2), Flag(overwrite && overwrite->isChecked(), 1, 0)};
+    return {Field(0),
+            Field(2),
+            Field(1),
+            Flag(Selected("OPT", 1), 1, 2),
+            Flag(Selected("Option1", 0), 1, 2),
+            Flag(overwrite && overwrite->isChecked(), 1, 0)};
   }
 };
 

@@ -8,14 +8,13 @@
 // "制限" and "解説" show the help screens; "終了" closes the window.
 #pragma once
 
-#include "declarations.h"
-#include "layout.h"
-
 #include <QDialog>
 #include <QStringList>
-
 #include <optional>
 #include <span>
+
+#include "declarations.h"
+#include "layout.h"
 
 namespace talvixvf {
 

@@ -1,14 +1,13 @@
 #include "layout.h"
 
-#include "platform.h"
-
 #include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
 #include <map>
 #include <utility>
+
+#include "platform.h"
 
 namespace talvixvf {
 namespace {
@@ -38,9 +37,12 @@ void ApplyColours(QWidget* widget, const Look& look, QPalette::ColorRole foreRol
 
 Qt::Alignment Alignment(Align align) {
   switch (align) {
-    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Centre: return Qt::AlignCenter;
-    case Align::Left: break;
+    case Align::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Centre:
+      return Qt::AlignCenter;
+    case Align::Left:
+      break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -113,7 +115,8 @@ QWidget* LayoutWindow::Make(const ControlSpec& row, QWidget* container) {
       widget = frame;
       break;
     }
-    case Kind::Line: return nullptr;  // painted by the window
+    case Kind::Line:
+      return nullptr;  // painted by the window
   }
   widget->setObjectName(ControlName(row.name, row.index));
   widget->setFont(ProgramFont(points));

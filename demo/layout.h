@@ -25,11 +25,27 @@
 //      or "Label1", so tests use QObject::findChild the same way.
 // 4. Connect one handler per control array with ConnectButtons, as
 //      ConnectButtons("command1", &Sele::OnCommand1);  // gets the index
+//    A single control of a role with a click handler (a button or a
+//    clickable `ClickLabel` title) is connected the usual way:
+//      connect(Control<ClickLabel>("Label4", 0), &ClickLabel::clicked, ...);
 // 5. Register a factory for the window's name with the `WindowRegistry`
-//    (registry.h); the menus open windows by that name.
+//    (registry.h) in the Register... function of its family (for example
+//    RegisterStringWindows in stringwindows.cpp); the menus open windows by
+//    that name, and each exists at most once.
 //
+// The window reaches the rest of the program through `Program` (program.h):
+// calls().Call(...) for the library (declarations.h), Message(...) and
+// SettingError(...) for message boxes, View(...) for the text editor,
+// interaction().RunModal(...) for a modal window, and CaptionFromMenu
+// (menus.h) with FileWindowCaption or StringWindowCaption (formlogic.h) for
+// a caption built from the menu row that opened it. SetPointer (platform.h)
+// sets the hourglass and the arrow.
+//
+// Labels are `ClickLabel`s (clickable), fields `QLineEdit`s (yellow unless
+// `Look::back` says otherwise), options `QRadioButton`s, frames `QGroupBox`es.
 // Option buttons of one name inside one container form one exclusive group;
-// `Look::selected` marks the one selected when the window opens.
+// `Look::selected` marks the one selected when the window opens, and
+// SelectedOption(name) gives the index of the selected one.
 #pragma once
 
 #include <QCheckBox>
@@ -41,7 +57,6 @@
 #include <QRadioButton>
 #include <QRgb>
 #include <QWidget>
-
 #include <span>
 #include <string_view>
 #include <vector>

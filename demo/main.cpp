@@ -1,9 +1,9 @@
 // talvixvf: the demonstration and help program of the library.
+#include <QApplication>
+
 #include "declarations.h"
 #include "platform.h"
 #include "program.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

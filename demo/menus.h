@@ -3,10 +3,10 @@
 // the row pressed last; the opened window reads it to build its caption.
 #pragma once
 
-#include "layout.h"
-
 #include <optional>
 #include <span>
+
+#include "layout.h"
 
 namespace talvixvf {
 

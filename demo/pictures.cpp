@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace talvixvf {
@@ -103,12 +102,9 @@ QImage DrawMenuPicture(std::string_view menu) {
       const int length = 20 + static_cast<int>((x * 7 + y * 13) % 36);
       p.drawLine(x, y, x + length, y);
     }
-  // Scattered sheets along the left and lower edges.
-  for (int i = 0; i < 5; ++i) {
-    const double x = 8 + 26 * (i % 2);
-    const double y = 40 + i * 85;
-    DrawSheet(p, QRectF(x, y, 22, 28), base.lighter(170), base.darker(150));
-  }
+  // A column of sheets along the left edge, beside the menu rows.
+  for (int i = 0; i < 5; ++i)
+    DrawSheet(p, QRectF(10, 52 + i * 72, 22, 28), base.lighter(170), base.darker(150));
   return image;
 }
 
@@ -134,8 +130,6 @@ QIcon WindowIcon(std::string_view window) {
   return QIcon(QPixmap::fromImage(WindowIconImage(window)));
 }
 
-QPixmap MenuPicture(std::string_view menu) {
-  return QPixmap::fromImage(MenuPictureImage(menu));
-}
+QPixmap MenuPicture(std::string_view menu) { return QPixmap::fromImage(MenuPictureImage(menu)); }
 
 }  // namespace talvixvf

@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-
 #include <string_view>
 
 namespace talvixvf {

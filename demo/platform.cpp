@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-
 #include <cmath>
 
 namespace talvixvf {
@@ -23,8 +22,8 @@ int Px(int twips) {
 
 QFont ProgramFont(double points) {
   QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                    QStringLiteral("IPAGothic")});
+  font.setFamilies(
+      {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")});
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSizeF(points);
   return font;
@@ -56,10 +55,17 @@ QString MessageDisplayText(const QString& text) {
 void DesktopInteraction::Show(QWidget* parent, const MessageBox& box) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (box.icon) {
-    case BoxIcon::None: break;
-    case BoxIcon::Information: icon = QMessageBox::Information; break;
-    case BoxIcon::Exclamation: icon = QMessageBox::Warning; break;
-    case BoxIcon::Critical: icon = QMessageBox::Critical; break;
+    case BoxIcon::None:
+      break;
+    case BoxIcon::Information:
+      icon = QMessageBox::Information;
+      break;
+    case BoxIcon::Exclamation:
+      icon = QMessageBox::Warning;
+      break;
+    case BoxIcon::Critical:
+      icon = QMessageBox::Critical;
+      break;
   }
   QMessageBox message(icon, box.title.isEmpty() ? QString::fromUtf8(kProgramTitle) : box.title,
                       MessageDisplayText(box.text), QMessageBox::Ok, parent);
@@ -73,9 +79,7 @@ void DesktopInteraction::RunModal(QDialog& dialog) { dialog.exec(); }
 std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool withFile) {
   const QString path = env.value(QStringLiteral("PATH"));
   const QStringList dirs = path.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  auto onPath = [&](const QString& name) {
-    return QStandardPaths::findExecutable(name, dirs);
-  };
+  auto onPath = [&](const QString& name) { return QStandardPaths::findExecutable(name, dirs); };
   for (const char* name : {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite", "pluma",
                            "xed", "featherpad", "leafpad"}) {
     const QString found = onPath(QString::fromLatin1(name));
@@ -86,8 +90,8 @@ std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool
     // line is, without a shell.
     const QStringList words = QProcess::splitCommand(env.value(QString::fromLatin1(variable)));
     if (words.isEmpty()) continue;
-    const QString found = words.first().contains(QLatin1Char('/')) ? words.first()
-                                                                   : onPath(words.first());
+    const QString found =
+        words.first().contains(QLatin1Char('/')) ? words.first() : onPath(words.first());
     if (!found.isEmpty()) return EditorCommand{found, words.mid(1)};
   }
   if (withFile) {
@@ -99,7 +103,13 @@ std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool
 
 QStringList EditorArguments(const EditorCommand& editor, const QString& file) {
   QStringList arguments = editor.arguments;
-  if (!file.isEmpty()) arguments << file;
+  if (file.isEmpty()) return arguments;
+  // A name that begins like an option ("-c", "+cmd") would be read as one
+  // by the editor; "./" in front names the same file.
+  if (file.startsWith(QLatin1Char('-')) || file.startsWith(QLatin1Char('+')))
+    arguments << QStringLiteral("./") + file;
+  else
+    arguments << file;
   return arguments;
 }
 

@@ -10,7 +10,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 
@@ -76,8 +75,10 @@ struct EditorCommand {
 // Nothing at all gives nullopt.
 std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool withFile);
 
-// The program and arguments that open `file` (none when empty). No shell
-// sees them: `file` is one argument however it is spelt.
+// The arguments that open `file` (none when empty). No shell sees them:
+// `file` is one argument however it is spelt; a name that begins with "-"
+// or "+" gets "./" in front, so that the editor cannot take it for an
+// option.
 QStringList EditorArguments(const EditorCommand& editor, const QString& file);
 
 // Starts an editor on a file without waiting for it.

@@ -3,11 +3,11 @@
 // registry. The program has no settings; it works in its current directory.
 #pragma once
 
+#include <QString>
+
 #include "declarations.h"
 #include "platform.h"
 #include "registry.h"
-
-#include <QString>
 
 class QWidget;
 
@@ -15,7 +15,7 @@ namespace talvixvf {
 
 // The order in which "終了" of the main window closes the open windows.
 inline constexpr const char* kCloseOrder[] = {
-    "Func4", "S2E",  "E2S",  "TYP",  "E2A",  "EXIS",  "STAT", "AddF", "Rnam",     "Purg",
+    "Func4", "S2E",  "E2S",  "TYP",  "E2A",   "EXIS", "STAT", "AddF", "Rnam",     "Purg",
     "CutC",  "Dext", "Unix", "Scop", "Edits", "Sele", "Quot", "Sdev", "FileMain", "StrMain"};
 
 class Program {

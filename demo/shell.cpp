@@ -13,9 +13,11 @@ constexpr ControlSpec kNubikControls[] = {
     {Kind::Button, "Command1", 2, "終了", 2520, 2400, 2415, 1065, {.points = 19.5}},
 };
 
-constexpr WindowLayout kNubik = {
-    "Nubik", "拡張ＶＢヌビラク  　Ver 1.00", 2505, 1965, 5175, 3675, 0x404040, 12.75,
-    Frame::Fixed, kNubikControls};
+constexpr WindowLayout kNubik = {"Nubik",      "拡張ＶＢヌビラク  　Ver 1.00",
+                                 2505,         1965,
+                                 5175,         3675,
+                                 0x404040,     12.75,
+                                 Frame::Fixed, kNubikControls};
 
 }  // namespace
 
@@ -23,14 +25,22 @@ QStringList NoticeLines() {
   QStringList lines;
   lines << QStringLiteral("　　　　　　拡張ＶＢヌビラク　　Ｖｅｒ１．００　1995")
         << QStringLiteral("　ヌビラクをダウンロードいただきましてありがとうございました")
-        << QStringLiteral("　ヌビラクには２１種類の関数をＶＢで利用できるＤＬＬのファイルにまとめてあります。")
-        << QStringLiteral("　ここの関数については各メニュー内の解説またはHELPなどをお読み下さい。随所に記述面での")
-        << QStringLiteral("　不手際があるかもしれませんが、お許し下さい。動作や返却値などは、DEMOを動かして確認し")
-        << QStringLiteral("　て下さい。不具合を見つけられた場合や、ご感想・ご意見などがありましたら、")
+        << QStringLiteral(
+               "　ヌビラクには２１種類の関数をＶＢで利用できるＤＬＬのファイルにまとめてあります。")
+        << QStringLiteral(
+               "　ここの関数については各メニュー内の解説またはHELPなどをお読み下さい。随所に記述面"
+               "での")
+        << QStringLiteral(
+               "　不手際があるかもしれませんが、お許し下さい。動作や返却値などは、DEMOを動かして確"
+               "認し")
+        << QStringLiteral(
+               "　て下さい。不具合を見つけられた場合や、ご感想・ご意見などがありましたら、")
         << QStringLiteral("　作者までお気軽にお寄せ下さい。いただいたお便りは今後の改良の")
         << QStringLiteral("　参考にさせていただきます。")
         << QStringLiteral("  ---------------------------------------------------------------")
-        << QStringLiteral("　今後さらに関数の数を増やし、機能を高めたものを公開していく予定です。今後ともよろしくお")
+        << QStringLiteral(
+               "　今後さらに関数の数を増やし、機能を高めたものを公開していく予定です。今後ともよろ"
+               "しくお")
         << QStringLiteral("　願いします。　　　　　　　　　　　　　ヌビラク開発室");
   return lines;
 }
@@ -51,13 +61,19 @@ Nubik::Nubik(Program& program) : LayoutWindow(kNubik), program_(program) {
 
 void Nubik::OnCommand1(int index) {
   switch (index) {
-    case 0: program_.windows().Open("StrMain"); break;
-    case 1: program_.windows().Open("FileMain"); break;
+    case 0:
+      program_.windows().Open("StrMain");
+      break;
+    case 1:
+      program_.windows().Open("FileMain");
+      break;
     case 3:
       notice_ = NoticeLines();
       program_.Message(this, NoticeText(notice_));
       break;
-    case 2: EndProgram(); break;
+    case 2:
+      EndProgram();
+      break;
   }
 }
 

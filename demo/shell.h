@@ -2,9 +2,9 @@
 // program.
 #pragma once
 
-#include "layout.h"
-
 #include <QStringList>
+
+#include "layout.h"
 
 namespace talvixvf {
 

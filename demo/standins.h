@@ -3,13 +3,12 @@
 // RecordingDeclarations in declarations.h.)
 #pragma once
 
-#include "platform.h"
-
 #include <QDialog>
 #include <QPointer>
-
 #include <functional>
 #include <vector>
+
+#include "platform.h"
 
 namespace talvixvf {
 

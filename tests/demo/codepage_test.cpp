@@ -16,7 +16,8 @@ class CodepageTest : public QObject {
     QTest::newRow("half-width katakana") << QString::fromUtf8("ｱｲ") << QByteArray("\xB1\xB2");
     QTest::newRow("full-width blank") << QString::fromUtf8("　") << QByteArray("\x81\x40");
     QTest::newRow("kanji") << QString::fromUtf8("置換") << QByteArray("\x92\x75\x8A\xB7");
-    QTest::newRow("yen sign of the keyboard stays a backslash") << "c:\\dat" << QByteArray("c:\\dat");
+    QTest::newRow("yen sign of the keyboard stays a backslash")
+        << "c:\\dat" << QByteArray("c:\\dat");
     QTest::newRow("hangul lacks a code") << QString::fromUtf8("a한b") << QByteArray("a?b");
     QTest::newRow("emoji lacks a code") << QString::fromUtf8("😀x") << QByteArray("?x");
     QTest::newRow("empty") << "" << QByteArray();
@@ -30,9 +31,12 @@ class CodepageTest : public QObject {
   void fromShiftJis_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("kana and kanji") << QByteArray("\x82\xA0\xB1\x8A\xBF") << QString::fromUtf8("あｱ漢");
-    QTest::newRow("lead byte at the end") << QByteArray("a\x82") << QString::fromUtf8("a\xEF\xBF\xBD");
-    QTest::newRow("not a trail byte") << QByteArray("\x82\x20z") << QString::fromUtf8("\xEF\xBF\xBD z");
+    QTest::newRow("kana and kanji")
+        << QByteArray("\x82\xA0\xB1\x8A\xBF") << QString::fromUtf8("あｱ漢");
+    QTest::newRow("lead byte at the end")
+        << QByteArray("a\x82") << QString::fromUtf8("a\xEF\xBF\xBD");
+    QTest::newRow("not a trail byte")
+        << QByteArray("\x82\x20z") << QString::fromUtf8("\xEF\xBF\xBD z");
   }
   void fromShiftJis() {
     QFETCH(QByteArray, bytes);

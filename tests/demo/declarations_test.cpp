@@ -1,13 +1,14 @@
 // The declaration table: its lines, how arguments cross, the result widths,
 // and the real library through the real table.
-#include "codepage.h"
 #include "declarations.h"
-#include "standins.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "codepage.h"
+#include "standins.h"
 
 using namespace talvixvf;
 
@@ -90,10 +91,14 @@ class DeclarationsTest : public QObject {
   void exportNames_data() {
     QTest::addColumn<QString>("declared");
     QTest::addColumn<QString>("exported");
-    QTest::newRow("mixed case") << "SelectFiles" << "SELECTFILES";
-    QTest::newRow("lower case") << "entryname" << "ENTRYNAME";
-    QTest::newRow("two capitals") << "EXtract" << "EXTRACT";
-    QTest::newRow("digits") << "ASC2ebc" << "ASC2EBC";
+    QTest::newRow("mixed case") << "SelectFiles"
+                                << "SELECTFILES";
+    QTest::newRow("lower case") << "entryname"
+                                << "ENTRYNAME";
+    QTest::newRow("two capitals") << "EXtract"
+                                  << "EXTRACT";
+    QTest::newRow("digits") << "ASC2ebc"
+                            << "ASC2EBC";
   }
   void exportNames() {
     QFETCH(QString, declared);
@@ -104,10 +109,10 @@ class DeclarationsTest : public QObject {
   void argumentsCrossInTheirEncodings() {
     PreparedCall call;
     const QString name = QString::fromUtf8("日本語.txt");
-    QVERIFY(PrepareArguments(*FindDeclaration("EditFiles"),
-                             {name, QStringLiteral("out.txt"), QString::fromUtf8("置換"),
-                              QString::fromUtf8("한")},
-                             call));
+    QVERIFY(PrepareArguments(
+        *FindDeclaration("EditFiles"),
+        {name, QStringLiteral("out.txt"), QString::fromUtf8("置換"), QString::fromUtf8("한")},
+        call));
     QCOMPARE(call.bytes.size(), size_t(4));
     QCOMPARE(call.bytes[0], name.toUtf8());  // file names are not converted
     QCOMPARE(call.bytes[2], QByteArray("\x92\x75\x8A\xB7"));
@@ -127,8 +132,8 @@ class DeclarationsTest : public QObject {
   void rawBytesPassUnchanged() {
     PreparedCall call;
     const QByteArray area("12.300,4.500\0junk", 17);
-    QVERIFY(PrepareArguments(*FindDeclaration("EXtract"),
-                             {std::int32_t(1), std::int32_t(2), area}, call));
+    QVERIFY(PrepareArguments(*FindDeclaration("EXtract"), {std::int32_t(1), std::int32_t(2), area},
+                             call));
     QCOMPARE(call.bytes[2], area);
   }
 
@@ -139,8 +144,7 @@ class DeclarationsTest : public QObject {
                              << std::vector<Argument>{QStringLiteral("a"), QStringLiteral("b")};
     QTest::newRow("too many") << "Types"
                               << std::vector<Argument>{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("number for a text")
-        << "Types" << std::vector<Argument>{std::int32_t(1)};
+    QTest::newRow("number for a text") << "Types" << std::vector<Argument>{std::int32_t(1)};
     QTest::newRow("text for a number")
         << "Exists" << std::vector<Argument>{QStringLiteral("a"), QStringLiteral("1")};
   }
@@ -168,7 +172,7 @@ class DeclarationsTest : public QObject {
     const std::vector<Argument> arguments =
         declared == "QuoteFiles"
             ? std::vector<Argument>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("C"),
-                                    std::int32_t(1), std::int32_t(1), std::int32_t(0)}
+                                    std::int32_t(1),     std::int32_t(1),     std::int32_t(0)}
             : std::vector<Argument>{QStringLiteral("a"), QStringLiteral("b"), std::int32_t(1),
                                     std::int32_t(1)};
     QCOMPARE(calls.Call(declared.toStdString(), arguments).value, seen);
@@ -212,6 +216,15 @@ class DeclarationsTest : public QObject {
              0);
     QCOMPARE(calls.Call("Exists", {dir.filePath(QString::fromUtf8("資料")), std::int32_t(1)}).value,
              -1);
+  }
+
+  // Without a library beside the program, the search path finds it (the
+  // test program's run path holds the build tree's library folder).
+  void theLibraryIsFoundByName() {
+    RecordingInteraction user;
+    LibraryDeclarations calls(user);
+    QCOMPARE(calls.Call("Exists", {QStringLiteral("/"), std::int32_t(4)}).value, 0);
+    QVERIFY(user.boxes.empty());
   }
 
   void anEntryThatCannotBeBoundIsReported() {

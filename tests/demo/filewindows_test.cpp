@@ -1,15 +1,16 @@
 // The ten file windows: opening, checks, the arguments that reach the
 // library, the values shown, the view buttons, and the viewer of `Scop`.
-#include "codepage.h"
 #include "filewindows.h"
-#include "harness.h"
-#include "menus.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "codepage.h"
+#include "harness.h"
+#include "menus.h"
 
 using namespace talvixvf;
 using namespace talvixvf::testing;
@@ -18,7 +19,7 @@ namespace {
 
 // The row of `FileMain` that opens each window.
 int RowOf(const QString& window) {
-  const QStringList rows = {"AddF", "Rnam", "Purg", "CutC", "Dext",
+  const QStringList rows = {"AddF", "Rnam", "Purg",  "CutC", "Dext",
                             "Unix", "Scop", "Edits", "Sele", "Quot"};
   return int(rows.indexOf(window));
 }
@@ -106,7 +107,8 @@ class FileWindowsTest : public QObject {
     QVERIFY(w->minimumSize() != w->maximumSize());  // resizable
     QVERIFY(!w->windowIcon().isNull());
     QCOMPARE(Harness::LabelText(w, "Label3"), U("返却値"));
-    QCOMPARE(Harness::LabelText(w, "Label4"), U("黄色のエリアにはﾌｧｲﾙ名などをもれなく設定して下さい"));
+    QCOMPARE(Harness::LabelText(w, "Label4"),
+             U("黄色のエリアにはﾌｧｲﾙ名などをもれなく設定して下さい"));
     for (int k : {0, 1, 2, 3, 4, 5}) {
       auto* field = Harness::Find<QLineEdit>(w, "Text2", k);
       if (field) QCOMPARE(field->palette().color(QPalette::Base), QColor(0xFFFF00));
@@ -182,7 +184,8 @@ class FileWindowsTest : public QObject {
         {"AddF", 3, "ＯＦＦＳＥＴが指定されていません."},
     };
     for (const auto& check : checks) {
-      QTest::addRow("%s empty", check.window) << check.window << check.field << "" << U(check.message);
+      QTest::addRow("%s empty", check.window)
+          << check.window << check.field << "" << U(check.message);
       QTest::addRow("%s blanks", check.window)
           << check.window << check.field << "   " << U(check.message);
     }
@@ -215,8 +218,8 @@ class FileWindowsTest : public QObject {
       const char* window;
       std::initializer_list<int> fields;
     } checks[] = {
-        {"Sele", {0}},    {"Quot", {0, 2}},  {"Rnam", {0, 1}},  {"Purg", {0, 2}},
-        {"CutC", {0, 2}}, {"Dext", {0, 2}},  {"Unix", {0, 2}},  {"Scop", {0, 2}},
+        {"Sele", {0}},     {"Quot", {0, 2}},    {"Rnam", {0, 1}}, {"Purg", {0, 2}},
+        {"CutC", {0, 2}},  {"Dext", {0, 2}},    {"Unix", {0, 2}}, {"Scop", {0, 2}},
         {"Edits", {0, 2}}, {"AddF", {0, 1, 2}},
     };
     for (const auto& check : checks)
@@ -268,9 +271,10 @@ class FileWindowsTest : public QObject {
     QTest::newRow("Sele presets") << "Sele" << QStringList{} << "SelectFiles"
                                   << QVariantList{"data12.txt", 1};
     QTest::newRow("Sele blanks before the digits")
-        << "Sele" << QStringList{"Text2(1)=   12"} << "SelectFiles" << QVariantList{"data12.txt", 12};
-    QTest::newRow("Sele digits then letters")
-        << "Sele" << QStringList{"Text2(1)=34abc"} << "SelectFiles" << QVariantList{"data12.txt", 34};
+        << "Sele" << QStringList{"Text2(1)=   12"} << "SelectFiles"
+        << QVariantList{"data12.txt", 12};
+    QTest::newRow("Sele digits then letters") << "Sele" << QStringList{"Text2(1)=34abc"}
+                                              << "SelectFiles" << QVariantList{"data12.txt", 34};
     QTest::newRow("Sele letters only")
         << "Sele" << QStringList{"Text2(1)=abc"} << "SelectFiles" << QVariantList{"data12.txt", 0};
     QTest::newRow("Sele a 32-bit record number")
@@ -288,8 +292,8 @@ class FileWindowsTest : public QObject {
         << QVariantList{" a b.txt ", U("新.txt")};
     QTest::newRow("Purg presets") << "Purg" << QStringList{} << "Purge"
                                   << QVariantList{"data5.txt", "out.txt", 0};
-    QTest::newRow("Purg a half rounds to even")
-        << "Purg" << QStringList{"Text2(3)=2.5"} << "Purge" << QVariantList{"data5.txt", "out.txt", 2};
+    QTest::newRow("Purg a half rounds to even") << "Purg" << QStringList{"Text2(3)=2.5"} << "Purge"
+                                                << QVariantList{"data5.txt", "out.txt", 2};
     QTest::newRow("Purg beyond 16 bits holds at the end")
         << "Purg" << QStringList{"Text2(3)=99999"} << "Purge"
         << QVariantList{"data5.txt", "out.txt", 32767};
@@ -312,8 +316,7 @@ class FileWindowsTest : public QObject {
     QTest::newRow("Scop presets") << "Scop" << QStringList{} << "ScopeFiles"
                                   << QVariantList{"data10.txt", "out.txt", 0, 0, 0, 0, 1};
     QTest::newRow("Scop range in call order, PASSTHRU")
-        << "Scop"
-        << QStringList{"Text2(3)=1", "Text2(1)=2", "Text2(4)=3", "Text2(5)=4", "OPT(1)"}
+        << "Scop" << QStringList{"Text2(3)=1", "Text2(1)=2", "Text2(4)=3", "Text2(5)=4", "OPT(1)"}
         << "ScopeFiles" << QVariantList{"data10.txt", "out.txt", 1, 2, 3, 4, 0};
     QTest::newRow("Edits presets") << "Edits" << QStringList{} << "EditFiles"
                                    << QVariantList{"data11.txt", "out.txt", "99", U("<置換>")};
@@ -467,8 +470,8 @@ class FileWindowsTest : public QObject {
       const char* window;
       std::initializer_list<int> buttons;
     } views[] = {
-        {"Sele", {2}},    {"Quot", {2, 4}},  {"Rnam", {2, 3}},  {"Purg", {2, 4}},
-        {"CutC", {2, 4}}, {"Dext", {2, 4}},  {"Unix", {2, 4}},  {"Scop", {2, 4}},
+        {"Sele", {2}},     {"Quot", {2, 4}},    {"Rnam", {2, 3}}, {"Purg", {2, 4}},
+        {"CutC", {2, 4}},  {"Dext", {2, 4}},    {"Unix", {2, 4}}, {"Scop", {2, 4}},
         {"Edits", {2, 4}}, {"AddF", {2, 3, 4}},
     };
     for (const auto& view : views)
@@ -484,7 +487,8 @@ class FileWindowsTest : public QObject {
     QWidget* w = OpenFileWindow(h, window);
     QVERIFY(Harness::Find<QPushButton>(w, "command1", button));
     QCOMPARE(Harness::Find<QPushButton>(w, "command1", button)->text(), U("閲覧"));
-    for (const QString& text : {QStringLiteral("a.txt; rm -rf ~"), QString(), QStringLiteral(" ")}) {
+    for (const QString& text :
+         {QStringLiteral("a.txt; rm -rf ~"), QString(), QStringLiteral(" ")}) {
       Harness::SetField(w, field, text);
       Harness::Press(w, "command1", button);
       QCOMPARE(h.editor.opened.back(), text);

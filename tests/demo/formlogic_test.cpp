@@ -2,7 +2,6 @@
 #include "formlogic.h"
 
 #include <QTest>
-
 #include <cstdint>
 
 using namespace talvixvf;
@@ -91,9 +90,9 @@ class FormLogicTest : public QObject {
     QCOMPARE(FileWindowCaption(QString::fromUtf8("可変長ﾃｷｽﾄﾌｧｲﾙから指定ﾚｺｰﾄﾞの読込"),
                                QStringLiteral("SelectFiles")),
              QString::fromUtf8("可変長ﾃｷｽﾄﾌｧｲﾙから指定ﾚｺｰﾄﾞの読込 (SelectFiles)"));
-    QCOMPARE(StringWindowCaption(QString::fromUtf8("標準偏差を求める"),
-                                 QStringLiteral("StandardDev")),
-             QString::fromUtf8("標準偏差を求める  （StandardDev）  　動作試験"));
+    QCOMPARE(
+        StringWindowCaption(QString::fromUtf8("標準偏差を求める"), QStringLiteral("StandardDev")),
+        QString::fromUtf8("標準偏差を求める  （StandardDev）  　動作試験"));
   }
 };
 

@@ -2,19 +2,18 @@
 // tests.
 #pragma once
 
-#include "declarations.h"
-#include "layout.h"
-#include "program.h"
-#include "standins.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
-
 #include <memory>
+
+#include "declarations.h"
+#include "layout.h"
+#include "program.h"
+#include "standins.h"
 
 namespace talvixvf::testing {
 

@@ -1,11 +1,12 @@
 // The menus: rows, the selection, captions built from the pressed row, one
 // window per name, and "Quit".
-#include "harness.h"
-#include "formlogic.h"
 #include "menus.h"
-#include "pictures.h"
 
 #include <QTest>
+
+#include "formlogic.h"
+#include "harness.h"
+#include "pictures.h"
 
 using namespace talvixvf;
 using namespace talvixvf::testing;
@@ -110,7 +111,7 @@ class MenusTest : public QObject {
   void theRowStoresTheSelectionAndOpensItsWindow_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("opens");
-    const char* windows[] = {"AddF", "Rnam", "Purg", "CutC", "Dext",
+    const char* windows[] = {"AddF", "Rnam", "Purg",  "CutC", "Dext",
                              "Unix", "Scop", "Edits", "Sele", "Quot"};
     for (int i = 0; i < 10; ++i) QTest::addRow("%d", i) << i << windows[i];
   }
@@ -121,7 +122,8 @@ class MenusTest : public QObject {
     QWidget* opened = h.OpenFromMenu("FileMain", row, opens.toStdString());
     QVERIFY(opened);
     QCOMPARE(opened->objectName(), opens);
-    QCOMPARE(h.program.windows().Find<MenuWindow>("FileMain")->selection(), std::optional<int>(row));
+    QCOMPARE(h.program.windows().Find<MenuWindow>("FileMain")->selection(),
+             std::optional<int>(row));
   }
 
   void seleTakesItsCaptionFromRow8() {

@@ -59,23 +59,24 @@ class PlatformTest : public QObject {
     QTest::addColumn<QString>("visual");
     QTest::addColumn<QString>("editor");
     QTest::addColumn<bool>("withFile");
-    QTest::addColumn<QString>("expected");      // program name, or empty for none
+    QTest::addColumn<QString>("expected");  // program name, or empty for none
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("a desktop editor first")
-        << QStringList{"gedit", "mousepad", "xdg-open"} << "vi" << "" << true << "mousepad"
-        << QStringList{};
+    QTest::newRow("a desktop editor first") << QStringList{"gedit", "mousepad", "xdg-open"} << "vi"
+                                            << "" << true << "mousepad" << QStringList{};
     QTest::newRow("then VISUAL with its options")
-        << QStringList{"xdg-open", "myedit"} << "myedit -n" << "" << true << "myedit"
-        << QStringList{"-n"};
-    QTest::newRow("then EDITOR") << QStringList{"xdg-open", "other"} << "" << "other" << true
-                                 << "other" << QStringList{};
+        << QStringList{"xdg-open", "myedit"} << "myedit -n"
+        << "" << true << "myedit" << QStringList{"-n"};
+    QTest::newRow("then EDITOR") << QStringList{"xdg-open", "other"} << ""
+                                 << "other" << true << "other" << QStringList{};
     QTest::newRow("VISUAL not installed falls to EDITOR")
-        << QStringList{"other"} << "missing" << "other" << true << "other" << QStringList{};
-    QTest::newRow("then xdg-open for a file")
-        << QStringList{"xdg-open"} << "" << "" << true << "xdg-open" << QStringList{};
-    QTest::newRow("xdg-open cannot open no file")
-        << QStringList{"xdg-open"} << "" << "" << false << "" << QStringList{};
-    QTest::newRow("nothing") << QStringList{} << "" << "" << true << "" << QStringList{};
+        << QStringList{"other"} << "missing"
+        << "other" << true << "other" << QStringList{};
+    QTest::newRow("then xdg-open for a file") << QStringList{"xdg-open"} << ""
+                                              << "" << true << "xdg-open" << QStringList{};
+    QTest::newRow("xdg-open cannot open no file") << QStringList{"xdg-open"} << ""
+                                                  << "" << false << "" << QStringList{};
+    QTest::newRow("nothing") << QStringList{} << ""
+                             << "" << true << "" << QStringList{};
   }
   void editorSearchOrder() {
     QFETCH(QStringList, programs);
@@ -108,6 +109,11 @@ class PlatformTest : public QObject {
         << "a.txt; rm -rf ~" << QStringList{"-n", "a.txt; rm -rf ~"};
     QTest::newRow("an empty field opens no file") << "" << QStringList{"-n"};
     QTest::newRow("blanks are a name") << "  " << QStringList{"-n", "  "};
+    QTest::newRow("a name like an option") << "-c" << QStringList{"-n", "./-c"};
+    QTest::newRow("a name like an editor command")
+        << "+!rm -rf ~" << QStringList{"-n", "./+!rm -rf ~"};
+    QTest::newRow("a dash inside a name") << "a-b.txt" << QStringList{"-n", "a-b.txt"};
+    QTest::newRow("an absolute name") << "/tmp/-x" << QStringList{"-n", "/tmp/-x"};
   }
   void editorArguments() {
     QFETCH(QString, file);

@@ -1,13 +1,13 @@
 // The sample files: their encodings, and the windows run with their preset
 // values on them through the real library, in a working folder of copies.
-#include "codepage.h"
-#include "filewindows.h"
-#include "harness.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "codepage.h"
+#include "filewindows.h"
+#include "harness.h"
 
 using namespace talvixvf;
 using namespace talvixvf::testing;
@@ -42,10 +42,12 @@ class SamplesTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("form");  // dos, unix or ebcdic
     for (int i = 1; i <= 14; ++i)
-      QTest::addRow("data%d.txt", i) << QStringLiteral("data%1.txt").arg(i)
-                                     << (i == 9 ? "unix" : "dos");
-    QTest::newRow("EUC1.TXT") << "EUC1.TXT" << "unix";
-    QTest::newRow("EBC1.TXT") << "EBC1.TXT" << "ebcdic";
+      QTest::addRow("data%d.txt", i)
+          << QStringLiteral("data%1.txt").arg(i) << (i == 9 ? "unix" : "dos");
+    QTest::newRow("EUC1.TXT") << "EUC1.TXT"
+                              << "unix";
+    QTest::newRow("EBC1.TXT") << "EBC1.TXT"
+                              << "ebcdic";
   }
   void encodings() {
     QFETCH(QString, name);
@@ -88,11 +90,16 @@ class SamplesTest : public QObject {
   void presetsOnTheSamples_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("label1");
-    QTest::newRow("Sele reads record 1") << "Sele" << "48";
-    QTest::newRow("Edits replaces every 99") << "Edits" << "4";
-    QTest::newRow("Purg leaves out record 0") << "Purg" << "3";
-    QTest::newRow("Rnam renames data3.txt") << "Rnam" << "0";
-    QTest::newRow("Scop refuses the empty preset box") << "Scop" << "0";
+    QTest::newRow("Sele reads record 1") << "Sele"
+                                         << "48";
+    QTest::newRow("Edits replaces every 99") << "Edits"
+                                             << "4";
+    QTest::newRow("Purg leaves out record 0") << "Purg"
+                                              << "3";
+    QTest::newRow("Rnam renames data3.txt") << "Rnam"
+                                            << "0";
+    QTest::newRow("Scop refuses the empty preset box") << "Scop"
+                                                       << "0";
   }
   void presetsOnTheSamples() {
     QFETCH(QString, window);

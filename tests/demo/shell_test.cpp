@@ -1,9 +1,10 @@
 // The main window: caption, geometry, buttons, the notice, and "終了".
-#include "harness.h"
-#include "platform.h"
 #include "shell.h"
 
 #include <QTest>
+
+#include "harness.h"
+#include "platform.h"
 
 using namespace talvixvf;
 using namespace talvixvf::testing;
@@ -94,15 +95,16 @@ class ShellTest : public QObject {
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines[0], U("　　　　　　拡張ＶＢヌビラク　　Ｖｅｒ１．００　1995"));
     QCOMPARE(lines[1], U("　ヌビラクをダウンロードいただきましてありがとうございました"));
-    QCOMPARE(lines[2],
-             U("　ヌビラクには２１種類の関数をＶＢで利用できるＤＬＬのファイルにまとめてあります。"));
-    QCOMPARE(lines[3],
-             U("　ここの関数については各メニュー内の解説またはHELPなどをお読み下さい。随所に記述面での"));
-    QCOMPARE(lines[4],
-             U("　不手際があるかもしれませんが、お許し下さい。動作や返却値などは、DEMOを動かして確認し"));
+    QCOMPARE(
+        lines[2],
+        U("　ヌビラクには２１種類の関数をＶＢで利用できるＤＬＬのファイルにまとめてあります。"));
+    QCOMPARE(lines[3], U("　ここの関数については各メニュー内の解説またはHELPなどをお読み下さい。随"
+                         "所に記述面での"));
+    QCOMPARE(lines[4], U("　不手際があるかもしれませんが、お許し下さい。動作や返却値などは、DEMOを"
+                         "動かして確認し"));
     QCOMPARE(lines[8], QStringLiteral("  ") + QString(63, QLatin1Char('-')));
-    QCOMPARE(lines[9],
-             U("　今後さらに関数の数を増やし、機能を高めたものを公開していく予定です。今後ともよろしくお"));
+    QCOMPARE(lines[9], U("　今後さらに関数の数を増やし、機能を高めたものを公開していく予定です。今"
+                         "後ともよろしくお"));
     QVERIFY(lines[10].startsWith(U("　願いします。")));
     QVERIFY(lines[10].size() > U("　願いします。").size());
   }
