@@ -129,7 +129,19 @@ class StringWindowsLibraryTest : public QObject {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("shown");  // "control(index)=text"
+    QTest::newRow("S2E") << 1 << "S2E" << QStringList{"Label3=54"};
+    QTest::newRow("E2S") << 2 << "E2S"
+                         << QStringList{U("Label1=ＥＵＣの文字列です。ｶﾀｶﾅとABC123"), "Label3=32"};
+    QTest::newRow("E2A") << 3 << "E2A"
+                         << QStringList{"Label1=HELLO, EBCDIC WORLD! abc 1995 (TEST)", "Label3=36"};
     QTest::newRow("EXIS") << 5 << "EXIS" << QStringList{"Label3(0)=0", U("Label3(1)=存在します")};
+    QTest::newRow("TYP") << 4 << "TYP" << QStringList{"Label3(0)=-2", U("Label3(1)=実数値文字列です")};
+    QTest::newRow("STAT") << 6 << "STAT"
+                          << QStringList{"Label3(0)=0", "Label3(1)=75.00", "Label3(2)=0.10",
+                                         "Label3(3)=31.45", "Label3(4)=251.60",
+                                         "Label3(5)=8.744,17.488,4.769,3.180,9.738,26.232,29.809,0.040"};
+    QTest::newRow("Sdev") << 7 << "Sdev"
+                          << QStringList{"Label3(0)=8", "Label3(1)=14.125", "Label3(2)=3.370"};
   }
   void presets() {
     QFETCH(int, row);
@@ -147,6 +159,120 @@ class StringWindowsLibraryTest : public QObject {
       QVERIFY2(label, qPrintable(control));
       QCOMPARE(control + QLatin1Char('=') + label->text(), expected);
     }
+    QVERIFY(p.user.boxes.empty());
+  }
+
+  // S2E writes its EUC line; E2S reads it back into the text S2E was given.
+  void s2eThenE2S() {
+    SampleFolder folder;
+    LibraryProgram p;
+    QWidget* s2e = p.Open(1, "S2E");
+    const QString text = Find<QLineEdit>(s2e, "Text1", 0)->text();
+    Find<QPushButton>(s2e, "CMD")->click();
+    QFile file(QStringLiteral("EUC2.TXT"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(written.size(), LabelText(s2e, "Label3").toInt() + 2);
+    QVERIFY(written.endsWith("\r\n"));
+    QVERIFY(!written.contains('\0'));
+    QVERIFY(written.startsWith("ABCD1234\xA4\xA2\xA4\xA4"));  // "あい" in EUC
+
+    QWidget* e2s = p.Open(2, "E2S");
+    Find<QLineEdit>(e2s, "Text1")->setText("EUC2.TXT");
+    Find<QPushButton>(e2s, "CMD")->click();
+    QCOMPARE(LabelText(e2s, "Label1"), text);
+    QVERIFY(p.user.boxes.empty());
+  }
+
+  // Func4 (2) to (4) on their preset values.
+  void func4Sections_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("modePresses");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("entryname as is") << "CMD" << kNoIndex << 0 << "test.inf" << "8";
+    QTest::newRow("entryname upper") << "CMD" << kNoIndex << 1 << "TEST.INF" << "8";
+    QTest::newRow("entryname lower") << "CMD" << kNoIndex << 2 << "test.inf" << "8";
+    QTest::newRow("after") << "Command2" << 0 << 0 << "BBBB,CCCCC,FFFFF+dddddd-GGGGGGG" << "31";
+    QTest::newRow("before") << "Command2" << 1 << 0 << U("芦葉") << "4";
+  }
+  void func4Sections() {
+    QFETCH(QString, button);
+    QFETCH(int, index);
+    QFETCH(int, modePresses);
+    QFETCH(QString, result);
+    QFETCH(QString, value);
+    LibraryProgram p;
+    QWidget* func4 = p.Open(0, "Func4");
+    for (int i = 0; i < modePresses; ++i) Find<QPushButton>(func4, "Command1")->click();
+    Find<QPushButton>(func4, button.toStdString(), index)->click();
+    if (index == kNoIndex) {
+      QCOMPARE(LabelText(func4, "Label5"), result);
+      QCOMPARE(LabelText(func4, "Label7"), value);
+    } else {
+      QCOMPARE(Find<QLineEdit>(func4, "Text6", index)->text(), result);
+      QCOMPARE(LabelText(func4, index == 0 ? "Label8" : "Label9"), value);
+    }
+  }
+
+  // TYP follows every edit of its field.
+  void typWhileTyping_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text") << "abc" << "1" << U("文字列形式です");
+    QTest::newRow("integer") << " 12 " << "-1" << U("整数文字列です");
+    QTest::newRow("blank inside an integer") << "12 34" << "-1" << U("整数文字列です");
+    QTest::newRow("decimal") << "1.5" << "-2" << U("実数値文字列です");
+    QTest::newRow("full-width digits") << U("１２３４") << "1" << U("文字列形式です");
+    QTest::newRow("empty") << "" << "-4" << U("解析不能です");
+  }
+  void typWhileTyping() {
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    LibraryProgram p;
+    QWidget* typ = p.Open(4, "TYP");
+    Find<QLineEdit>(typ, "Text1", 0)->setText(typed);
+    QCOMPARE(LabelText(typ, "Label3", 0), value);
+    QCOMPARE(LabelText(typ, "Label3", 1), text);
+  }
+
+  void stat_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("shown");  // Label3(0) to Label3(5)
+    QTest::newRow("comma") << "1,2,3,4" << 0
+                           << QStringList{"0", "4.00", "1.00", "2.50", "10.00",
+                                          "10.000,20.000,30.000,40.000"};
+    QTest::newRow("blank") << "  1 2   3 4 " << 1
+                           << QStringList{"0", "4.00", "1.00", "2.50", "10.00",
+                                          "10.000 20.000 30.000 40.000"};
+    QTest::newRow("total zero") << "0,0" << 0 << QStringList{"-1", "", "", "", "", ""};
+  }
+  void stat() {
+    QFETCH(QString, values);
+    QFETCH(int, option);
+    QFETCH(QStringList, shown);
+    SampleFolder folder;  // Statistic logs into the current directory
+    LibraryProgram p;
+    QWidget* stat = p.Open(6, "STAT");
+    Find<QLineEdit>(stat, "Text1", 0)->setText(values);
+    Find<QRadioButton>(stat, "Option1", option)->click();
+    Find<QPushButton>(stat, "CMD")->click();
+    for (int i = 0; i < 6; ++i) QCOMPARE(LabelText(stat, "Label3", i), shown[i]);
+  }
+
+  void sdevOfAMissingFile() {
+    SampleFolder folder;
+    LibraryProgram p;
+    QWidget* sdev = p.Open(7, "Sdev");
+    Find<QLineEdit>(sdev, "Text2", 0)->setText("missing.txt");
+    Find<QPushButton>(sdev, "CMD")->click();
+    QCOMPARE(LabelText(sdev, "Label3", 0), "0");
+    QCOMPARE(LabelText(sdev, "Label3", 1), "");
+    QCOMPARE(LabelText(sdev, "Label3", 2), "");
     QVERIFY(p.user.boxes.empty());
   }
 
