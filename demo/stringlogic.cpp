@@ -8,26 +8,36 @@ int NextCaseMode(int mode) { return mode >= 0 && mode < 2 ? mode + 1 : 0; }
 
 QString CaseModeText(int mode) {
   switch (mode) {
-    case 1: return QStringLiteral("大文字変換");
-    case 2: return QStringLiteral("小文字変換");
-    default: return QStringLiteral("無指定");
+    case 1:
+      return QStringLiteral("大文字変換");
+    case 2:
+      return QStringLiteral("小文字変換");
+    default:
+      return QStringLiteral("無指定");
   }
 }
 
 QString TypesResultText(int result) {
   switch (result) {
-    case 1: return QStringLiteral("文字列形式です");
-    case -1: return QStringLiteral("整数文字列です");
-    case -2: return QStringLiteral("実数値文字列です");
-    default: return QStringLiteral("解析不能です");
+    case 1:
+      return QStringLiteral("文字列形式です");
+    case -1:
+      return QStringLiteral("整数文字列です");
+    case -2:
+      return QStringLiteral("実数値文字列です");
+    default:
+      return QStringLiteral("解析不能です");
   }
 }
 
 QString ExistsResultText(int result) {
   switch (result) {
-    case 0: return QStringLiteral("存在します");
-    case -1: return QStringLiteral("存在しません");
-    default: return QStringLiteral("解析不能です");
+    case 0:
+      return QStringLiteral("存在します");
+    case -1:
+      return QStringLiteral("存在しません");
+    default:
+      return QStringLiteral("解析不能です");
   }
 }
 

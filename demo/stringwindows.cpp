@@ -1,5 +1,7 @@
 #include "stringwindows.h"
 
+#include <QFile>
+
 #include "codepage.h"
 #include "formlogic.h"
 #include "helptexts.h"
@@ -8,8 +10,6 @@
 #include "pictures.h"
 #include "program.h"
 #include "stringlogic.h"
-
-#include <QFile>
 
 namespace talvixvf {
 namespace {
@@ -175,8 +175,7 @@ void TYPWindow::Run() {
 
 // ---- EXIS ------------------------------------------------------------------
 
-EXISWindow::EXISWindow(Program& program)
-    : StringWindow(program, layouts::EXIS, Caption::FromMenu) {
+EXISWindow::EXISWindow(Program& program) : StringWindow(program, layouts::EXIS, Caption::FromMenu) {
   if (auto* button = Control<QPushButton>("CMD"))
     connect(button, &QPushButton::clicked, this, &EXISWindow::Run);
 }
@@ -190,8 +189,7 @@ void EXISWindow::Run() {
 
 // ---- Sdev ------------------------------------------------------------------
 
-SdevWindow::SdevWindow(Program& program)
-    : StringWindow(program, layouts::Sdev, Caption::FromMenu) {
+SdevWindow::SdevWindow(Program& program) : StringWindow(program, layouts::Sdev, Caption::FromMenu) {
   if (auto* button = Control<QPushButton>("CMD"))
     connect(button, &QPushButton::clicked, this, &SdevWindow::Run);
   if (auto* button = Control<QPushButton>("command1"))
@@ -218,8 +216,7 @@ void SdevWindow::Run() {
 
 // ---- STAT ------------------------------------------------------------------
 
-STATWindow::STATWindow(Program& program)
-    : StringWindow(program, layouts::STAT, Caption::FromMenu) {
+STATWindow::STATWindow(Program& program) : StringWindow(program, layouts::STAT, Caption::FromMenu) {
   if (auto* button = Control<QPushButton>("CMD"))
     connect(button, &QPushButton::clicked, this, &STATWindow::Run);
 }

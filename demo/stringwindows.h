@@ -2,9 +2,9 @@
 // `E2A`, `TYP`, `EXIS`, `STAT` and `Sdev`, opened from `StrMain`.
 #pragma once
 
-#include "layout.h"
-
 #include <string_view>
+
+#include "layout.h"
 
 namespace talvixvf {
 

@@ -41,8 +41,10 @@ class StringHelpTextsTest : public QObject {
       int lines;
       const char* sha256;
     } rows[] = {
-        {"Func4", "EXtract", 17, "40c95be56e9c9ee4b05bb640862ebf80fa4d2c24af31ae67e678f8a3839dc6f4"},
-        {"Func4", "entryname", 16, "867452a97389a6e92157405eef31f805088beab4e752c81e199e0833165b8dae"},
+        {"Func4", "EXtract", 17,
+         "40c95be56e9c9ee4b05bb640862ebf80fa4d2c24af31ae67e678f8a3839dc6f4"},
+        {"Func4", "entryname", 16,
+         "867452a97389a6e92157405eef31f805088beab4e752c81e199e0833165b8dae"},
         {"Func4", "after", 15, "877bfcc36265be6e64578c92ffa6157dc65d97c20b5988d56834c36cff705959"},
         {"Func4", "before", 15, "dadc74a984ca63b80d5399ab7ec7dd061deef2b8a712e8c0b7c7526ccabc09e6"},
         {"Func4", "Help", 4, "616a58f826b204f1be6c146f3037258dfe7a8c3e201df358566eb0b834698273"},
@@ -91,7 +93,8 @@ class StringHelpTextsTest : public QObject {
         FullWidthBlanks(6) + "DIM InBuffer As String ");
     row("entryname mode column", "Func4", "entryname", 6,
         FullWidthBlanks(29) + "1:大文字に変換する");
-    row("after key declaration", "Func4", "after", 12, FullWidthBlanks(6) + "DIM KeyStr   As String ");
+    row("after key declaration", "Func4", "after", 12,
+        FullWidthBlanks(6) + "DIM KeyStr   As String ");
     row("before in buffer", "Func4", "before", 11, FullWidthBlanks(6) + "DIM InBuffer As String ");
     row("Func4 Help empty line", "Func4", "Help", 2, "");
     row("Func4 Help first line", "Func4", "Help", 0, "黄色のフィールドにデータを入力して下さい。");

@@ -1,8 +1,8 @@
 // The plain logic of the string and numeric windows, without widgets.
+#include "stringlogic.h"
+
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "stringlogic.h"
 
 using namespace talvixvf;
 
@@ -70,8 +70,8 @@ class StringLogicTest : public QObject {
     QByteArray stale(256, '\0');
     stale.replace(0, 4, "\xA4\xA2xy");
     stale.replace(10, 5, "stale");
-    QTest::newRow("cut at the NUL, stale bytes behind it left out") << stale
-                                                                     << QByteArray("\xA4\xA2xy\r\n");
+    QTest::newRow("cut at the NUL, stale bytes behind it left out")
+        << stale << QByteArray("\xA4\xA2xy\r\n");
     QTest::newRow("empty area") << QByteArray(256, '\0') << QByteArray("\r\n");
     QTest::newRow("no NUL at all") << QByteArray("abc") << QByteArray("abc\r\n");
   }
@@ -84,13 +84,15 @@ class StringLogicTest : public QObject {
   void firstLine_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("CR LF") << QByteArray("\xA4\xA2\xA4\xA4\r\nsecond\r\n") << QByteArray("\xA4\xA2\xA4\xA4");
+    QTest::newRow("CR LF") << QByteArray("\xA4\xA2\xA4\xA4\r\nsecond\r\n")
+                           << QByteArray("\xA4\xA2\xA4\xA4");
     QTest::newRow("LF") << QByteArray("unix\nsecond\n") << QByteArray("unix");
     QTest::newRow("CR") << QByteArray("old\rsecond") << QByteArray("old");
     QTest::newRow("no line end") << QByteArray("only") << QByteArray("only");
     QTest::newRow("empty first line") << QByteArray("\r\nsecond") << QByteArray("");
     QTest::newRow("empty file") << QByteArray() << QByteArray();
-    QTest::newRow("EBCDIC bytes kept") << QByteArray("\xC1\xC2\x40\xF1\r\n") << QByteArray("\xC1\xC2\x40\xF1");
+    QTest::newRow("EBCDIC bytes kept")
+        << QByteArray("\xC1\xC2\x40\xF1\r\n") << QByteArray("\xC1\xC2\x40\xF1");
     QTest::newRow("long line cut at the limit") << QByteArray(300, 'x') << QByteArray(10, 'x');
     QTest::newRow("line end just behind the limit") << QByteArray(10, 'y') + "\r\n"
                                                     << QByteArray(10, 'y');

@@ -1,11 +1,5 @@
 // The string and numeric windows over the real library through the real
 // declaration table.
-#include "codepage.h"
-#include "declarations.h"
-#include "layout.h"
-#include "program.h"
-#include "standins.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +9,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "codepage.h"
+#include "declarations.h"
+#include "layout.h"
+#include "program.h"
+#include "standins.h"
 
 using namespace talvixvf;
 
@@ -85,12 +85,22 @@ class StringWindowsLibraryTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("result");
     const QString sample = "aaa,www,ddd,ffffff,gg,hhhh,jj,kkk";
-    QTest::newRow("sample, field 2") << sample << false << "2" << "www" << "0";
-    QTest::newRow("sample, field 8") << sample << false << "8" << "kkk" << "0";
-    QTest::newRow("emptied: field 0 reads as 1") << sample << false << "" << "aaa" << "0";
-    QTest::newRow("no field 9") << sample << false << "9" << "" << "1";
+    QTest::newRow("sample, field 2") << sample << false << "2"
+                                     << "www"
+                                     << "0";
+    QTest::newRow("sample, field 8") << sample << false << "8"
+                                     << "kkk"
+                                     << "0";
+    QTest::newRow("emptied: field 0 reads as 1") << sample << false << ""
+                                                 << "aaa"
+                                                 << "0";
+    QTest::newRow("no field 9") << sample << false << "9"
+                                << ""
+                                << "1";
     QTest::newRow("comma field trimmed") << U("DD, A　A ,CC") << false << "2" << U("A　A") << "0";
-    QTest::newRow("blank fields") << "  one two   three " << true << "3" << "three" << "0";
+    QTest::newRow("blank fields") << "  one two   three " << true << "3"
+                                  << "three"
+                                  << "0";
     QTest::newRow("Shift-JIS field") << U("日本,東京都,大阪") << false << "2" << U("東京都") << "0";
   }
   void func4Extract() {
@@ -135,11 +145,16 @@ class StringWindowsLibraryTest : public QObject {
     QTest::newRow("E2A") << 3 << "E2A"
                          << QStringList{"Label1=HELLO, EBCDIC WORLD! abc 1995 (TEST)", "Label3=36"};
     QTest::newRow("EXIS") << 5 << "EXIS" << QStringList{"Label3(0)=0", U("Label3(1)=存在します")};
-    QTest::newRow("TYP") << 4 << "TYP" << QStringList{"Label3(0)=-2", U("Label3(1)=実数値文字列です")};
+    QTest::newRow("TYP") << 4 << "TYP"
+                         << QStringList{"Label3(0)=-2", U("Label3(1)=実数値文字列です")};
     QTest::newRow("STAT") << 6 << "STAT"
-                          << QStringList{"Label3(0)=0", "Label3(1)=75.00", "Label3(2)=0.10",
-                                         "Label3(3)=31.45", "Label3(4)=251.60",
-                                         "Label3(5)=8.744,17.488,4.769,3.180,9.738,26.232,29.809,0.040"};
+                          << QStringList{
+                                 "Label3(0)=0",
+                                 "Label3(1)=75.00",
+                                 "Label3(2)=0.10",
+                                 "Label3(3)=31.45",
+                                 "Label3(4)=251.60",
+                                 "Label3(5)=8.744,17.488,4.769,3.180,9.738,26.232,29.809,0.040"};
     QTest::newRow("Sdev") << 7 << "Sdev"
                           << QStringList{"Label3(0)=8", "Label3(1)=14.125", "Label3(2)=3.370"};
   }
@@ -191,10 +206,14 @@ class StringWindowsLibraryTest : public QObject {
     QTest::addColumn<int>("modePresses");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("value");
-    QTest::newRow("entryname as is") << "CMD" << kNoIndex << 0 << "test.inf" << "8";
-    QTest::newRow("entryname upper") << "CMD" << kNoIndex << 1 << "TEST.INF" << "8";
-    QTest::newRow("entryname lower") << "CMD" << kNoIndex << 2 << "test.inf" << "8";
-    QTest::newRow("after") << "Command2" << 0 << 0 << "BBBB,CCCCC,FFFFF+dddddd-GGGGGGG" << "31";
+    QTest::newRow("entryname as is") << "CMD" << kNoIndex << 0 << "test.inf"
+                                     << "8";
+    QTest::newRow("entryname upper") << "CMD" << kNoIndex << 1 << "TEST.INF"
+                                     << "8";
+    QTest::newRow("entryname lower") << "CMD" << kNoIndex << 2 << "test.inf"
+                                     << "8";
+    QTest::newRow("after") << "Command2" << 0 << 0 << "BBBB,CCCCC,FFFFF+dddddd-GGGGGGG"
+                           << "31";
     QTest::newRow("before") << "Command2" << 1 << 0 << U("芦葉") << "4";
   }
   void func4Sections() {
@@ -221,12 +240,17 @@ class StringWindowsLibraryTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("text") << "abc" << "1" << U("文字列形式です");
-    QTest::newRow("integer") << " 12 " << "-1" << U("整数文字列です");
-    QTest::newRow("blank inside an integer") << "12 34" << "-1" << U("整数文字列です");
-    QTest::newRow("decimal") << "1.5" << "-2" << U("実数値文字列です");
+    QTest::newRow("text") << "abc"
+                          << "1" << U("文字列形式です");
+    QTest::newRow("integer") << " 12 "
+                             << "-1" << U("整数文字列です");
+    QTest::newRow("blank inside an integer") << "12 34"
+                                             << "-1" << U("整数文字列です");
+    QTest::newRow("decimal") << "1.5"
+                             << "-2" << U("実数値文字列です");
     QTest::newRow("full-width digits") << U("１２３４") << "1" << U("文字列形式です");
-    QTest::newRow("empty") << "" << "-4" << U("解析不能です");
+    QTest::newRow("empty") << ""
+                           << "-4" << U("解析不能です");
   }
   void typWhileTyping() {
     QFETCH(QString, typed);
@@ -244,11 +268,11 @@ class StringWindowsLibraryTest : public QObject {
     QTest::addColumn<int>("option");
     QTest::addColumn<QStringList>("shown");  // Label3(0) to Label3(5)
     QTest::newRow("comma") << "1,2,3,4" << 0
-                           << QStringList{"0", "4.00", "1.00", "2.50", "10.00",
-                                          "10.000,20.000,30.000,40.000"};
+                           << QStringList{"0",    "4.00",  "1.00",
+                                          "2.50", "10.00", "10.000,20.000,30.000,40.000"};
     QTest::newRow("blank") << "  1 2   3 4 " << 1
-                           << QStringList{"0", "4.00", "1.00", "2.50", "10.00",
-                                          "10.000 20.000 30.000 40.000"};
+                           << QStringList{"0",    "4.00",  "1.00",
+                                          "2.50", "10.00", "10.000 20.000 30.000 40.000"};
     QTest::newRow("total zero") << "0,0" << 0 << QStringList{"-1", "", "", "", "", ""};
   }
   void stat() {

@@ -1,12 +1,12 @@
 // The string and numeric windows: captions, opening state, the arguments
 // each run passes (through the recording stand-in) and what it shows.
-#include "harness.h"
-#include "helptexts.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include "harness.h"
+#include "helptexts.h"
 
 using namespace talvixvf;
 using namespace talvixvf::testing;
@@ -85,8 +85,10 @@ class StringWindowsTest : public QObject {
     QTest::newRow("E2S") << "E2S" << U("EUC文字列をｼﾌﾄJISに変換  （Euc2sj）  　動作試験");
     QTest::newRow("E2A") << "E2A" << U("EBCDIC文字列をASCIIに変換  （EBC2asc）  　動作試験");
     QTest::newRow("TYP") << "TYP" << U("文字列が数値文字列かを検査  （Types）  　動作試験");
-    QTest::newRow("EXIS") << "EXIS" << U("ファイルやディレクトリの存在ﾁｪｯｸ  （Exists）  　動作試験");
-    QTest::newRow("STAT") << "STAT" << U("最大/最小/平均/総計/対総計比率の算出  （Statistic）  　動作試験");
+    QTest::newRow("EXIS") << "EXIS"
+                          << U("ファイルやディレクトリの存在ﾁｪｯｸ  （Exists）  　動作試験");
+    QTest::newRow("STAT") << "STAT"
+                          << U("最大/最小/平均/総計/対総計比率の算出  （Statistic）  　動作試験");
     QTest::newRow("Sdev") << "Sdev" << U("標準偏差を求める  （StandardDev）  　動作試験");
   }
   void caption() {
@@ -104,7 +106,8 @@ class StringWindowsTest : public QObject {
     QWidget* stat = h.OpenFromMenu("StrMain", 6, "STAT");
     QWidget* sdev = h.OpenFromMenu("StrMain", 7, "Sdev");
     QVERIFY(stat && sdev);
-    QCOMPARE(stat->windowTitle(), U("最大/最小/平均/総計/対総計比率の算出  （Statistic）  　動作試験"));
+    QCOMPARE(stat->windowTitle(),
+             U("最大/最小/平均/総計/対総計比率の算出  （Statistic）  　動作試験"));
     QCOMPARE(sdev->windowTitle(), U("標準偏差を求める  （StandardDev）  　動作試験"));
   }
 
@@ -168,9 +171,12 @@ class StringWindowsTest : public QObject {
   void optionsSelectedWhenOpening_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("options");
-    QTest::newRow("Func4") << "Func4" << "OPT";
-    QTest::newRow("EXIS") << "EXIS" << "Option1";
-    QTest::newRow("STAT") << "STAT" << "Option1";
+    QTest::newRow("Func4") << "Func4"
+                           << "OPT";
+    QTest::newRow("EXIS") << "EXIS"
+                          << "Option1";
+    QTest::newRow("STAT") << "STAT"
+                          << "Option1";
   }
   void optionsSelectedWhenOpening() {
     QFETCH(QString, window);
@@ -289,8 +295,8 @@ class StringWindowsTest : public QObject {
     QTest::newRow("after, empty key")
         << 0 << "" << QByteArray("after|AAAA,BBBB,CCCCC,FFFFF+dddddd-GGGGGGG| ") << "Label8";
     QTest::newRow("before") << 1 << "A" << U("before|芦葉A山川XXXX,DDDDDD|A").toUtf8() << "Label9";
-    QTest::newRow("before, empty key") << 1 << "" << U("before|芦葉A山川XXXX,DDDDDD| ").toUtf8()
-                                       << "Label9";
+    QTest::newRow("before, empty key")
+        << 1 << "" << U("before|芦葉A山川XXXX,DDDDDD| ").toUtf8() << "Label9";
   }
   void func4AfterBefore() {
     QFETCH(int, section);
@@ -315,10 +321,14 @@ class StringWindowsTest : public QObject {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("key");
-    QTest::newRow("(1)EXtract") << "Func4" << "Label4" << 0 << "EXtract";
-    QTest::newRow("(2)Entryname") << "Func4" << "Label4" << 1 << "entryname";
-    QTest::newRow("(3)After") << "Func4" << "Label4" << 2 << "after";
-    QTest::newRow("(4)Before") << "Func4" << "Label4" << 3 << "before";
+    QTest::newRow("(1)EXtract") << "Func4"
+                                << "Label4" << 0 << "EXtract";
+    QTest::newRow("(2)Entryname") << "Func4"
+                                  << "Label4" << 1 << "entryname";
+    QTest::newRow("(3)After") << "Func4"
+                              << "Label4" << 2 << "after";
+    QTest::newRow("(4)Before") << "Func4"
+                               << "Label4" << 3 << "before";
     for (const char* window : {"Func4", "S2E", "E2S", "E2A", "TYP", "EXIS", "STAT", "Sdev"})
       QTest::addRow("%s Help", window) << window << "QQQ" << 1 << "Help";
   }
@@ -433,10 +443,10 @@ class StringWindowsTest : public QObject {
                                 << QByteArray("\x82\xA0\x82\xA2") << U("あい");
     QTest::newRow("E2S, LF") << "E2S" << QByteArray("abc\nxyz\n") << QByteArray("EUC2SJ|abc")
                              << QByteArray("abc") << "abc";
-    QTest::newRow("E2A") << "E2A" << QByteArray("\xC1\xC2\xF1\r\n") << QByteArray("EBC2ASC|\xC1\xC2\xF1")
-                         << QByteArray("AB1") << "AB1";
-    QTest::newRow("E2A, empty first line") << "E2A" << QByteArray("\r\nsecond")
-                                           << QByteArray("EBC2ASC|") << QByteArray() << "";
+    QTest::newRow("E2A") << "E2A" << QByteArray("\xC1\xC2\xF1\r\n")
+                         << QByteArray("EBC2ASC|\xC1\xC2\xF1") << QByteArray("AB1") << "AB1";
+    QTest::newRow("E2A, empty first line")
+        << "E2A" << QByteArray("\r\nsecond") << QByteArray("EBC2ASC|") << QByteArray() << "";
   }
   void firstLineWindows() {
     QFETCH(QString, window);
@@ -463,10 +473,14 @@ class StringWindowsTest : public QObject {
   void firstLineWindowsReportAFileTheyCannotOpen_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("name");
-    QTest::newRow("E2S missing") << "E2S" << "missing.txt";
-    QTest::newRow("E2A missing") << "E2A" << "missing.txt";
-    QTest::newRow("E2S a directory") << "E2S" << ".";
-    QTest::newRow("E2A empty name") << "E2A" << "";
+    QTest::newRow("E2S missing") << "E2S"
+                                 << "missing.txt";
+    QTest::newRow("E2A missing") << "E2A"
+                                 << "missing.txt";
+    QTest::newRow("E2S a directory") << "E2S"
+                                     << ".";
+    QTest::newRow("E2A empty name") << "E2A"
+                                    << "";
   }
   void firstLineWindowsReportAFileTheyCannotOpen() {
     QFETCH(QString, window);
@@ -525,7 +539,8 @@ class StringWindowsTest : public QObject {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<QString>("text");
     QTest::newRow("file, exists") << 0 << 0 << QByteArray("Exists|data1.txt|1") << U("存在します");
-    QTest::newRow("file, missing") << 0 << -1 << QByteArray("Exists|data1.txt|1") << U("存在しません");
+    QTest::newRow("file, missing")
+        << 0 << -1 << QByteArray("Exists|data1.txt|1") << U("存在しません");
     QTest::newRow("directory") << 1 << 0 << QByteArray("Exists|data1.txt|4") << U("存在します");
     QTest::newRow("other value") << 1 << 3 << QByteArray("Exists|data1.txt|4") << U("解析不能です");
   }
