@@ -111,12 +111,12 @@ bool IsBoxLead(unsigned char c) {
 // places where both agree are compared in full.
 template <typename Found>
 void ForEachMatch(std::string_view text, std::string_view search, Found found) {
-  const size_t n = text.size();
   const size_t s = search.size();
-  const char* t = text.data();
   size_t i = 0;  // no match starts before i
 #if defined(__SSE2__)
   if (s >= 2) {
+    const size_t n = text.size();
+    const char* t = text.data();
     const __m128i first = _mm_set1_epi8(search.front());
     const __m128i last = _mm_set1_epi8(search.back());
     auto places = [&](size_t at) {
