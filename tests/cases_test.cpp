@@ -63,6 +63,7 @@ std::vector<Case> AllCases() {
     c += n;                                                                    \
   }
   TVX_TABLES(TVX_ADD)
+  TVX_ADD(tvx_sjis_names_cases)
 #undef TVX_ADD
   return cases;
 }

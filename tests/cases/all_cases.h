@@ -1,11 +1,13 @@
 /* Every table of cases that both platforms run, by family. Expand with a
-   macro X(table). */
+   macro X(table). The Shift-JIS names of sjis_names_cases.h are a table of
+   their own: Windows runs it only in code page 932. */
 #ifndef TALVIX_CASES_ALL_CASES_H
 #define TALVIX_CASES_ALL_CASES_H
 
 #include "columns_cases.h"
 #include "files_cases.h"
 #include "frame_cases.h"
+#include "sjis_names_cases.h"
 
 #define TVX_TABLES(X)  \
   X(tvx_frame_cases)   \

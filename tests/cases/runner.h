@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calls.h"
@@ -43,6 +45,13 @@ inline std::string Escaped(const std::string& bytes) {
     }
   }
   return out + "\"";
+}
+
+// The pieces one after the other.
+inline std::string Join(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out.append(piece);
+  return out;
 }
 
 // Number of entries from `first` that make one case: the named one and the
@@ -176,12 +185,12 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
   using namespace detail;
   std::vector<std::string> faults;
   auto fault = [&](size_t step, const std::string& what) {
-    faults.push_back("call " + std::to_string(step + 1) + " (" + call[step].function + "): " + what);
+    faults.push_back(Join({"call ", std::to_string(step + 1), " (", call[step].function, "): ", what}));
   };
   std::map<std::string, std::string> known;  // the folder as it must be
   const std::string home = host.current_directory();
   if (!host.change_directory(host.folder)) {
-    faults.push_back("cannot enter the case folder " + host.folder);
+    faults.push_back(Join({"cannot enter the case folder ", host.folder}));
     return faults;
   }
   const std::string inside = host.current_directory();
@@ -193,7 +202,7 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       std::string path = Local(host, f.name);
       bool folder = std::strlen(f.name) > 0 && f.name[std::strlen(f.name) - 1] == '/';
       if (folder ? !host.make_folder(path) : !WriteBytes(path, bytes)) {
-        fault(step, std::string("cannot create ") + f.name);
+        fault(step, Join({"cannot create ", f.name}));
       }
       known[f.name] = bytes;
     }
@@ -210,7 +219,7 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       continue;
     }
     if (result != c.result) {
-      fault(step, "result " + std::to_string(result) + ", expected " + std::to_string(c.result));
+      fault(step, Join({"result ", std::to_string(result), ", expected ", std::to_string(c.result)}));
     }
     if (host.current_directory() != inside) fault(step, "the current directory changed");
     for (size_t i = 0; i < a.slot.size(); ++i) {
@@ -220,8 +229,8 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       std::string got(b.data(), std::min(b.size(), arg.after_size));
       std::string want(arg.after, arg.after_size);
       if (got != want) {
-        fault(step, "argument " + std::to_string(i + 1) + " holds " + Escaped(got) + ", expected " +
-                        Escaped(want));
+        fault(step, Join({"argument ", std::to_string(i + 1), " holds ", Escaped(got), ", expected ",
+                          Escaped(want)}));
       }
     }
     for (const TvxFile& f : c.expect) {
@@ -236,19 +245,19 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
     ListAll(host, "", present);
     std::sort(present.begin(), present.end());
     for (const std::string& name : present) {
-      if (!known.count(name)) fault(step, "unexpected file " + Escaped(name));
+      if (!known.count(name)) fault(step, Join({"unexpected file ", Escaped(name)}));
     }
     for (const auto& [name, bytes] : known) {
       if (!std::binary_search(present.begin(), present.end(), name)) {
-        fault(step, "missing file " + Escaped(name));
+        fault(step, Join({"missing file ", Escaped(name)}));
         continue;
       }
       if (name.back() == '/') continue;
       std::string got;
       if (!ReadBytes(Local(host, name.c_str()), got)) {
-        fault(step, "cannot read " + Escaped(name));
+        fault(step, Join({"cannot read ", Escaped(name)}));
       } else if (got != bytes) {
-        fault(step, Escaped(name) + " holds " + Escaped(got) + ", expected " + Escaped(bytes));
+        fault(step, Join({Escaped(name), " holds ", Escaped(got), ", expected ", Escaped(bytes)}));
       }
     }
   }
