@@ -185,23 +185,26 @@ if [ ${#run_checks[@]} -gt 0 ]; then
   failed=0
   for arch in "${run_checks[@]}"; do
     bin=$root/build/windows/$arch/bin
-    log=$root/build/windows/$arch/talvixf_check.log
     loader=$loader32
     [ "$arch" = x64 ] && loader=$loader64
-    rc=0
-    (cd "$bin" && env "${locale_env[@]}" timeout 300 "$loader" talvixf_check.exe) >"$log.raw" 2>&1 ||
-      rc=$?
-    # The console of Windows ends its lines with CR LF.
-    tr -d '\r' <"$log.raw" >"$log"
-    rm -f "$log.raw"
-    # Only what did not pass, and the summary; the whole report is in the log.
-    grep -av '^ok ' "$log" || true
-    if [ "$rc" = 0 ] && grep -aq ' checks passed, 0 failed$' "$log"; then
-      echo "ok   TALVIXF.DLL ($arch) under Wine"
-    else
-      echo "FAIL TALVIXF.DLL ($arch) under Wine (status $rc; build/windows/$arch/talvixf_check.log)"
-      failed=1
-    fi
+    # The DLL as callers bind and call it; then the file layer on its own.
+    for program in talvixf_check sysfiles_check; do
+      log=$root/build/windows/$arch/$program.log
+      rc=0
+      (cd "$bin" && env "${locale_env[@]}" timeout 300 "$loader" "$program.exe") >"$log.raw" 2>&1 ||
+        rc=$?
+      # The console of Windows ends its lines with CR LF.
+      tr -d '\r' <"$log.raw" >"$log"
+      rm -f "$log.raw"
+      # Only what did not pass, and the summary; the whole report is in the log.
+      grep -av '^ok ' "$log" || true
+      if [ "$rc" = 0 ] && grep -aq ' checks passed, 0 failed$' "$log"; then
+        echo "ok   $program ($arch) under Wine"
+      else
+        echo "FAIL $program ($arch) under Wine (status $rc; build/windows/$arch/$program.log)"
+        failed=1
+      fi
+    done
   done
   [ "$failed" = 0 ] || exit 1
 fi
