@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cases/all_cases.h"
@@ -135,6 +136,56 @@ void RunTable(const std::string& root, const char* table, const TvxCall* begin, 
   }
 }
 
+// Calls from several threads at once: each thread edits and reads its own
+// files over and over, and every answer must be the one a lone call gives.
+void CheckThreads(const std::string& root) {
+  using Edit = decltype(&EDITFILES);
+  using Select = decltype(&SELECTFILES);
+  using Extract = decltype(&EXTRACT);
+  auto edit = reinterpret_cast<Edit>(Bind("EDITFILES"));
+  auto select = reinterpret_cast<Select>(Bind("SELECTFILES"));
+  auto extract = reinterpret_cast<Extract>(Bind("EXTRACT"));
+  if (!edit || !select || !extract) {
+    Report(false, "calls from eight threads at once", "not bound");
+    return;
+  }
+  constexpr int kThreads = 8;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::string in = root + "\\thread" + std::to_string(t) + ".txt";
+      std::string out = root + "\\thread" + std::to_string(t) + ".out";
+      std::string line = "t" + std::to_string(t) + ",a,a,b";
+      if (std::FILE* f = std::fopen(in.c_str(), "wb")) {
+        std::fprintf(f, "first\r\n%s\r\n", line.c_str());
+        std::fclose(f);
+      }
+      std::string want = "t" + std::to_string(t) + ",Z,Z,b";
+      for (int i = 0; i < 200; ++i) {
+        char record[1024];
+        char field[256];
+        char text[32];
+        std::snprintf(text, sizeof text, "%s", line.c_str());
+        if (edit(in.c_str(), out.c_str(), "a", "Z") != 2) ++wrong[t];
+        if (select(out.c_str(), 2, record) != static_cast<int16_t>(want.size()) || want != record) {
+          ++wrong[t];
+        }
+        if (extract(1, 1, text, field) != 0 || std::string(field) != "t" + std::to_string(t)) {
+          ++wrong[t];
+        }
+      }
+      DeleteFileA(in.c_str());
+      DeleteFileA(out.c_str());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  int total = 0;
+  for (int w : wrong) total += w;
+  Report(total == 0, "calls from eight threads at once",
+         total ? std::to_string(total) + " wrong answers" : "");
+}
+
 }  // namespace
 
 int main() {
@@ -173,6 +224,7 @@ int main() {
                 static_cast<unsigned>(GetACP()));
   }
 #undef TVX_RUN
+  CheckThreads(root);
 
   RemoveAll(root);
   FreeLibrary(library);
