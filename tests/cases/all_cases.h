@@ -7,11 +7,14 @@
 #include "columns_cases.h"
 #include "files_cases.h"
 #include "frame_cases.h"
+#include "merge_cases.h"
 #include "sjis_names_cases.h"
 
-#define TVX_TABLES(X)  \
-  X(tvx_frame_cases)   \
-  X(tvx_files_cases)   \
-  X(tvx_columns_cases)
+#define TVX_TABLES(X)       \
+  X(tvx_frame_cases)        \
+  X(tvx_files_cases)        \
+  X(tvx_columns_cases)      \
+  X(tvx_column_files_cases) \
+  X(tvx_merge_cases)
 
 #endif

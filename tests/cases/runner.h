@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct Host {
   std::string (*current_directory)() = nullptr;
   bool (*change_directory)(const std::string& folder) = nullptr;
   bool (*make_folder)(const std::string& folder) = nullptr;
+  // Optional: run just before and just after each call (another program
+  // holding a file open, say).
+  std::function<void(size_t step)> before_call;
+  std::function<void(size_t step)> after_call;
 };
 
 // The bytes as C would write them, so that a failure report shows them.
@@ -214,7 +219,10 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       fault(step, "not bound");
       continue;
     }
-    if (!Invoke(c.function, fn, a, result)) {
+    if (host.before_call) host.before_call(step);
+    bool invoked = Invoke(c.function, fn, a, result);
+    if (host.after_call) host.after_call(step);
+    if (!invoked) {
       fault(step, "no calling line for this export");
       continue;
     }

@@ -136,6 +136,40 @@ void RunTable(const std::string& root, const char* table, const TvxCall* begin, 
   }
 }
 
+// The cases that need another program to hold a file open during the call.
+void RunHeld(const std::string& root) {
+  for (const TvxHeldCase& held : tvx_held_cases) {
+    tvx::Host host;
+    host.folder = NewCaseFolder(root, ++case_number);
+    host.separator = '\\';
+    host.bind = Bind;
+    host.list = List;
+    host.current_directory = CurrentDirectory;
+    host.change_directory = ChangeDirectory;
+    host.make_folder = MakeFolder;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    std::string path = host.folder + "\\" + held.held;
+    host.before_call = [&](size_t) {
+      DWORD access = held.hold == TVX_HOLD_WRITING ? GENERIC_WRITE : GENERIC_READ;
+      DWORD share = held.hold == TVX_HOLD_EXCLUSIVE ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+      h = CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                      nullptr);
+    };
+    host.after_call = [&](size_t) {
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    };
+    std::string what = std::string("tvx_held_cases ") + held.call.name;
+    std::vector<std::string> faults;
+    if (host.folder.empty()) faults.push_back("cannot create the case folder");
+    if (faults.empty()) faults = tvx::RunCase(&held.call, 1, host);
+    if (h == INVALID_HANDLE_VALUE) faults.push_back(std::string("could not hold ") + held.held);
+    std::string detail;
+    for (const std::string& f : faults) detail += (detail.empty() ? "" : "; ") + f;
+    Report(faults.empty(), what, detail);
+    RemoveAll(host.folder);
+  }
+}
+
 // Calls from several threads at once: each thread edits and reads its own
 // files over and over, and every answer must be the one a lone call gives.
 void CheckThreads(const std::string& root) {
@@ -224,6 +258,7 @@ int main() {
                 static_cast<unsigned>(GetACP()));
   }
 #undef TVX_RUN
+  RunHeld(root);
   CheckThreads(root);
 
   RemoveAll(root);
