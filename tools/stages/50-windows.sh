@@ -21,8 +21,8 @@ skip() {
 }
 
 # ---- Build --------------------------------------------------------------------
-install_packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-  binutils-mingw-w64-x86-64
+install_packages g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 \
+  binutils-mingw-w64-x86-64 locales
 bash tools/build-windows.sh -DTALVIX_WERROR="$werror"
 
 # ---- Exports, ordinals and imports --------------------------------------------
@@ -200,6 +200,9 @@ if [ ${#run_checks[@]} -gt 0 ]; then
       grep -av '^ok ' "$log" || true
       if [ "$rc" = 0 ] && grep -aq ' checks passed, 0 failed$' "$log"; then
         echo "ok   $program ($arch) under Wine"
+        while IFS= read -r line; do
+          skip "$program ($arch): ${line#SKIPPED }"
+        done < <(grep -a '^SKIPPED ' "$log" || true)
       else
         echo "FAIL $program ($arch) under Wine (status $rc; build/windows/$arch/$program.log)"
         failed=1
