@@ -170,6 +170,31 @@ void RunHeld(const std::string& root) {
   }
 }
 
+// Folder tests on every other drive the system has: the root answers, the
+// letter alone does not, and neither the current folder nor the drive's own
+// current folder moves.
+void CheckOtherDrives() {
+  auto exists = reinterpret_cast<decltype(&EXISTS)>(Bind("EXISTS"));
+  if (!exists) return;
+  const std::string here = CurrentDirectory();
+  DWORD drives = GetLogicalDrives();
+  int tried = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!(drives & (1u << (letter - 'A'))) || letter == here[0]) continue;
+    char root[] = {letter, ':', '\\', '\0'};
+    char alone[] = {static_cast<char>(letter - 'A' + 'a'), ':', '\0'};
+    if (GetDriveTypeA(root) != DRIVE_FIXED) continue;
+    char before[MAX_PATH], after[MAX_PATH];
+    GetFullPathNameA(alone, MAX_PATH, before, nullptr);
+    bool ok = exists(root, 4) == 0 && exists(alone, 4) == -1;
+    GetFullPathNameA(alone, MAX_PATH, after, nullptr);
+    ok = ok && std::strcmp(before, after) == 0 && CurrentDirectory() == here;
+    Report(ok, std::string("EXISTS on drive ") + letter + ": leaves every current folder");
+    ++tried;
+  }
+  if (tried == 0) std::printf("note: no other fixed drive to test EXISTS on\n");
+}
+
 // Calls from several threads at once: each thread edits and reads its own
 // files over and over, and every answer must be the one a lone call gives.
 void CheckThreads(const std::string& root) {
@@ -259,6 +284,7 @@ int main() {
   }
 #undef TVX_RUN
   RunHeld(root);
+  CheckOtherDrives();
   CheckThreads(root);
 
   RemoveAll(root);
