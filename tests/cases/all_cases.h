@@ -5,16 +5,22 @@
 #define TALVIX_CASES_ALL_CASES_H
 
 #include "columns_cases.h"
+#include "convert_cases.h"
 #include "files_cases.h"
 #include "frame_cases.h"
 #include "merge_cases.h"
+#include "numeric_cases.h"
 #include "sjis_names_cases.h"
+#include "strings_cases.h"
 
 #define TVX_TABLES(X)       \
   X(tvx_frame_cases)        \
   X(tvx_files_cases)        \
   X(tvx_columns_cases)      \
   X(tvx_column_files_cases) \
-  X(tvx_merge_cases)
+  X(tvx_merge_cases)        \
+  X(tvx_strings_cases)      \
+  X(tvx_convert_cases)      \
+  X(tvx_numeric_cases)
 
 #endif

@@ -25,6 +25,17 @@ static const TvxCall tvx_sjis_names_cases[] = {
     {"SjisNamePurgeIntoFolder", "PURGE", {TVX_PATH(TVX_HYOU ".txt"), TVX_PATH(TVX_NOU "/" TVX_SOFUTO), TVX_INT(0)},
      1, {TVX_FILE(TVX_HYOU ".txt", "a\r\nb\r\n"), TVX_FOLDER(TVX_NOU "/")},
      {TVX_FILE(TVX_NOU "/" TVX_SOFUTO, "b\r\n")}},
+    /* Scratch files are made beside the caller's files, in a folder whose
+       name ends in the byte 0x5C. */
+    {"SjisFolderDextract", "DEXTRACT",
+     {TVX_PATH(TVX_HYOU "/" TVX_SOFUTO), TVX_PATH(TVX_HYOU "/" TVX_NOU), TVX_INT(2), TVX_INT(1)}, 2,
+     {TVX_FOLDER(TVX_HYOU "/"), TVX_FILE(TVX_HYOU "/" TVX_SOFUTO, "a,\x88\xA4\r\n")},
+     {TVX_FILE(TVX_HYOU "/" TVX_SOFUTO, "a\r\n"), TVX_FILE(TVX_HYOU "/" TVX_NOU, "\x88\xA4\r\n")}},
+    {"SjisFolderQuoteOverwrite", "QUOTEFILES",
+     {TVX_PATH(TVX_HYOU "/" TVX_SOFUTO), TVX_PATH(TVX_NOU ".txt"), TVX_TEXT("C"), TVX_INT(1), TVX_INT(2),
+      TVX_INT(1)},
+     1, {TVX_FOLDER(TVX_HYOU "/"), TVX_FILE(TVX_HYOU "/" TVX_SOFUTO, "\x82\xA0\r\n")},
+     {TVX_FILE(TVX_HYOU "/" TVX_SOFUTO, "\"\x82\xA0\"\r\n"), TVX_FILE(TVX_NOU ".txt", "\"\x82\xA0\"\r\n")}},
 };
 
 #endif
