@@ -31,6 +31,10 @@ static const TvxCall tvx_numeric_cases[] = {
     {"StatisticTinyRatio", "STATISTIC", TVX_STAT("1000000,0.001", "100.000,0.000\0", "", 1, 0), 0, {}, {}},
     {"StatisticFieldWithoutNumber", "STATISTIC",
      TVX_STAT("5,x,5", "50.000,0.000,50.000\0", "5.00,0.00,3.33,10.00\0", 1, 0), 0, {}, {}},
+    {"StatisticRoundsHalfUp", "STATISTIC",
+     TVX_STAT("2.675,0.125", "95.536,4.464\0", "2.68,0.13,1.40,2.80\0", 1, 0), 0, {}, {}},
+    {NULL, "STATISTIC", TVX_STAT("9.9996,-0.0004", "100.004,-0.004\0", "10.00,-0.00,5.00,10.00\0", 1, 0), 0,
+     {}, {}},
     {"StatisticNullArea", "STATISTIC",
      {TVX_TEXT("1,2"), TVX_NULL, TVX_AREA(1025, TVX_UNTOUCHED), TVX_INT(1), TVX_INT(1)}, -1, {}, {}},
 
