@@ -49,6 +49,8 @@ static const TvxCall tvx_numeric_cases[] = {
      {TVX_FILE("data.txt", " 12.5 \r\n10\r\n")}, {}},
     {"StandardDevEmptyLineIsZero", "STANDARDDEV", TVX_SDEV("2.000,2.000\0"), 3,
      {TVX_FILE("data.txt", "2\r\n4\r\n\r\n")}, {}},
+    {"StandardDevOneSample", "STANDARDDEV", TVX_SDEV("7.500,0.000\0"), 1, {TVX_FILE("data.txt", "7.5\r\n")},
+     {}},
     {"StandardDevEmptyFile", "STANDARDDEV", TVX_SDEV("0.000,0.000\0"), 0, {TVX_FILE("data.txt", "")}, {}},
     {"StandardDevMissingFile", "STANDARDDEV", TVX_SDEV(TVX_UNTOUCHED), 0, {}, {}},
 };
