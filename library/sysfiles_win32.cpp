@@ -172,8 +172,8 @@ File CreateScratchBeside(const char* beside, std::string& name) {
     char leaf[40];
     std::snprintf(leaf, sizeof leaf, ".talvix-%016llx.tmp", static_cast<unsigned long long>(x));
     std::string candidate = prefix + leaf;
-    Handle h = Open(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL);
+    Handle h =
+        Open(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (h != kNoHandle) {
       name = std::move(candidate);
       return File(h);
@@ -232,8 +232,9 @@ bool IsEnterableDirectory(const char* path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }
-  HANDLE h = CreateFileA(path, FILE_TRAVERSE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h =
+      CreateFileA(path, FILE_TRAVERSE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   CloseHandle(h);
   return true;

@@ -1,10 +1,9 @@
 // The shared cases of tests/cases, run against the library in this process.
 // The Windows test program runs the same tables against TALVIXF.DLL.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <ostream>
@@ -56,11 +55,11 @@ struct Case {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-#define TVX_ADD(table)                                                         \
-  for (const TvxCall* c = std::begin(table); c != std::end(table);) {          \
-    size_t n = tvx::CaseLength(c, std::end(table));                            \
-    cases.push_back({c, n});                                                   \
-    c += n;                                                                    \
+#define TVX_ADD(table)                                                \
+  for (const TvxCall* c = std::begin(table); c != std::end(table);) { \
+    size_t n = tvx::CaseLength(c, std::end(table));                   \
+    cases.push_back({c, n});                                          \
+    c += n;                                                           \
   }
   TVX_TABLES(TVX_ADD)
   TVX_ADD(tvx_sjis_names_cases)

@@ -25,13 +25,21 @@ struct Signature {
 template <typename T>
 std::string VbType() = delete;
 template <>
-std::string VbType<const char*>() { return "String"; }
+std::string VbType<const char*>() {
+  return "String";
+}
 template <>
-std::string VbType<char*>() { return "String"; }
+std::string VbType<char*>() {
+  return "String";
+}
 template <>
-std::string VbType<int16_t>() { return "Integer"; }
+std::string VbType<int16_t>() {
+  return "Integer";
+}
 template <>
-std::string VbType<int32_t>() { return "Long"; }
+std::string VbType<int32_t>() {
+  return "Long";
+}
 
 template <typename R, typename... A>
 Signature SignatureOf(R (*)(A...)) {
@@ -64,7 +72,7 @@ struct Declaration {
 
 // The declarations of each branch: "VBA7" and "else".
 std::map<std::string, std::map<std::string, Declaration>> Parse(const std::string& text,
-                                                                  std::vector<std::string>& faults) {
+                                                                std::vector<std::string>& faults) {
   std::map<std::string, std::map<std::string, Declaration>> branches;
   std::string branch = "none";
   std::istringstream lines(text);

@@ -13,6 +13,8 @@
 #include "sjis_names_cases.h"
 #include "strings_cases.h"
 
+/* clang-format off */
+
 #define TVX_TABLES(X)       \
   X(tvx_frame_cases)        \
   X(tvx_files_cases)        \
@@ -22,5 +24,7 @@
   X(tvx_strings_cases)      \
   X(tvx_convert_cases)      \
   X(tvx_numeric_cases)
+
+/* clang-format on */
 
 #endif

@@ -30,21 +30,21 @@ enum TvxArgKind {
 
 typedef struct TvxArg {
   int kind;
-  const char *bytes;      /* TEXT: the text; PATH: the name in the folder */
-  long value;             /* INT: the value; AREA: the size */
-  const char *after;      /* TEXT, AREA: the expected first bytes afterwards */
+  const char* bytes; /* TEXT: the text; PATH: the name in the folder */
+  long value;        /* INT: the value; AREA: the size */
+  const char* after; /* TEXT, AREA: the expected first bytes afterwards */
   size_t after_size;
 } TvxArg;
 
 typedef struct TvxFile {
-  const char *name;
-  const char *bytes; /* NULL in an expectation: the file must be gone */
+  const char* name;
+  const char* bytes; /* NULL in an expectation: the file must be gone */
   size_t size;
 } TvxFile;
 
 typedef struct TvxCall {
-  const char *name;     /* NULL: a further call of the case above */
-  const char *function; /* the export, by its upper-case name */
+  const char* name;     /* NULL: a further call of the case above */
+  const char* function; /* the export, by its upper-case name */
   TvxArg args[7];
   long result;
   TvxFile given[3];
@@ -54,15 +54,24 @@ typedef struct TvxCall {
 #define TVX_FILL_BYTE 0xEE
 #define TVX_UNTOUCHED "\xEE"
 
-#define TVX_INT(v) {TVX_ARG_INT, NULL, (v), NULL, 0}
-#define TVX_TEXT(s) {TVX_ARG_TEXT, (s), 0, NULL, 0}
-#define TVX_TEXT_AFTER(s, a) {TVX_ARG_TEXT, (s), 0, (a), sizeof(a) - 1}
-#define TVX_PATH(n) {TVX_ARG_PATH, (n), 0, NULL, 0}
-#define TVX_AREA(n, a) {TVX_ARG_AREA, NULL, (n), (a), sizeof(a) - 1}
-#define TVX_NULL {TVX_ARG_NULL, NULL, 0, NULL, 0}
+#define TVX_INT(v) \
+  { TVX_ARG_INT, NULL, (v), NULL, 0 }
+#define TVX_TEXT(s) \
+  { TVX_ARG_TEXT, (s), 0, NULL, 0 }
+#define TVX_TEXT_AFTER(s, a) \
+  { TVX_ARG_TEXT, (s), 0, (a), sizeof(a) - 1 }
+#define TVX_PATH(n) \
+  { TVX_ARG_PATH, (n), 0, NULL, 0 }
+#define TVX_AREA(n, a) \
+  { TVX_ARG_AREA, NULL, (n), (a), sizeof(a) - 1 }
+#define TVX_NULL \
+  { TVX_ARG_NULL, NULL, 0, NULL, 0 }
 
-#define TVX_FILE(n, b) {(n), (b), sizeof(b) - 1}
-#define TVX_GONE(n) {(n), NULL, 0}
-#define TVX_FOLDER(n) {(n), "", 0}
+#define TVX_FILE(n, b) \
+  { (n), (b), sizeof(b) - 1 }
+#define TVX_GONE(n) \
+  { (n), NULL, 0 }
+#define TVX_FOLDER(n) \
+  { (n), "", 0 }
 
 #endif

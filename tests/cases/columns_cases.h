@@ -7,6 +7,8 @@
 #include "calls.h"
 #include "long_lines.h"
 
+/* clang-format off */
+
 #define TVX_EXTRACT(mode, n, text, area) \
   {TVX_INT(mode), TVX_INT(n), TVX_TEXT(text), TVX_AREA(256, area)}
 #define TVX_EXTRACT_IN_PLACE(mode, n, text, after, area) \
@@ -141,5 +143,7 @@ static const TvxCall tvx_column_files_cases[] = {
      0, {TVX_FILE("in.txt", "a,b\r\n")}, {}},
     {"DextractMissingSource", "DEXTRACT", TVX_DEXTRACT(1, 1), 0, {}, {}},
 };
+
+/* clang-format on */
 
 #endif

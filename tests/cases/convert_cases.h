@@ -5,6 +5,8 @@
 #include "calls.h"
 #include "long_lines.h"
 
+/* clang-format off */
+
 #define TVX_CONVERT(text, area) {TVX_TEXT(text), TVX_AREA(256, area)}
 #define TVX_UNIXDOS(direction) {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_INT(direction)}
 
@@ -70,5 +72,7 @@ static const TvxCall tvx_convert_cases[] = {
      {TVX_FILE("in.txt", "a\n")}, {}},
     {"UnixDosMissingSource", "UNIXDOS", TVX_UNIXDOS(1), 0, {}, {}},
 };
+
+/* clang-format on */
 
 #endif

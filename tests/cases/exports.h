@@ -4,6 +4,8 @@
 #ifndef TALVIX_CASES_EXPORTS_H
 #define TALVIX_CASES_EXPORTS_H
 
+/* clang-format off */
+
 #define TVX_EXPORTS(X)    \
   X(1, WEP)               \
   X(2, EBC2ASC)           \
@@ -57,5 +59,7 @@
 
 /* A declared name that no export matches: binding it must fail. */
 #define TVX_UNBOUND_NAME "ASC2ebc"
+
+/* clang-format on */
 
 #endif

@@ -6,6 +6,8 @@
 #include "calls.h"
 #include "long_lines.h"
 
+/* clang-format off */
+
 #define TVX_ABC3 "abc\r\ndef\r\nghi\r\n"
 #define TVX_FIVE "1\r\n2\r\n3\r\n4\r\n5\r\n"
 #define TVX_BOX "ABCDEFGH\r\nIJKLMNOP\r\nQRSTUVWX\r\n"
@@ -193,5 +195,7 @@ static const TvxCall tvx_files_cases[] = {
     {"EditMissingSource", "EDITFILES", {TVX_PATH("none.txt"), TVX_PATH("out.txt"), TVX_TEXT("a"), TVX_TEXT("b")},
      0, {}, {}},
 };
+
+/* clang-format on */
 
 #endif

@@ -4,6 +4,8 @@
 
 #include "calls.h"
 
+/* clang-format off */
+
 static const TvxCall tvx_frame_cases[] = {
     {"WepReturnsOneForKindZero", "WEP", {TVX_INT(0)}, 1, {}, {}},
     {"WepReturnsOneForAnyKind", "WEP", {TVX_INT(-1)}, 1, {}, {}},
@@ -11,5 +13,7 @@ static const TvxCall tvx_frame_cases[] = {
     {"StubReturnsZero", "___EXPORTEDSTUB", {}, 0, {}, {}},
     {NULL, "___EXPORTEDSTUB", {}, 0, {}, {}},
 };
+
+/* clang-format on */
 
 #endif

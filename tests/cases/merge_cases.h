@@ -5,6 +5,8 @@
 
 #include "calls.h"
 
+/* clang-format off */
+
 #define TVX_ADDFILES(start, mode) \
   {TVX_PATH("base.txt"), TVX_PATH("join.txt"), TVX_PATH("out.txt"), TVX_INT(start), TVX_INT(mode)}
 #define TVX_INSCOL(file, mode) \
@@ -87,5 +89,7 @@ static const TvxCall tvx_merge_cases[] = {
     {"InsColEmptyFirstRecord", "INSCOLFILES", TVX_INSCOL("f.txt", 1), 0, {TVX_FILE("f.txt", "\nabc\r\n")}, {}},
     {NULL, "INSCOLFILES", TVX_INSCOL("g.txt", 1), 0, {TVX_FILE("g.txt", "")}, {}},
 };
+
+/* clang-format on */
 
 #endif

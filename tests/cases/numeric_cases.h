@@ -5,6 +5,8 @@
 
 #include "calls.h"
 
+/* clang-format off */
+
 #define TVX_STAT(data, ratios, summary, mode, log) \
   {TVX_TEXT(data), TVX_AREA(1025, ratios), TVX_AREA(1025, summary), TVX_INT(mode), TVX_INT(log)}
 #define TVX_SDEV(area) {TVX_PATH("data.txt"), TVX_AREA(1025, area)}
@@ -54,5 +56,7 @@ static const TvxCall tvx_numeric_cases[] = {
     {"StandardDevEmptyFile", "STANDARDDEV", TVX_SDEV("0.000,0.000\0"), 0, {TVX_FILE("data.txt", "")}, {}},
     {"StandardDevMissingFile", "STANDARDDEV", TVX_SDEV(TVX_UNTOUCHED), 0, {}, {}},
 };
+
+/* clang-format on */
 
 #endif

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -120,10 +120,10 @@ struct Slots {
 // One line per export: the arguments in its order, through a pointer of the
 // export's own type (and so its calling convention).
 inline bool Invoke(const char* function, void* fn, Slots& a, long& result) {
-#define TVX_INVOKE(NAME, ...)                                            \
-  if (std::strcmp(function, #NAME) == 0) {                              \
-    result = reinterpret_cast<decltype(&::NAME)>(fn)(__VA_ARGS__);      \
-    return true;                                                        \
+#define TVX_INVOKE(NAME, ...)                                      \
+  if (std::strcmp(function, #NAME) == 0) {                         \
+    result = reinterpret_cast<decltype(&::NAME)>(fn)(__VA_ARGS__); \
+    return true;                                                   \
   }
   TVX_INVOKE(WEP, a.s(0))
   TVX_INVOKE(___EXPORTEDSTUB)
@@ -190,7 +190,8 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
   using namespace detail;
   std::vector<std::string> faults;
   auto fault = [&](size_t step, const std::string& what) {
-    faults.push_back(Join({"call ", std::to_string(step + 1), " (", call[step].function, "): ", what}));
+    faults.push_back(
+        Join({"call ", std::to_string(step + 1), " (", call[step].function, "): ", what}));
   };
   std::map<std::string, std::string> known;  // the folder as it must be
   const std::string home = host.current_directory();
@@ -227,7 +228,8 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       continue;
     }
     if (result != c.result) {
-      fault(step, Join({"result ", std::to_string(result), ", expected ", std::to_string(c.result)}));
+      fault(step,
+            Join({"result ", std::to_string(result), ", expected ", std::to_string(c.result)}));
     }
     if (host.current_directory() != inside) fault(step, "the current directory changed");
     for (size_t i = 0; i < a.slot.size(); ++i) {
@@ -237,8 +239,8 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       std::string got(b.data(), std::min(b.size(), arg.after_size));
       std::string want(arg.after, arg.after_size);
       if (got != want) {
-        fault(step, Join({"argument ", std::to_string(i + 1), " holds ", Escaped(got), ", expected ",
-                          Escaped(want)}));
+        fault(step, Join({"argument ", std::to_string(i + 1), " holds ", Escaped(got),
+                          ", expected ", Escaped(want)}));
       }
     }
     for (const TvxFile& f : c.expect) {

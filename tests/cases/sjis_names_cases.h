@@ -7,6 +7,8 @@
 
 #include "calls.h"
 
+/* clang-format off */
+
 #define TVX_HYOU "\x95\x5C"
 #define TVX_SOFUTO "\x83\x5C\x83\x74\x83\x67"
 #define TVX_NOU "\x94\x5C"
@@ -37,5 +39,7 @@ static const TvxCall tvx_sjis_names_cases[] = {
      1, {TVX_FOLDER(TVX_HYOU "/"), TVX_FILE(TVX_HYOU "/" TVX_SOFUTO, "\x82\xA0\r\n")},
      {TVX_FILE(TVX_HYOU "/" TVX_SOFUTO, "\"\x82\xA0\"\r\n"), TVX_FILE(TVX_NOU ".txt", "\"\x82\xA0\"\r\n")}},
 };
+
+/* clang-format on */
 
 #endif

@@ -4,6 +4,8 @@
 
 #include "calls.h"
 
+/* clang-format off */
+
 #define TVX_KEYED(text, key, area) {TVX_TEXT(text), TVX_TEXT(key), TVX_AREA(256, area)}
 #define TVX_ENTRY(path, mode, area) {TVX_TEXT(path), TVX_AREA(256, area), TVX_INT(mode)}
 #define TVX_TYPES(text, after) {TVX_TEXT_AFTER(text, after)}
@@ -86,5 +88,7 @@ static const TvxCall tvx_strings_cases[] = {
     {NULL, "PACKINT", {TVX_INT(-1), TVX_INT(-1)}, -1, {}, {}},
     {NULL, "PACKINT", {TVX_INT(18), TVX_INT(52)}, 4660, {}, {}},
 };
+
+/* clang-format on */
 
 #endif

@@ -4,6 +4,8 @@
 
 #include "calls.h"
 
+/* clang-format off */
+
 static const TvxCall tvx_windows_cases[] = {
     {"ExistsDriveLetterAloneIsNoFolder", "EXISTS", {TVX_TEXT("A:"), TVX_INT(4)}, -1, {}, {}},
     {NULL, "EXISTS", {TVX_TEXT("a:"), TVX_INT(4)}, -1, {}, {}},
@@ -81,5 +83,7 @@ static const TvxHeldCase tvx_held_cases[] = {
       {TVX_PATH("in.txt"), TVX_PATH("clip.txt"), TVX_INT(1), TVX_INT(1)}, 0,
       {TVX_FILE("in.txt", "a,b\r\n"), TVX_FILE("clip.txt", "old\r\n")}, {}}},
 };
+
+/* clang-format on */
 
 #endif

@@ -193,8 +193,9 @@ void CheckFolders() {
         "a drive letter alone is no folder");
   Check(sys::IsEnterableDirectory("C:\\") && sys::IsEnterableDirectory("c:/"),
         "the root of a ready drive is a folder");
-  Check(sys::IsEnterableDirectory(root.c_str()) && !sys::IsEnterableDirectory(At("same.txt").c_str()),
-        "a folder is a folder, a file is not");
+  Check(
+      sys::IsEnterableDirectory(root.c_str()) && !sys::IsEnterableDirectory(At("same.txt").c_str()),
+      "a folder is a folder, a file is not");
   std::string after(MAX_PATH, '\0');
   after.resize(GetCurrentDirectoryA(MAX_PATH, after.data()));
   Check(here == after, "the folder test leaves the current folder as it was");

@@ -39,18 +39,18 @@ void* BindOrdinal(int ordinal) {
 // The export table: every name, every ordinal, every declared spelling
 // reaches the same function; nothing answers under a decorated name.
 void CheckBinding() {
-#define TVX_CHECK_EXPORT(ordinal, NAME)                                                   \
-  {                                                                                      \
-    void* by_name = Bind(#NAME);                                                         \
-    Report(by_name != nullptr, "bind " #NAME);                                           \
-    Report(by_name != nullptr && BindOrdinal(ordinal) == by_name,                        \
-           "bind " #NAME " by ordinal " #ordinal);                                       \
+#define TVX_CHECK_EXPORT(ordinal, NAME)                           \
+  {                                                               \
+    void* by_name = Bind(#NAME);                                  \
+    Report(by_name != nullptr, "bind " #NAME);                    \
+    Report(by_name != nullptr && BindOrdinal(ordinal) == by_name, \
+           "bind " #NAME " by ordinal " #ordinal);                \
   }
   TVX_EXPORTS(TVX_CHECK_EXPORT)
 #undef TVX_CHECK_EXPORT
-#define TVX_CHECK_DECLARED(declared, NAME)                                               \
-  Report(Bind(declared) != nullptr && Bind(declared) == Bind(#NAME),                     \
-         "bind " declared " as " #NAME);
+#define TVX_CHECK_DECLARED(declared, NAME)                                                  \
+  Report(Bind(declared) != nullptr && Bind(declared) == Bind(#NAME), "bind " declared " as" \
+                                                                                      " " #NAME);
   TVX_DECLARED_NAMES(TVX_CHECK_DECLARED)
 #undef TVX_CHECK_DECLARED
   Report(Bind(TVX_UNBOUND_NAME) == nullptr, "no export named " TVX_UNBOUND_NAME);
@@ -85,8 +85,12 @@ std::string CurrentDirectory() {
   return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
 }
 
-bool ChangeDirectory(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != 0; }
-bool MakeFolder(const std::string& folder) { return CreateDirectoryA(folder.c_str(), nullptr) != 0; }
+bool ChangeDirectory(const std::string& folder) {
+  return SetCurrentDirectoryA(folder.c_str()) != 0;
+}
+bool MakeFolder(const std::string& folder) {
+  return CreateDirectoryA(folder.c_str(), nullptr) != 0;
+}
 
 void RemoveAll(const std::string& folder) {
   for (const std::string& name : List(folder)) {
@@ -111,7 +115,8 @@ std::string NewCaseFolder(const std::string& root, int number) {
 
 int case_number = 0;
 
-void RunTable(const std::string& root, const char* table, const TvxCall* begin, const TvxCall* end) {
+void RunTable(const std::string& root, const char* table, const TvxCall* begin,
+              const TvxCall* end) {
   for (const TvxCall* c = begin; c != end;) {
     size_t n = tvx::CaseLength(c, end);
     tvx::Host host;
@@ -265,7 +270,8 @@ int main() {
     std::printf("FAIL no temporary folder\n");
     return 1;
   }
-  std::string root = std::string(temp, n) + "talvixf-check-" + std::to_string(GetCurrentProcessId());
+  std::string root =
+      std::string(temp, n) + "talvixf-check-" + std::to_string(GetCurrentProcessId());
   if (root.back() == '\\') root.pop_back();
   RemoveAll(root);
   if (!MakeFolder(root)) {
