@@ -17,9 +17,23 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 # Further stages (sanitizer builds, the Windows library under Wine, brief
 # fuzzing), each a script of its own, in the order of their names.
+# A stage that ends with status 77 could not run all of its tests (it says
+# which and why): it has not passed, and it does not fail the run.
+skipped=()
 for stage in tools/stages/*.sh; do
   [ -e "$stage" ] || continue
   echo "== ${stage##*/}"
-  TALVIX_WERROR=$werror bash "$stage"
+  status=0
+  TALVIX_WERROR=$werror bash "$stage" || status=$?
+  if [ "$status" = 77 ]; then
+    skipped+=("${stage##*/}")
+  elif [ "$status" != 0 ]; then
+    echo "test.sh: stage ${stage##*/} failed" >&2
+    exit "$status"
+  fi
 done
-echo "test.sh: all tests passed"
+if [ ${#skipped[@]} -gt 0 ]; then
+  echo "test.sh: all tests that ran passed; SKIPPED in part: ${skipped[*]}"
+else
+  echo "test.sh: all tests passed"
+fi

@@ -12,17 +12,11 @@
 namespace talvix::sys {
 namespace {
 
-thread_local FaultPlan* current_plan = nullptr;
-
 // Counts one operation against the installed plan; true when it must fail.
 bool Faulted() {
-  FaultPlan* plan = current_plan;
-  if (plan == nullptr) return false;
-  if (plan->seen++ == plan->fail_at) {
-    errno = EIO;
-    return true;
-  }
-  return false;
+  if (!FaultedOperation()) return false;
+  errno = EIO;
+  return true;
 }
 
 int OpenFd(const char* path, int flags, mode_t mode) {
@@ -48,13 +42,13 @@ File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
-    other.fd_ = -1;
+    other.fd_ = kNoHandle;
   }
   return *this;
 }
 
 long File::Read(char* buffer, size_t size) {
-  if (fd_ < 0 || Faulted()) return -1;
+  if (fd_ == kNoHandle || Faulted()) return -1;
   ssize_t n;
   do {
     n = ::read(fd_, buffer, size);
@@ -63,7 +57,7 @@ long File::Read(char* buffer, size_t size) {
 }
 
 bool File::Write(const char* data, size_t size) {
-  if (fd_ < 0 || Faulted()) return false;
+  if (fd_ == kNoHandle || Faulted()) return false;
   while (size > 0) {
     ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
@@ -77,9 +71,9 @@ bool File::Write(const char* data, size_t size) {
 }
 
 bool File::Close() {
-  if (fd_ < 0) return false;
+  if (fd_ == kNoHandle) return false;
   int fd = fd_;
-  fd_ = -1;
+  fd_ = kNoHandle;
   bool faulted = Faulted();
   bool closed = ::close(fd) == 0;
   return closed && !faulted;
@@ -148,11 +142,5 @@ bool IsEnterableDirectory(const char* path) {
   if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   return ::access(path, X_OK) == 0;
 }
-
-ScopedFaultPlan::ScopedFaultPlan(FaultPlan& plan) : previous_(current_plan) {
-  current_plan = &plan;
-}
-
-ScopedFaultPlan::~ScopedFaultPlan() { current_plan = previous_; }
 
 }  // namespace talvix::sys

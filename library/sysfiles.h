@@ -10,19 +10,28 @@
 
 namespace talvix::sys {
 
+// What the system opens a file as: a descriptor, or on Windows a HANDLE.
+#ifdef _WIN32
+using Handle = void*;
+inline constexpr Handle kNoHandle = nullptr;
+#else
+using Handle = int;
+inline constexpr Handle kNoHandle = -1;
+#endif
+
 // One open file. Moves, never copies; the destructor closes what is still open.
 class File {
  public:
   File() = default;
-  explicit File(int fd) : fd_(fd) {}
-  File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  explicit File(Handle fd) : fd_(fd) {}
+  File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = kNoHandle; }
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File() { Close(); }
 
-  bool IsOpen() const { return fd_ >= 0; }
-  int Descriptor() const { return fd_; }
+  bool IsOpen() const { return fd_ != kNoHandle; }
+  Handle Descriptor() const { return fd_; }
 
   // Bytes read (0 at the end of the file), or -1 on an error.
   long Read(char* buffer, size_t size);
@@ -32,7 +41,7 @@ class File {
   bool Close();
 
  private:
-  int fd_ = -1;
+  Handle fd_ = kNoHandle;
 };
 
 // Opens an existing file for reading. Fails for a missing file and for a name
@@ -64,7 +73,9 @@ bool Remove(const char* path);
 // True when both names exist and denote the same file.
 bool SameFile(const char* a, const char* b);
 
-// True when `path` is a directory that the caller may enter.
+// True when `path` is a directory that the caller may enter. Never changes
+// the current directory. On Windows a drive letter and colon alone ("A:")
+// names no directory, while "A:\" is the drive's root when it is ready.
 bool IsEnterableDirectory(const char* path);
 
 // The test seam. While a FaultPlan is installed on a thread, every file-system
@@ -76,6 +87,10 @@ struct FaultPlan {
   long fail_at = -1;
   long seen = 0;
 };
+
+// Counts one file-system operation against the plan of this thread; true
+// when it is the one that must fail.
+bool FaultedOperation();
 
 class ScopedFaultPlan {
  public:

@@ -7,20 +7,15 @@
 #include <set>
 #include <string>
 
+#include "cases/exports.h"
 #include "talvixf.h"
 
 namespace {
 
 // The export table: ordinal and name.
-const std::pair<int, const char*> kExports[] = {
-    {1, "WEP"},        {2, "EBC2ASC"},      {3, "HIGHBYTE"},     {4, "TYPES"},
-    {5, "SCOPEFILES"}, {6, "DEXTRACT"},     {7, "LOWBYTE"},      {8, "STANDARDDEV"},
-    {9, "EDITFILES"},  {10, "RENAMEFILES"}, {11, "PACKINT"},     {12, "___EXPORTEDSTUB"},
-    {13, "EUC2SJ"},    {14, "BEFORE"},      {15, "STATISTIC"},   {16, "UNIXDOS"},
-    {17, "PURGE"},     {18, "SJ2EUC"},      {19, "QUOTEFILES"},  {20, "EXISTS"},
-    {21, "CUTCOLFILES"}, {22, "ENTRYNAME"}, {23, "AFTER"},       {24, "ADDFILES"},
-    {25, "INSCOLFILES"}, {26, "EXTRACT"},   {27, "SELECTFILES"},
-};
+#define TVX_EXPORT_ROW(ordinal, name) {ordinal, #name},
+const std::pair<int, const char*> kExports[] = {TVX_EXPORTS(TVX_EXPORT_ROW)};
+#undef TVX_EXPORT_ROW
 
 std::string Output(const std::string& command) {
   std::string output;

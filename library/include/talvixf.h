@@ -82,7 +82,9 @@ TALVIXF_API int16_t TALVIXF_CALL RENAMEFILES(const char *old_name, const char *n
 /* Tests whether `name` exists: kind 1 a file that can be opened for reading,
    kind 4 a directory that can be entered. Returns 0 when it does, -1 when it
    does not, cannot be reached, or the kind is neither 1 nor 4. The current
-   directory is never changed. */
+   directory is never changed. On Windows a drive letter with its colon alone
+   ("A:") is no directory, while "A:\" is the drive's root, there when the
+   drive is ready. */
 TALVIXF_API int16_t TALVIXF_CALL EXISTS(const char *name, int16_t kind);
 
 /* Cuts a box out of `source` into `result`: records `start_record` to

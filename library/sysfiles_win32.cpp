@@ -1,0 +1,243 @@
+// The file layer on Windows. Names are byte strings in the ANSI code page and
+// go to the ...A functions of the system unchanged, so a Shift-JIS name is
+// found as the caller wrote it. Every file is a raw HANDLE without any
+// translation; the record layer above does the buffering.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "sysfiles.h"
+
+namespace talvix::sys {
+namespace {
+
+bool Faulted() {
+  if (!FaultedOperation()) return false;
+  SetLastError(ERROR_IO_DEVICE);
+  return true;
+}
+
+// A drive that is not ready (an empty floppy or card reader) answers with an
+// error instead of a dialog box while this is alive.
+class QuietDriveErrors {
+ public:
+  QuietDriveErrors() {
+    if (!SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_)) {
+      restore_ = false;
+    }
+  }
+  ~QuietDriveErrors() {
+    if (restore_) SetThreadErrorMode(previous_, nullptr);
+  }
+  QuietDriveErrors(const QuietDriveErrors&) = delete;
+  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
+
+ private:
+  DWORD previous_ = 0;
+  bool restore_ = true;
+};
+
+Handle Open(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  if (Faulted()) return kNoHandle;
+  QuietDriveErrors quiet;
+  HANDLE h = CreateFileA(path, access, share, nullptr, disposition, flags, nullptr);
+  return h == INVALID_HANDLE_VALUE ? kNoHandle : h;
+}
+
+// Others may read and write a file while we use it, as with the C runtime's
+// streams, but neither delete nor rename it.
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The part of `path` up to and including its last separator ('\', '/' or the
+// colon of a drive), or "" for a bare name. The path is walked character by
+// character: the second byte of a double-byte character may be 0x5C and is
+// not a separator.
+std::string_view FolderPrefix(std::string_view path) {
+  size_t end = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    char c = path[i];
+    if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '\\' || c == '/' || c == ':') end = i + 1;
+  }
+  return path.substr(0, end);
+}
+
+bool IsDriveAlone(std::string_view path) {
+  if (path.size() != 2 || path[1] != ':') return false;
+  char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+struct Identity {
+  DWORD volume = 0;
+  DWORD high = 0;
+  DWORD low = 0;
+};
+
+bool IdentityOf(const char* path, Identity& id) {
+  QuietDriveErrors quiet;
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  if (!ok) return false;
+  id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = kNoHandle;
+  }
+  return *this;
+}
+
+long File::Read(char* buffer, size_t size) {
+  if (fd_ == kNoHandle || Faulted()) return -1;
+  DWORD want = size > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (!ReadFile(fd_, buffer, want, &got, nullptr)) {
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  }
+  return static_cast<long>(got);
+}
+
+bool File::Write(const char* data, size_t size) {
+  if (fd_ == kNoHandle || Faulted()) return false;
+  while (size > 0) {
+    DWORD want = size > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(size);
+    DWORD put = 0;
+    if (!WriteFile(fd_, data, want, &put, nullptr) || put == 0) return false;
+    data += put;
+    size -= put;
+  }
+  return true;
+}
+
+bool File::Close() {
+  if (fd_ == kNoHandle) return false;
+  Handle h = fd_;
+  fd_ = kNoHandle;
+  bool faulted = Faulted();
+  bool closed = CloseHandle(h) != 0;
+  return closed && !faulted;
+}
+
+// A directory cannot be opened this way (that needs FILE_FLAG_BACKUP_SEMANTICS),
+// so a folder's name fails here as it must.
+File OpenRead(const char* path, bool deny_write) {
+  DWORD share = deny_write ? FILE_SHARE_READ : kShareReadWrite;
+  return File(Open(path, GENERIC_READ, share, OPEN_EXISTING,
+                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
+}
+
+File CreateWrite(const char* path) {
+  return File(Open(path, GENERIC_WRITE, kShareReadWrite, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+}
+
+// With append access alone, the system puts every write at the file's end.
+File OpenAppend(const char* path) {
+  return File(Open(path, FILE_APPEND_DATA | SYNCHRONIZE, kShareReadWrite, OPEN_ALWAYS,
+                   FILE_ATTRIBUTE_NORMAL));
+}
+
+// CREATE_NEW never opens an existing name, a link included, and no other
+// opener may share the file while it is ours. The name mixes the process,
+// the thread and the clock; a name that is taken is simply tried again.
+File CreateScratchBeside(const char* beside, std::string& name) {
+  std::string prefix(FolderPrefix(beside));
+  LARGE_INTEGER clock;
+  QueryPerformanceCounter(&clock);
+  uint64_t seed = static_cast<uint64_t>(clock.QuadPart) ^
+                  (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^
+                  (static_cast<uint64_t>(GetCurrentThreadId()) << 20);
+  for (uint64_t attempt = 0; attempt < 64; ++attempt) {
+    // One step of a 64-bit mixing function per attempt.
+    uint64_t x = seed + attempt * 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    char leaf[40];
+    std::snprintf(leaf, sizeof leaf, ".talvix-%016llx.tmp", static_cast<unsigned long long>(x));
+    std::string candidate = prefix + leaf;
+    Handle h =
+        Open(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    if (h != kNoHandle) {
+      name = std::move(candidate);
+      return File(h);
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  name.clear();
+  return File();
+}
+
+// The scratch file already has the security of its folder, as a new file of
+// the caller's would; what it lacks are the attributes that the caller set on
+// the file it replaces.
+void CopyPermissions(const char* from, const File& to) {
+  if (!to.IsOpen()) return;
+  DWORD attributes = GetFileAttributesA(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  constexpr DWORD kCarried =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(to.Descriptor(), FileBasicInfo, &info, sizeof info)) return;
+  info.FileAttributes = (info.FileAttributes & ~kCarried) | (attributes & kCarried);
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  SetFileInformationByHandle(to.Descriptor(), FileBasicInfo, &info, sizeof info);
+}
+
+// A move on one volume is a rename in one step: the old file of the name `to`
+// is replaced, never first removed. Across volumes it fails.
+bool Rename(const char* from, const char* to) {
+  if (Faulted()) return false;
+  QuietDriveErrors quiet;
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool Remove(const char* path) {
+  if (Faulted()) return false;
+  QuietDriveErrors quiet;
+  return DeleteFileA(path) != 0;
+}
+
+bool SameFile(const char* a, const char* b) {
+  Identity ia, ib;
+  if (!IdentityOf(a, ia) || !IdentityOf(b, ib)) return false;
+  return ia.volume == ib.volume && ia.high == ib.high && ia.low == ib.low;
+}
+
+// "A:" alone names the drive's current directory to the system, but a change
+// of directory to it fails; so it is no directory here. "A:\" is the root and
+// answers once the drive is ready. The test opens the folder for traversal
+// and never changes the process's current drive or directory.
+bool IsEnterableDirectory(const char* path) {
+  if (IsDriveAlone(path)) return false;
+  QuietDriveErrors quiet;
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  HANDLE h =
+      CreateFileA(path, FILE_TRAVERSE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+}  // namespace talvix::sys

@@ -1,0 +1,94 @@
+/* Strings: BEFORE, AFTER, ENTRYNAME, TYPES, HIGHBYTE, LOWBYTE, PACKINT. */
+#ifndef TALVIX_CASES_STRINGS_CASES_H
+#define TALVIX_CASES_STRINGS_CASES_H
+
+#include "calls.h"
+
+/* clang-format off */
+
+#define TVX_KEYED(text, key, area) {TVX_TEXT(text), TVX_TEXT(key), TVX_AREA(256, area)}
+#define TVX_ENTRY(path, mode, area) {TVX_TEXT(path), TVX_AREA(256, area), TVX_INT(mode)}
+#define TVX_TYPES(text, after) {TVX_TEXT_AFTER(text, after)}
+
+static const TvxCall tvx_strings_cases[] = {
+    /* BEFORE and AFTER: text, key, area. */
+    {"AfterFirstKey", "AFTER", TVX_KEYED("AAAA,BBBB,CCCCC", ",", "BBBB,CCCCC\0"), 10, {}, {}},
+    {"BeforeFirstKey", "BEFORE", TVX_KEYED("AAAA,BBBB", ",", "AAAA\0"), 4, {}, {}},
+    {"BlankKeyAfterLeadingBlanks", "BEFORE", TVX_KEYED("  ab cd", " ", "ab\0"), 2, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("  ab cd", " ", " ab cd\0"), 6, {}, {}},
+    {"BeforeKeepsBlanksBeforeKey", "BEFORE", TVX_KEYED("abc , d", ",", "abc \0"), 4, {}, {}},
+    {"AfterKeyEndingText", "AFTER", TVX_KEYED("abc,", ",", TVX_UNTOUCHED), 0, {}, {}},
+    {"BeforeKeyAtFirstByte", "BEFORE", TVX_KEYED("  ,abc", ",", "\0"), 0, {}, {}},
+    {"KeyNotFound", "BEFORE", TVX_KEYED("  abc", "x", "abc\0"), 0, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("  abc", "x", TVX_UNTOUCHED), 0, {}, {}},
+    {"OneByteText", "BEFORE", TVX_KEYED("a", "a", TVX_UNTOUCHED), 0, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("a", "a", TVX_UNTOUCHED), 0, {}, {}},
+    {"KeyOfSeveralBytes", "BEFORE", TVX_KEYED("a-b--c", "--", "a-b\0"), 3, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("a-b--c", "--", "c\0"), 1, {}, {}},
+    {"EmptyKey", "BEFORE", TVX_KEYED("abc", "", TVX_UNTOUCHED), 0, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("abc", "", TVX_UNTOUCHED), 0, {}, {}},
+    {"BlankText", "BEFORE", TVX_KEYED("   ", " ", TVX_UNTOUCHED), 0, {}, {}},
+    {"ShiftJisKey", "AFTER", TVX_KEYED("\x88\xA4\x81\x45\x82\xA2", "\x81\x45", "\x82\xA2\0"), 2, {}, {}},
+    {NULL, "BEFORE", TVX_KEYED("\x88\xA4\x81\x45\x82\xA2", "\x81\x45", "\x88\xA4\0"), 2, {}, {}},
+    {"KeyedNullArea", "BEFORE", {TVX_TEXT("a,b"), TVX_TEXT(","), TVX_NULL}, 0, {}, {}},
+    {NULL, "AFTER", {TVX_TEXT("a,b"), TVX_TEXT(","), TVX_NULL}, 0, {}, {}},
+
+    /* ENTRYNAME: path, area, case mode (0 as is, 1 upper, 2 lower). */
+    {"EntryNameModes", "ENTRYNAME", TVX_ENTRY("C:\\DATA\\SUB\\FILE.TXT", 0, "FILE.TXT\0"), 8, {}, {}},
+    {NULL, "ENTRYNAME", TVX_ENTRY("C:\\data\\File.Txt", 1, "FILE.TXT\0"), 8, {}, {}},
+    {NULL, "ENTRYNAME", TVX_ENTRY("C:\\DATA\\File.Txt", 2, "file.txt\0"), 8, {}, {}},
+    {"EntryNameWithoutBackslash", "ENTRYNAME", TVX_ENTRY("FILE.TXT", 0, "FILE.TXT\0"), 8, {}, {}},
+    {"EntryNameEndingInBackslash", "ENTRYNAME", TVX_ENTRY("C:\\DATA\\", 0, TVX_UNTOUCHED), 0, {}, {}},
+    {"EntryNameColonDoesNotSeparate", "ENTRYNAME", TVX_ENTRY("C:FILE.TXT", 0, "C:FILE.TXT\0"), 10, {}, {}},
+    {"EntryNameOneByte", "ENTRYNAME", TVX_ENTRY("F", 0, TVX_UNTOUCHED), 0, {}, {}},
+    {"EntryNameOtherMode", "ENTRYNAME", TVX_ENTRY("C:\\FILE.TXT", 3, TVX_UNTOUCHED), 0, {}, {}},
+    {"EntryNameCutAfterTrailByte5C", "ENTRYNAME", TVX_ENTRY("C:\\DIR\\\x95\x5CX.TXT", 0, "X.TXT\0"), 5,
+     {}, {}},
+    {"EntryNameLeavesDoubleByteCharacters", "ENTRYNAME",
+     TVX_ENTRY("C:\\\x83\x41" "B.TXT", 2, "\x83\x41" "b.txt\0"), 7, {}, {}},
+    {NULL, "ENTRYNAME", TVX_ENTRY("C:\\\x82\x81" "b.txt", 1, "\x82\x81" "B.TXT\0"), 7, {}, {}},
+
+    /* TYPES: the text, trimmed in place. 1 text, -1 integer, -2 decimal
+       number, -4 cannot be classified. */
+    {"TypesDecimalTrimmed", "TYPES", TVX_TYPES("     -12.34", "-12.34\0"), -2, {}, {}},
+    {"TypesIntegers", "TYPES", TVX_TYPES("987", "987\0"), -1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("12 34", "12 34\0"), -1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("+5", "+5\0"), -1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("  12  ", "12\0"), -1, {}, {}},
+    {"TypesDecimals", "TYPES", TVX_TYPES("-.5", "-.5\0"), -2, {}, {}},
+    {NULL, "TYPES", TVX_TYPES(".5", ".5\0"), -2, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("5.", "5.\0"), -2, {}, {}},
+    {"TypesUnclassified", "TYPES", TVX_TYPES("-", "-\0"), -4, {}, {}},
+    {NULL, "TYPES", TVX_TYPES(".", ".\0"), -4, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("   ", "   \0"), -4, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("", "\0"), -4, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("\t5", "\t5\0"), -4, {}, {}},
+    {NULL, "TYPES", {TVX_NULL}, -4, {}, {}},
+    {"TypesText", "TYPES", TVX_TYPES("5-", "5-\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("--5", "--5\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("+-5", "+-5\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("1.2.3", "1.2.3\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("abc", "abc\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("1e5", "1e5\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("\x82\x4F\x82\x50", "\x82\x4F\x82\x50\0"), 1, {}, {}},
+    {NULL, "TYPES", TVX_TYPES("a\t", "a\t\0"), 1, {}, {}},
+
+    /* HIGHBYTE, LOWBYTE, PACKINT. */
+    {"HighByte", "HIGHBYTE", {TVX_INT(-1)}, 255, {}, {}},
+    {NULL, "HIGHBYTE", {TVX_INT(256)}, 1, {}, {}},
+    {NULL, "HIGHBYTE", {TVX_INT(255)}, 0, {}, {}},
+    {NULL, "HIGHBYTE", {TVX_INT(-32768)}, 128, {}, {}},
+    {"LowByte", "LOWBYTE", {TVX_INT(-1)}, 255, {}, {}},
+    {NULL, "LOWBYTE", {TVX_INT(256)}, 0, {}, {}},
+    {NULL, "LOWBYTE", {TVX_INT(511)}, 255, {}, {}},
+    {"PackInt", "PACKINT", {TVX_INT(1), TVX_INT(2)}, 258, {}, {}},
+    {NULL, "PACKINT", {TVX_INT(255), TVX_INT(255)}, -1, {}, {}},
+    {NULL, "PACKINT", {TVX_INT(128), TVX_INT(0)}, -32768, {}, {}},
+    {NULL, "PACKINT", {TVX_INT(257), TVX_INT(2)}, 258, {}, {}},
+    {NULL, "PACKINT", {TVX_INT(-1), TVX_INT(-1)}, -1, {}, {}},
+    {NULL, "PACKINT", {TVX_INT(18), TVX_INT(52)}, 4660, {}, {}},
+};
+
+/* clang-format on */
+
+#endif

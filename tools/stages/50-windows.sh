@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The Windows library: builds TALVIXF.DLL for 32-bit and 64-bit Windows,
+# checks each file's exports, ordinals and imports, then runs the check
+# program against each DLL under Wine.
+#
+# A build or check that fails fails the stage. Where Wine cannot run a DLL
+# (Wine or its 32-bit half cannot be installed, or Wine does not start), that
+# part is reported as SKIPPED with the reason and the stage ends with status
+# 77: not passed, and not failed either.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tools/setup.sh
+
+root=$PWD
+werror=${TALVIX_WERROR:-OFF}
+skipped=()
+
+skip() {
+  echo "SKIPPED: $1"
+  skipped+=("$1")
+}
+
+# ---- Build --------------------------------------------------------------------
+install_packages g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 \
+  binutils-mingw-w64-x86-64 locales
+bash tools/build-windows.sh -DTALVIX_WERROR="$werror"
+
+# ---- Exports, ordinals and imports --------------------------------------------
+# The .def file is the one written list of exports: every name in it must be
+# exported, an upper-case name at its ordinal, a declared name at the address
+# of the export it stands for, and nothing else; no name may carry a
+# decoration. The DLL may import only from the system.
+check_tables() {
+  local arch=$1 dll=$2 format=$3
+  local objdump=objdump
+  command -v x86_64-w64-mingw32-objdump >/dev/null && objdump=x86_64-w64-mingw32-objdump
+  [ "$arch" = x86 ] && command -v i686-w64-mingw32-objdump >/dev/null &&
+    objdump=i686-w64-mingw32-objdump
+  local dump
+  dump=$("$objdump" -p "$dll")
+  if ! "$objdump" -f "$dll" | grep -q "file format $format"; then
+    echo "FAIL $dll: not of the format $format" >&2
+    return 1
+  fi
+  awk -v dll="$dll" '
+    FNR == NR {
+      sub(/;.*/, "")
+      if ($1 == "EXPORTS") { inside = 1; next }
+      if (!inside || NF == 0) next
+      if ($2 == "=") { alias[$1] = $3; listed[$1] = 1 }
+      else if ($2 ~ /^@[0-9]+$/) { ordinal[$1] = substr($2, 2) + 0; listed[$1] = 1 }
+      next
+    }
+    /^Export Address Table -- Ordinal Base/ { base = $NF + 0 }
+    /^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
+    names && /^[ \t]*\[ *[0-9]+\] / {
+      line = $0
+      sub(/^[ \t]*\[ */, "", line)
+      index_ = line + 0
+      sub(/^[0-9]+\] /, "", line)
+      at[line] = index_ + base
+      next
+    }
+    names && !/^[ \t]*\[/ { names = 0 }
+    /^\t\[ *[0-9]+\] \+base\[ *[0-9]+\] [0-9a-f]+ Export RVA/ {
+      o = $0
+      sub(/.*\+base\[ */, "", o)
+      rva_of[o + 0] = $(NF - 2)
+    }
+    END {
+      bad = 0
+      for (n in at) {
+        if (!(n in listed)) { print "FAIL " dll ": unexpected export " n; bad = 1 }
+        if (n ~ /@/) { print "FAIL " dll ": decorated export " n; bad = 1 }
+      }
+      for (n in ordinal) {
+        if (!(n in at)) { print "FAIL " dll ": " n " is not exported"; bad = 1 }
+        else if (at[n] != ordinal[n]) {
+          print "FAIL " dll ": " n " at ordinal " at[n] ", not " ordinal[n]; bad = 1
+        }
+      }
+      for (n in alias) {
+        t = alias[n]
+        if (!(n in at)) { print "FAIL " dll ": " n " is not exported"; bad = 1 }
+        else if (!(t in ordinal)) { print "FAIL " dll ": " n " stands for no export"; bad = 1 }
+        else if (rva_of[at[n]] == "" || rva_of[at[n]] != rva_of[ordinal[t]]) {
+          print "FAIL " dll ": " n " is not the function " t; bad = 1
+        }
+      }
+      if (!bad) {
+        c = 0; for (n in ordinal) c++
+        a = 0; for (n in alias) a++
+        print "ok   " dll ": " c " exports at their ordinals, " a " declared names"
+      }
+      exit bad
+    }' library/talvixf.def - <<<"$dump" || return 1
+
+  local imports
+  imports=$(awk '/DLL Name:/ {print $3}' <<<"$dump" | sort -u)
+  local bad=0 name
+  for name in $imports; do
+    case "${name,,}" in
+      kernel32.dll | msvcrt.dll) ;;
+      *)
+        echo "FAIL $dll imports $name, which is not part of the system"
+        bad=1
+        ;;
+    esac
+  done
+  [ "$bad" = 0 ] && echo "ok   $dll imports only $(echo $imports)"
+  return $bad
+}
+
+check_tables x86 build/windows/x86/bin/TALVIXF.DLL pei-i386
+check_tables x64 build/windows/x64/bin/TALVIXF.DLL pei-x86-64
+
+# ---- Wine ---------------------------------------------------------------------
+# Another process may be installing Wine at this moment: apt-get waits for its
+# lock. The 32-bit half needs the i386 architecture.
+wine_ready() {
+  dpkg-query -W -f='${Status}\n' wine wine64 wine32:i386 2>/dev/null |
+    grep -c '^install ok installed' | grep -qx 3
+}
+
+if ! wine_ready; then
+  echo "setup: installing Wine" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386 || true
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq ||
+    true
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -q --no-install-recommends wine wine64 wine32:i386 >&2 ||
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+      install -y -q --no-install-recommends wine wine64 >&2 || true
+fi
+
+loader64=/usr/lib/wine/wine64
+loader32=/usr/lib/wine/wine
+
+run_checks=()
+if [ -x "$loader64" ]; then
+  run_checks+=(x64)
+else
+  skip "TALVIXF.DLL (x64) under Wine: wine64 is not installed"
+fi
+if [ -x "$loader32" ]; then
+  run_checks+=(x86)
+else
+  skip "TALVIXF.DLL (x86) under Wine: wine32 (i386) is not installed"
+fi
+
+if [ ${#run_checks[@]} -gt 0 ]; then
+  # A fresh prefix of our own, no window, no message, no add-on installer.
+  export WINEPREFIX=$root/build/wine/prefix
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+  unset DISPLAY WAYLAND_DISPLAY
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+  # The callers' system speaks Shift-JIS: code page 932. Wine takes it from a
+  # Japanese locale, built here into the build tree when the system lacks it.
+  locale_env=()
+  mkdir -p "$root/build/wine/locale"
+  if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+    locale_env=(LC_ALL=ja_JP.UTF-8)
+  elif localedef -i ja_JP -f UTF-8 "$root/build/wine/locale/ja_JP.UTF-8" >/dev/null 2>&1 ||
+    [ -e "$root/build/wine/locale/ja_JP.UTF-8/LC_CTYPE" ]; then
+    locale_env=(LOCPATH="$root/build/wine/locale" LC_ALL=ja_JP.UTF-8)
+  else
+    echo "note: no Japanese locale; the checks run in Wine's default code page" >&2
+  fi
+
+  echo "starting Wine in $WINEPREFIX"
+  if ! env "${locale_env[@]}" timeout 300 wineboot -i >"$root/build/wine/wineboot.log" 2>&1; then
+    for arch in "${run_checks[@]}"; do
+      skip "TALVIXF.DLL ($arch) under Wine: Wine did not start (build/wine/wineboot.log)"
+    done
+    run_checks=()
+  fi
+  timeout 120 wineserver -w || true
+
+  failed=0
+  for arch in "${run_checks[@]}"; do
+    bin=$root/build/windows/$arch/bin
+    loader=$loader32
+    [ "$arch" = x64 ] && loader=$loader64
+    # The DLL as callers bind and call it; then the file layer on its own.
+    for program in talvixf_check sysfiles_check; do
+      log=$root/build/windows/$arch/$program.log
+      rc=0
+      (cd "$bin" && env "${locale_env[@]}" timeout 300 "$loader" "$program.exe") >"$log.raw" 2>&1 ||
+        rc=$?
+      # The console of Windows ends its lines with CR LF.
+      tr -d '\r' <"$log.raw" >"$log"
+      rm -f "$log.raw"
+      # Only what did not pass, and the summary; the whole report is in the log.
+      grep -av '^ok ' "$log" || true
+      if [ "$rc" = 0 ] && grep -aq ' checks passed, 0 failed$' "$log"; then
+        echo "ok   $program ($arch) under Wine"
+        while IFS= read -r line; do
+          skip "$program ($arch): ${line#SKIPPED }"
+        done < <(grep -a '^SKIPPED ' "$log" || true)
+      else
+        echo "FAIL $program ($arch) under Wine (status $rc; build/windows/$arch/$program.log)"
+        failed=1
+      fi
+    done
+  done
+  [ "$failed" = 0 ] || exit 1
+fi
+
+if [ ${#skipped[@]} -gt 0 ]; then
+  echo "50-windows: SKIPPED in part: ${skipped[*]}"
+  exit 77
+fi
+echo "50-windows: both DLLs built, checked and tested under Wine"
