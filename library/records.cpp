@@ -139,6 +139,7 @@ void TextWriter::Flush() {
 }
 
 void TextWriter::Put(const char* data, size_t size) {
+  if (size == 0) return;  // an empty view may have no data at all
   if (size >= kBufferSize) {
     Flush();
     if (!failed_ && !file_.Write(data, size)) failed_ = true;
