@@ -1,1 +1,404 @@
+// Record and file operations, through the exports: SELECTFILES, PURGE,
+// RENAMEFILES, EXISTS, SCOPEFILES, EDITFILES.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fileops.h"
+#include "fixtures.h"
+#include "sysfiles.h"
+#include "talvixf.h"
+
+namespace talvix {
+namespace {
+
+using testing::FileExists;
+using testing::Filler;
+using testing::ReadFile;
+using testing::TempDir;
+
+const std::string k1023 = Filler(1023);
+const std::string k1500 = Filler(1500);
+
+// ---- SELECTFILES ----------------------------------------------------------
+
+struct SelectCase {
+  const char* name;
+  std::string file;
+  int32_t number;
+  int result;
+  std::string area;  // up to its NUL; "<untouched>" when the area must stay as it was
+};
+
+class SelectFilesTest : public ::testing::TestWithParam<SelectCase> {};
+
+TEST_P(SelectFilesTest, ReadsRecord) {
+  const SelectCase& c = GetParam();
+  TempDir dir;
+  std::string path = dir.Write("f.txt", c.file);
+  std::vector<char> area(1024, '\0');
+  std::string untouched = "<untouched>";
+  std::copy(untouched.begin(), untouched.end(), area.begin());
+  EXPECT_EQ(SELECTFILES(path.c_str(), c.number, area.data()), c.result);
+  EXPECT_EQ(std::string(area.data()), c.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectFilesTest,
+    ::testing::Values(
+        SelectCase{"FirstRecordCrLf", "abc\r\ndef\r\n", 1, 3, "abc"},
+        SelectCase{"SecondRecord", "abc\r\ndef\r\n", 2, 3, "def"},
+        SelectCase{"BlankLine", "abc\r\n\r\nx\r\n", 2, 0, ""},
+        SelectCase{"NumberZero", "abc\r\n", 0, -1, "<untouched>"},
+        SelectCase{"NumberNegative", "abc\r\n", -5, -1, "<untouched>"},
+        SelectCase{"PastEndKeepsLastRecord", "a\nb\nc\n", 4, -1, "c\n"},
+        SelectCase{"EmptyFile", "", 1, -1, "<untouched>"},
+        SelectCase{"LongLineFirstPiece", k1500 + "\n", 1, 1023, k1500.substr(0, 1023)},
+        SelectCase{"LongLineSecondPiece", k1500 + "\n", 2, 477, k1500.substr(1023)},
+        SelectCase{"LoneCrCuts", "ab\rcd\r\n", 1, 2, "ab"},
+        SelectCase{"NulCuts", std::string("ab\0cd\r\n", 7), 1, 2, "ab"},
+        SelectCase{"LastLineWithoutLf", "a\nlast", 2, 4, "last"},
+        SelectCase{"SubEndsFile", "a\n\x1a" "b\n", 2, -1, "a\n"}),
+    [](const ::testing::TestParamInfo<SelectCase>& p) { return std::string(p.param.name); });
+
+TEST(SelectFiles, MissingFileAndDirectory) {
+  TempDir dir;
+  char area[1024];
+  EXPECT_EQ(SELECTFILES((dir / "missing").c_str(), 1, area), -1);
+  EXPECT_EQ(SELECTFILES(dir.path().c_str(), 1, area), -1);
+}
+
+TEST(SelectFiles, ManyCallsLeaveNoFileOpen) {
+  TempDir dir;
+  std::string path = dir.Write("f.txt", "abc\r\n");
+  char area[1024];
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(SELECTFILES(path.c_str(), 1, area), 3);
+}
+
+TEST(SelectFiles, RecordBeyond32767) {
+  TempDir dir;
+  std::string file;
+  for (int i = 1; i <= 40000; ++i) file += std::to_string(i) + "\r\n";
+  std::string path = dir.Write("f.txt", file);
+  char area[1024];
+  EXPECT_EQ(SELECTFILES(path.c_str(), 39999, area), 5);
+  EXPECT_EQ(std::string(area), "39999");
+}
+
+// ---- PURGE ----------------------------------------------------------------
+
+struct PurgeCase {
+  const char* name;
+  std::string file;
+  int16_t number;
+  int result;
+  std::string written;
+};
+
+class PurgeTest : public ::testing::TestWithParam<PurgeCase> {};
+
+TEST_P(PurgeTest, CopiesWithoutRecord) {
+  const PurgeCase& c = GetParam();
+  TempDir dir;
+  std::string source = dir.Write("in.txt", c.file);
+  std::string result = dir / "out.txt";
+  EXPECT_EQ(PURGE(source.c_str(), result.c_str(), c.number), c.result);
+  EXPECT_EQ(ReadFile(result), c.written);
+  EXPECT_EQ(ReadFile(source), c.file);
+}
+
+const std::string kFive = "1\r\n2\r\n3\r\n4\r\n5\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurgeTest,
+    ::testing::Values(
+        PurgeCase{"First", kFive, 0, 4, "2\r\n3\r\n4\r\n5\r\n"},
+        PurgeCase{"Last", kFive, 4, 4, "1\r\n2\r\n3\r\n4\r\n"},
+        PurgeCase{"PastEndIsFullCopy", kFive, 5, 5, kFive},
+        PurgeCase{"LfBecomesCrLf", "a\nb\n", 0, 1, "b\r\n"},
+        PurgeCase{"NoFinalLf", "a\nb", 0, 1, "b"},
+        PurgeCase{"OnlyRecordDeleted", "a\r\n", 0, 0, ""},
+        PurgeCase{"EmptySource", "", 0, 0, ""},
+        PurgeCase{"LongLinePiece", "x\n" + k1500 + "\ny\n", 1, 3, "x\r\n" + k1500.substr(1023) +
+                                                                   "\r\ny\r\n"},
+        PurgeCase{"LastPieceJoinsNextLine", k1500 + "\ny\n", 1, 2, k1500.substr(0, 1023) +
+                                                                   "y\r\n"},
+        PurgeCase{"NulDropsRestOfLine", std::string("a\0b\nc\n", 6), 5, 2, "ac\r\n"}),
+    [](const ::testing::TestParamInfo<PurgeCase>& p) { return std::string(p.param.name); });
+
+TEST(Purge, RefusedNumbersOpenNothing) {
+  TempDir dir;
+  std::string source = dir.Write("in.txt", kFive);
+  for (int16_t number : {int16_t{32767}, int16_t{-1}}) {
+    EXPECT_EQ(PURGE(source.c_str(), (dir / "out.txt").c_str(), number), 0);
+    EXPECT_FALSE(FileExists(dir / "out.txt"));
+  }
+  EXPECT_EQ(PURGE(source.c_str(), (dir / "out.txt").c_str(), 32766), 5);
+}
+
+// ---- SCOPEFILES ----------------------------------------------------------
+
+TEST(BoxPiece, DoubleByteEdges) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int start, end;
+    bool within;
+    std::string piece;
+  };
+  const std::string kanji = "\x82\xa0";  // one double-byte character
+  for (const Case& c : std::vector<Case>{
+           {"Plain", "ABCDEFGH", 2, 5, true, "CDE"},
+           {"StartCutsWithin", kanji + "AB", 1, 4, true, "AB"},
+           {"StartCutsPassthru", kanji + "AB", 1, 4, false, kanji + "AB"},
+           {"EndCutsWithin", "AB" + kanji + "C", 0, 3, true, "AB"},
+           {"EndCutsPassthru", "AB" + kanji + "C", 0, 3, false, "AB" + kanji},
+           {"CharAtStartByteWithin", "A" + kanji + "BC", 1, 5, true, "BC"},
+           {"CharAtStartBytePassthru", "A" + kanji + "BC", 1, 5, false, kanji + "BC"},
+           {"CharAtEndByteWithin", "AB" + kanji, 0, 2, true, "AB"},
+           {"CharAtEndBytePassthru", "AB" + kanji, 0, 2, false, "AB" + kanji},
+           {"RecordShorterThanStart", "AB", 5, 9, true, ""},
+           {"RecordShorterThanEnd", "ABCD", 1, 9, true, "BCD"},
+           {"HighLeadIsSingleByte", "\xf0\x40" "AB", 1, 3, true, "\x40" "A"},
+           {"LeadAsLastByteWithin", "AB\x82", 0, 3, true, "AB"},
+           {"LeadAsLastBytePassthru", "AB\x82", 0, 3, false, "AB\x82"},
+           {"HalfWidthKanaSingle", "\xb1\xb2\xb3", 1, 2, true, "\xb2"}}) {
+    EXPECT_EQ(BoxPiece(c.content, c.start, c.end, c.within), c.piece) << c.name;
+  }
+}
+
+struct ScopeCase {
+  const char* name;
+  std::string file;
+  int16_t r0, b0, r1, b1, option;
+  int result;
+  std::string written;  // "<missing>" when no file may be created
+};
+
+class ScopeFilesTest : public ::testing::TestWithParam<ScopeCase> {};
+
+TEST_P(ScopeFilesTest, CutsBox) {
+  const ScopeCase& c = GetParam();
+  TempDir dir;
+  std::string source = dir.Write("in.txt", c.file);
+  std::string result = dir / "out.txt";
+  EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), c.r0, c.b0, c.r1, c.b1, c.option),
+            c.result);
+  EXPECT_EQ(ReadFile(result), c.written);
+}
+
+const std::string kBox = "ABCDEFGH\r\nIJKLMNOP\r\nQRSTUVWX\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScopeFilesTest,
+    ::testing::Values(
+        ScopeCase{"TwoRecords", kBox, 0, 2, 1, 5, 1, 2, "CDE\r\nKLM\r\n"},
+        ScopeCase{"OneRecord", kBox, 2, 0, 2, 3, 0, 1, "QRS\r\n"},
+        ScopeCase{"EndByteEqualStart", kBox, 0, 3, 1, 3, 1, 0, "<missing>"},
+        ScopeCase{"EndRecordBelowStart", kBox, 2, 0, 1, 3, 1, 0, "<missing>"},
+        ScopeCase{"NegativeStartsAreZero", kBox, -4, -3, 0, 2, 1, 1, "AB\r\n"},
+        ScopeCase{"SourceEndsInRange", kBox, 1, 0, 9, 2, 1, 2, "IJ\r\nQR\r\n"},
+        ScopeCase{"NoRecordInRange", kBox, 5, 0, 9, 2, 1, 0, ""},
+        ScopeCase{"ShortRecordsGiveLines", "ABCDEF\r\nAB\r\nABC", 0, 2, 2, 5, 1, 3,
+                  "CDE\r\n\r\nC\r\n"},
+        ScopeCase{"LongLinePieces", k1500 + "\n", 0, 0, 5, 2, 1, 2,
+                  k1500.substr(0, 2) + "\r\n" + k1500.substr(1023, 2) + "\r\n"}),
+    [](const ::testing::TestParamInfo<ScopeCase>& p) { return std::string(p.param.name); });
+
+// ---- EDITFILES ------------------------------------------------------------
+
+struct EditCase {
+  const char* name;
+  std::string file;
+  std::string search;
+  std::string replacement;
+  int result;
+  std::string written;
+};
+
+class EditFilesTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditFilesTest, Replaces) {
+  const EditCase& c = GetParam();
+  TempDir dir;
+  std::string source = dir.Write("in.txt", c.file);
+  std::string result = dir / "out.txt";
+  EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), c.search.c_str(), c.replacement.c_str()),
+            c.result);
+  EXPECT_EQ(ReadFile(result), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditFilesTest,
+    ::testing::Values(
+        EditCase{"Basic", "99 bottles, 99 cans\r\n", "99", "XX", 2, "XX bottles, XX cans\r\n"},
+        EditCase{"NoOverlap", "aaaa\naaa\n", "aa", "b", 3, "bb\r\nba\r\n"},
+        EditCase{"ReplacementNotSearchedAgain", "ab\n", "a", "aa", 1, "aab\r\n"},
+        EditCase{"EmptyReplacementDeletes", "a-b-c\n", "-", "", 2, "abc\r\n"},
+        EditCase{"DoubleByteAnywhere", "\x82\xa0\x82\xa2x\x82\xa0\n", "\x82\xa0", "A", 2,
+                 "A\x82\xa2xA\r\n"},
+        EditCase{"MatchAtSecondByteOfKanji", "\x82\x61\n", "a", "Z", 1, "\x82Z\r\n"},
+        EditCase{"SearchWithLfMatchesLineEnd", "ab\nab x\n", "ab\n", "Q\n", 1, "Q\r\nab x\r\n"},
+        EditCase{"NoMatchAcrossPieces", k1023.substr(0, 1022) + "\x01\x02\n", "\x01\x02", "-", 0,
+                 k1023.substr(0, 1022) + "\x01\x02\r\n"},
+        EditCase{"EmptySearchCopies", "a\nb", "", "z", 0, "a\r\nb"},
+        EditCase{"NothingFound", "abc\n", "zz", "y", 0, "abc\r\n"},
+        EditCase{"GrowsPast1023Whole", std::string(600, 'a') + "\n", "a", "bb", 600,
+                 std::string(1200, 'b') + "\r\n"}),
+    [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
+
+// ---- RENAMEFILES and EXISTS ---------------------------------------------------
+
+TEST(RenameFiles, ReplacesExistingNewName) {
+  TempDir dir;
+  std::string old_name = dir.Write("old.txt", "old");
+  std::string new_name = dir.Write("new.txt", "new");
+  EXPECT_EQ(RENAMEFILES(old_name.c_str(), new_name.c_str()), 0);
+  EXPECT_EQ(ReadFile(new_name), "old");
+  EXPECT_FALSE(FileExists(old_name));
+}
+
+TEST(RenameFiles, MissingOldFileKeepsNewName) {
+  TempDir dir;
+  std::string new_name = dir.Write("new.txt", "precious");
+  EXPECT_EQ(RENAMEFILES((dir / "missing").c_str(), new_name.c_str()), -1);
+  EXPECT_EQ(ReadFile(new_name), "precious");
+}
+
+TEST(RenameFiles, TwoNamesForOneFileChangeNothing) {
+  TempDir dir;
+  std::string name = dir.Write("a.txt", "data");
+  ASSERT_EQ(::link(name.c_str(), (dir / "b.txt").c_str()), 0);
+  EXPECT_EQ(RENAMEFILES(name.c_str(), (dir / "b.txt").c_str()), 0);
+  EXPECT_EQ(RENAMEFILES(name.c_str(), (dir.path() + "/./a.txt").c_str()), 0);
+  EXPECT_EQ(ReadFile(name), "data");
+  EXPECT_EQ(ReadFile(dir / "b.txt"), "data");
+}
+
+TEST(RenameFiles, IntoMissingDirectoryFails) {
+  TempDir dir;
+  std::string name = dir.Write("a.txt", "data");
+  EXPECT_EQ(RENAMEFILES(name.c_str(), (dir / "no/such.txt").c_str()), -1);
+  EXPECT_EQ(ReadFile(name), "data");
+}
+
+TEST(Exists, Kinds) {
+  TempDir dir;
+  std::string file = dir.Write("f.txt", "x");
+  char cwd_before[4096];
+  ASSERT_NE(::getcwd(cwd_before, sizeof cwd_before), nullptr);
+  struct Case {
+    std::string name;
+    int16_t kind;
+    int result;
+  };
+  for (const Case& c : std::vector<Case>{{file, 1, 0},
+                                         {file, 4, -1},
+                                         {dir.path(), 1, -1},
+                                         {dir.path(), 4, 0},
+                                         {dir / "missing", 1, -1},
+                                         {dir / "missing", 4, -1},
+                                         {file, 2, -1},
+                                         {dir.path(), 0, -1},
+                                         {"A:", 4, -1},
+                                         {"", 4, -1},
+                                         {"", 1, -1}}) {
+    EXPECT_EQ(EXISTS(c.name.c_str(), c.kind), c.result) << c.name << " kind " << c.kind;
+  }
+  char cwd_after[4096];
+  ASSERT_NE(::getcwd(cwd_after, sizeof cwd_after), nullptr);
+  EXPECT_STREQ(cwd_before, cwd_after);
+}
+
+// ---- Shared decisions: same file, full disk, large counts -----------------------
+
+TEST(FileOps, SameFileForSourceAndResultIsRefused) {
+  TempDir dir;
+  std::string source = dir.Write("in.txt", kFive);
+  std::string alias = dir.path() + "/./in.txt";
+  ASSERT_EQ(::link(source.c_str(), (dir / "hard.txt").c_str()), 0);
+  for (const std::string& result : {alias, dir / "hard.txt"}) {
+    EXPECT_EQ(PURGE(source.c_str(), result.c_str(), 0), 0);
+    EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), 0, 0, 9, 9, 1), 0);
+    EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), "1", "X"), 0);
+  }
+  EXPECT_EQ(ReadFile(source), kFive);
+}
+
+TEST(FileOps, FullDiskGivesFailure) {
+  TempDir dir;
+  std::string source = dir.Write("in.txt", kFive);
+  EXPECT_EQ(PURGE(source.c_str(), "/dev/full", 1), 0);
+  EXPECT_EQ(SCOPEFILES(source.c_str(), "/dev/full", 0, 0, 9, 9, 1), 0);
+  EXPECT_EQ(EDITFILES(source.c_str(), "/dev/full", "1", "X"), 0);
+}
+
+TEST(FileOps, ResultInMissingDirectoryOrDirectoryGivesFailure) {
+  TempDir dir;
+  std::string source = dir.Write("in.txt", kFive);
+  for (const std::string& result : {dir / "no/out.txt", dir.path()}) {
+    EXPECT_EQ(PURGE(source.c_str(), result.c_str(), 1), 0);
+    EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), 0, 0, 9, 9, 1), 0);
+    EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), "1", "X"), 0);
+  }
+}
+
+TEST(FileOps, CountsBeyond32767AreTheLargestValue) {
+  TempDir dir;
+  std::string file;
+  for (int i = 0; i < 40000; ++i) file += "a9\r\n";
+  std::string source = dir.Write("in.txt", file);
+  std::string result = dir / "out.txt";
+  EXPECT_EQ(PURGE(source.c_str(), result.c_str(), 0), 32767);
+  EXPECT_EQ(ReadFile(result), file.substr(4));
+  EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), "9", "99"), 32767);
+  EXPECT_EQ(ReadFile(result).size(), file.size() + 40000);
+}
+
+// Makes each file-system operation of `call` fail in turn, until a run
+// completes untouched; every faulted run must give `failure`.
+template <class Call>
+void WalkFaults(const char* name, Call call, int failure, int success, const std::string& source,
+                const std::string& content) {
+  for (long n = 0;; ++n) {
+    sys::FaultPlan plan{n};
+    int result;
+    {
+      sys::ScopedFaultPlan seam(plan);
+      result = call();
+    }
+    EXPECT_EQ(ReadFile(source), content) << name << ", fault at operation " << n;
+    if (plan.seen <= n) {
+      EXPECT_EQ(result, success) << name;
+      return;
+    }
+    EXPECT_EQ(result, failure) << name << ", fault at operation " << n;
+  }
+}
+
+TEST(FileOps, FaultAtEveryOperationGivesFailure) {
+  TempDir dir;
+  std::string source = dir.Write("in.txt", kFive);
+  std::string result = dir / "out.txt";
+  WalkFaults("PURGE", [&] { return Purge(source.c_str(), result.c_str(), 1); }, 0, 4, source,
+             kFive);
+  WalkFaults("EDITFILES", [&] { return EditFiles(source.c_str(), result.c_str(), "1", "X"); }, 0,
+             1, source, kFive);
+  WalkFaults("SCOPEFILES",
+             [&] { return ScopeFiles(source.c_str(), result.c_str(), 0, 0, 9, 9, 1); }, 0, 5,
+             source, kFive);
+  // A failed rename changes neither name.
+  std::string kept = dir.Write("kept.txt", "kept");
+  sys::FaultPlan plan{0};
+  {
+    sys::ScopedFaultPlan seam(plan);
+    EXPECT_EQ(RenameFiles(source.c_str(), kept.c_str()), -1);
+  }
+  EXPECT_EQ(ReadFile(kept), "kept");
+  EXPECT_EQ(ReadFile(source), kFive);
+}
+
+}  // namespace
+}  // namespace talvix
