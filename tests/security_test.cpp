@@ -4,9 +4,11 @@
 // a fixed or likely scratch name, here or in the current directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -139,6 +141,36 @@ TEST_P(PlantedLinks, RewrittenFilesKeepTheirPermissions) {
     struct stat st;
     if (::stat((dir / name).c_str(), &st) != 0) continue;  // moved away
     EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+  }
+}
+
+// A FIFO that nobody writes: a test for existence answers, and the reading
+// functions find no records, instead of waiting for a writer forever. Each
+// call runs in a child process that an alarm ends should it wait.
+TEST(SpecialFiles, FifoWithoutWriterNeverHoldsACall) {
+  TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string out = dir / "out.txt";
+  const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
+      {"EXISTS", [&] { return Exists(fifo.c_str(), 1) == 0; }},
+      {"SELECTFILES", [&] {
+         char area[1024];
+         return SelectFiles(fifo.c_str(), 1, area) == -1;
+       }},
+      {"PURGE", [&] { return Purge(fifo.c_str(), out.c_str(), 0) == 0; }},
+  };
+  for (const auto& [name, call] : calls) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(20);
+      ::_exit(call() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << name << " was still waiting";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
   }
 }
 
