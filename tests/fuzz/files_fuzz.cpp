@@ -36,6 +36,15 @@ enum class Place { kFresh, kSource, kAlias, kDirectory, kMissingDirectory, kCoun
 
 int16_t Saturated(size_t n) { return static_cast<int16_t>(std::min<size_t>(n, 32767)); }
 
+// The conversions are not built in every branch yet; a stub converts nothing.
+bool ConversionsBuilt() {
+  static const bool built = [] {
+    char out[8];
+    return SJ2EUC("\x82\xa0", out) == 2;
+  }();
+  return built;
+}
+
 std::string Stored(const std::vector<std::string>& records) {
   std::string all;
   for (const std::string& r : records) all += ReferenceStored(r);
@@ -171,6 +180,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 9: {
       int16_t r = UNIXDOS(a_txt, result, a);
       Check(r >= 0 && (writable || r == 0), "UNIXDOS result");
+      if (!ConversionsBuilt() || !writable) break;
+      // Each record cut at its line end and converted on its own; DOS form
+      // ends every line with CR LF, UNIX form puts LF between lines.
+      std::string want;
+      for (size_t i = 0; i < records.size(); ++i) {
+        std::string line = records[i].substr(0, records[i].find_first_of("\r\n"));
+        std::string area(2 * line.size() + 2, '\0');
+        int16_t n = a == 1 ? EUC2SJ(line.c_str(), area.data()) : SJ2EUC(line.c_str(), area.data());
+        if (a != 1 && i > 0) want += '\n';
+        want += area.substr(0, static_cast<size_t>(n));
+        if (a == 1) want += "\r\n";
+      }
+      Check(r == Saturated(records.size()), "UNIXDOS count");
+      Check(dir.Read(result_name) == want, "UNIXDOS lines");
       break;
     }
     case 10: {
