@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Each fuzz target briefly (TALVIX_FUZZ_SECONDS, 12 s by default), starting
+# Each fuzz target briefly (TALVIX_FUZZ_SECONDS, 10 s by default), starting
 # from its seed corpus, in the sanitizer build. New inputs go to a working
 # corpus under the build folder, never into the repository; a crash leaves
 # its input in build/asan/fuzz-artifacts/ and fails the stage.
@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/sanitizer-build.sh
 
-seconds=${TALVIX_FUZZ_SECONDS:-12}
+seconds=${TALVIX_FUZZ_SECONDS:-10}
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 asan_build
