@@ -1,12 +1,332 @@
 #include "columns.h"
 
-namespace talvix {
+#include <bit>
+#include <cstring>
 
-// Not built yet.
-int32_t CutColFiles(const char*, const char*, int16_t, int16_t) { return 0; }
-int32_t QuoteFiles(const char*, const char*, std::string_view, int16_t, int16_t, int16_t) {
-  return 0;
+#include "records.h"
+#include "sysfiles.h"
+
+namespace talvix {
+namespace {
+
+constexpr size_t kMaxColumns = 128;
+constexpr std::string_view kSingleBlank = " ";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// 0x80 in every byte of `v` that equals the byte repeated in `pattern`, 0
+// elsewhere; exact, with no carry from one byte into the next.
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kEach = 0x0101010101010101ull;
+inline uint64_t BytesEqual(uint64_t v, uint64_t pattern) {
+  uint64_t x = v ^ pattern;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
-int32_t Dextract(const char*, const char*, int16_t, int16_t) { return 0; }
+
+// 0x80 in byte j of the mask for each of the first eight bytes at `p` (of
+// `left`) that is `a`, CR or LF. (On a big-endian machine, and for the last
+// few bytes of a line, the mask is built byte by byte.)
+inline uint64_t SeparatorMask(const char* p, size_t left, char a) {
+  if (left >= 8 && std::endian::native == std::endian::little) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return BytesEqual(v, kEach * static_cast<unsigned char>(a)) | BytesEqual(v, kEach * '\r') |
+           BytesEqual(v, kEach * '\n');
+  }
+  uint64_t mask = 0;
+  for (size_t j = 0; j < left && j < 8; ++j) {
+    if (p[j] == a || p[j] == '\r' || p[j] == '\n') mask |= uint64_t{0x80} << (8 * j);
+  }
+  return mask;
+}
+
+// A comma field without its outer blanks; most fields have none.
+inline std::string_view Trimmed(const char* start, const char* stop) {
+  std::string_view piece(start, static_cast<size_t>(stop - start));
+  if (piece.empty() || (piece.front() != ' ' && piece.back() != ' ')) return piece;
+  return TrimmedView(piece);
+}
+
+std::string_view JoinText(int16_t mode) {
+  switch (mode) {
+    case 1:
+      return ",";
+    case 2:
+      return " ";
+    default:
+      return "    ";
+  }
+}
+
+bool ValidColumnAndMode(int16_t column, int16_t mode) {
+  return column >= 1 && column <= static_cast<int16_t>(kMaxColumns) && mode >= 1 && mode <= 3;
+}
+
+// A scratch file beside a final name, written through a TextWriter. It is
+// removed again when it goes out of scope without having taken its name.
+class Scratch {
+ public:
+  Scratch() = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    if (writer_.file().IsOpen()) writer_.Close();
+    if (!name_.empty()) sys::Remove(name_.c_str());
+  }
+
+  bool Create(const char* beside) {
+    writer_.Adopt(sys::CreateScratchBeside(beside, name_));
+    return writer_.file().IsOpen();
+  }
+  TextWriter& writer() { return writer_; }
+  // Gives the scratch file the permission bits of `from`, where it exists.
+  void TakePermissions(const char* from) { sys::CopyPermissions(from, writer_.file()); }
+  // False when any write or the close failed.
+  bool Close() { return writer_.Close(); }
+  // Moves the closed scratch file to `final_name`, replacing what stood there.
+  bool MoveTo(const char* final_name) {
+    if (!sys::Rename(name_.c_str(), final_name)) return false;
+    name_.clear();
+    return true;
+  }
+
+ private:
+  TextWriter writer_;
+  std::string name_;
+};
+
+}  // namespace
+
+LineFields::LineFields(size_t capacity)
+    : fields_(new std::string_view[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
+
+void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
+  if (limit > capacity_) limit = capacity_;
+  count_ = 0;
+  line_ = line;
+  const char* const data = line.data();
+  const size_t size = line.size();
+  // The line is read eight bytes at a time; the separators of each word are
+  // visited in order through its mask.
+  if (mode == 1) {
+    // Every comma, CR or LF ends a field, and CR, LF or the end of the line
+    // ends the line. A missing comma field is the empty text; an empty line
+    // has no field, any other line at least one (a line that is only LF has
+    // one empty field).
+    missing_ = {};
+    if (size == 0 || limit == 0) return;
+    size_t start = 0;
+    for (size_t word = 0; word < size; word += 8) {
+      for (uint64_t mask = SeparatorMask(data + word, size - word, ','); mask != 0;
+           mask &= mask - 1) {
+        size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
+        fields_[count_++] = Trimmed(data + start, data + at);
+        if (data[at] != ',' || count_ == limit) return;
+        start = at + 1;
+      }
+    }
+    fields_[count_++] = Trimmed(data + start, data + size);
+    return;
+  }
+  size_t first = 0;
+  while (first < size && data[first] == ' ') ++first;
+  if (first == size) {
+    // Empty, or blanks only: nothing to split, and no single blank either.
+    missing_ = {};
+    return;
+  }
+  missing_ = kSingleBlank;
+  if (limit == 0) return;
+  // Fields are the runs between blanks, CR and LF. A run ended by a blank
+  // lets the walk go on; one ended by CR, LF or the end of the line is the
+  // last field. CR and LF between fields are stepped over.
+  size_t start = first;
+  for (size_t word = first - first % 8; word < size; word += 8) {
+    for (uint64_t mask = SeparatorMask(data + word, size - word, ' '); mask != 0;
+         mask &= mask - 1) {
+      size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
+      if (at < start) continue;
+      if (at > start) {
+        fields_[count_++] = std::string_view(data + start, at - start);
+        if (data[at] != ' ' || count_ == limit) return;
+      }
+      start = at + 1;
+    }
+  }
+  if (start < size) fields_[count_++] = std::string_view(data + start, size - start);
+}
+
+void LineBuilder::Start(std::string_view source, size_t bound) {
+  if (buffer_.size() < bound) buffer_.resize(bound > 4096 ? bound * 2 : 4096);
+  out_ = buffer_.data();
+  source_begin_ = reinterpret_cast<uintptr_t>(source.data());
+  source_end_ = source_begin_ + source.size();
+  run_begin_ = run_end_ = nullptr;
+}
+
+void LineBuilder::AppendByte(char c) {
+  Flush();
+  *out_++ = c;
+}
+
+std::string_view LineBuilder::Finish(std::string_view line_end) {
+  Flush();
+  Put(line_end);
+  return std::string_view(buffer_.data(), static_cast<size_t>(out_ - buffer_.data()));
+}
+
+void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, LineBuilder& out) {
+  const std::string_view join = JoinText(mode);
+  const size_t removed = column > 0 ? static_cast<size_t>(column) : 0;
+  // Every field is a piece of the line or a single blank; every join text at
+  // most four bytes; two more for the line end.
+  out.Start(fields.line(), fields.line().size() + k * 5 + 2);
+  // With column 1 removed in mode 1 the line would start with the comma that
+  // joined field 2, and that first byte is dropped: field 2 simply gets no
+  // join text. Modes 2 and 3 keep the join text at the start.
+  bool skip_join = removed == 1 && mode == 1;
+  for (size_t i = 1; i <= k; ++i) {
+    if (i == removed) continue;
+    std::string_view field = fields.Get(i).text;
+    if (i == 1 || skip_join) {
+      skip_join = false;
+      out.Append({}, field);
+    } else {
+      out.Append(join, field);
+    }
+  }
+}
+
+int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
+  if (!ValidColumnAndMode(column, mode)) return 0;
+  if (sys::SameFile(source, result)) return 0;
+  TextReader in;
+  if (!in.Open(source)) return 0;
+  // The number of fields of the first line is the number of fields taken
+  // from every line.
+  std::string_view line;
+  bool more = in.Next(line);
+  if (!more && in.failed()) return 0;
+  LineFields fields(kMaxColumns);
+  size_t k = 0;
+  if (more) {
+    fields.Split(mode, line, kMaxColumns);
+    k = fields.count();
+  }
+  TextWriter out;
+  if (!out.Create(result)) return 0;
+  LineBuilder rebuilt;
+  int64_t count = 0;
+  for (bool first = true; more && !out.failed(); first = false, more = in.Next(line)) {
+    if (!first) fields.Split(mode, line, k);
+    RebuildLine(fields, k, column, mode, rebuilt);
+    out.WriteRaw(rebuilt.Finish(kLineEnd));
+    ++count;
+  }
+  if (!out.Close() || in.failed()) return 0;
+  return Saturate32(count);
+}
+
+int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
+                   int16_t quote_kind, int16_t overwrite) {
+  if (quote_kind != 1 && quote_kind != 2) return 0;
+  const char quote = quote_kind == 1 ? '\'' : '"';
+  if (sys::SameFile(source, result)) return 0;
+  TextReader in;
+  if (!in.Open(source)) return 0;
+  // The new source is written beside the source while the result is written,
+  // and takes the source's name only when both are complete.
+  Scratch new_source;
+  const bool replace = overwrite == 1;
+  if (replace && !new_source.Create(source)) return 0;
+  TextWriter out;
+  if (!out.Create(result)) return 0;
+
+  const size_t columns = selection.size();
+  LineFields fields(columns);
+  LineBuilder rebuilt;
+  int64_t count = 0;
+  std::string_view line;
+  while (!out.failed() && in.Next(line)) {
+    fields.Split(mode, line, columns);
+    // Each column adds at most a comma, two quotation marks and a single
+    // blank to the pieces of the line.
+    rebuilt.Start(line, line.size() + columns * 4 + 2);
+    for (size_t i = 1; i <= columns; ++i) {
+      std::string_view join = i > 1 ? std::string_view(",") : std::string_view();
+      std::string_view field = fields.Get(i).text;
+      char mark = selection[i - 1];
+      if (mark == 'C' || mark == 'c') {
+        rebuilt.Append(join, {});
+        rebuilt.AppendByte(quote);
+        rebuilt.Append({}, field);
+        rebuilt.AppendByte(quote);
+      } else {
+        rebuilt.Append(join, field);
+      }
+    }
+    std::string_view built = rebuilt.Finish(kLineEnd);
+    out.WriteRaw(built);
+    if (replace) new_source.writer().WriteRaw(built);
+    ++count;
+  }
+  if (!out.Close() || in.failed()) return 0;
+  if (replace) {
+    new_source.TakePermissions(source);
+    if (!new_source.Close() || !new_source.MoveTo(source)) return 0;
+  }
+  return Saturate32(count);
+}
+
+int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
+  if (!ValidColumnAndMode(column, mode)) return 0;
+  if (sys::SameFile(source, clip)) return 0;
+  TextReader in;
+  if (!in.Open(source)) return 0;
+  std::string_view line;
+  bool more = in.Next(line);
+  if (!more && in.failed()) return 0;
+  LineFields fields(kMaxColumns);
+  size_t k = 0;
+  if (more) {
+    fields.Split(mode, line, kMaxColumns);
+    k = fields.count();
+  }
+  // The shortened lines and the clipped values go to scratch files beside
+  // the names they end up under; the source keeps its lines until the
+  // shortened file has taken its name.
+  Scratch shortened;
+  if (!shortened.Create(source)) return 0;
+  Scratch clipped;
+  if (!clipped.Create(clip)) return 0;
+  TextWriter& lines_out = shortened.writer();
+  TextWriter& clip_out = clipped.writer();
+  const bool clipping = static_cast<size_t>(column) <= k;
+  LineBuilder rebuilt;
+  int64_t count = 0;
+  for (bool first = true; more && !lines_out.failed() && !clip_out.failed();
+       first = false, more = in.Next(line)) {
+    if (!first) fields.Split(mode, line, k);
+    RebuildLine(fields, k, column, mode, rebuilt);
+    if (clipping) {
+      std::string_view value = fields.Get(static_cast<size_t>(column)).text;
+      if (!value.empty()) clip_out.WriteRaw(value);
+      clip_out.WriteRaw(kLineEnd);
+      ++count;
+    }
+    lines_out.WriteRaw(rebuilt.Finish(kLineEnd));
+    ++count;
+  }
+  if (in.failed()) return 0;
+  shortened.TakePermissions(source);
+  // A clip file that did not exist gets the source's permission bits.
+  clipped.TakePermissions(source);
+  clipped.TakePermissions(clip);
+  if (!shortened.Close() || !clipped.Close()) return 0;
+  // The clipped values take their name first: if the second rename fails,
+  // the source still holds all its lines.
+  if (!clipped.MoveTo(clip)) return 0;
+  if (!shortened.MoveTo(source)) return 0;
+  return Saturate32(count);
+}
 
 }  // namespace talvix

@@ -1,9 +1,257 @@
 #include "merge.h"
 
-namespace talvix {
+#include <atomic>
+#include <cstring>
+#include <string_view>
 
-// Not built yet.
-int32_t AddFiles(const char*, const char*, const char*, int16_t, int16_t) { return -1; }
-int32_t InsColFiles(const char*, int16_t) { return -1; }
+namespace talvix {
+namespace {
+
+constexpr size_t kReadBufferSize = 256 * 1024;
+// An output record: a base record, the separator, a join record, CR LF, NUL.
+constexpr size_t kOutputAreaSize = 2 * kRawRecordMax + 8;
+
+// The separator byte set by the last ADDFILES or INSCOLFILES call in mode 1,
+// 2 or 3; zero until one has. The only value of the library that lives from
+// one call to the next.
+std::atomic<unsigned char> SeparatorByte{0};
+
+// The first LF or 0x1A among `n` bytes at `p`, or nullptr.
+const char* FindRecordEnd(const char* p, size_t n) {
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+  size_t before = lf ? static_cast<size_t>(lf - p) : n;
+  const char* sub = static_cast<const char*>(std::memchr(p, 0x1A, before));
+  return sub ? sub : lf;
+}
+
+}  // namespace
+
+RawReader::RawReader() : buffer_(new char[kReadBufferSize]) {}
+
+bool RawReader::Open(const char* path) {
+  file_ = sys::OpenRead(path, /*deny_write=*/true);
+  begin_ = end_ = 0;
+  ended_ = failed_ = false;
+  return file_.IsOpen();
+}
+
+// Reads the next block. False at the end of the file or after an error.
+bool RawReader::Fill() {
+  if (ended_) return false;
+  long n = file_.Read(buffer_.get(), kReadBufferSize);
+  if (n <= 0) {
+    ended_ = true;
+    if (!file_.Close() || n < 0) failed_ = true;
+    begin_ = end_ = 0;
+    return false;
+  }
+  begin_ = 0;
+  end_ = static_cast<size_t>(n);
+  return true;
+}
+
+int16_t RawReadRecord(char* area, RawReader& handle) {
+  size_t n = 0;
+  for (;;) {
+    if (handle.begin_ == handle.end_ && !handle.Fill()) {
+      area[n] = '\0';
+      return static_cast<int16_t>(n);
+    }
+    const char* p = handle.buffer_.get() + handle.begin_;
+    // Bytes that may still be stored, the one that makes the record too long
+    // included.
+    size_t room = kRawRecordMax + 1 - n;
+    size_t avail = handle.end_ - handle.begin_;
+    size_t look = avail < room ? avail : room;
+    if (const char* stop = FindRecordEnd(p, look)) {
+      size_t taken = static_cast<size_t>(stop - p);
+      std::memcpy(area + n, p, taken);
+      n += taken;
+      handle.begin_ += taken + 1;  // the LF or 0x1A is consumed, not stored
+      area[n] = '\0';
+      return static_cast<int16_t>(n);
+    }
+    std::memcpy(area + n, p, look);
+    n += look;
+    handle.begin_ += look;
+    if (n > kRawRecordMax) return -4;  // 1025 bytes stored, no NUL
+  }
+}
+
+void RawWriteRecord(char* text, TextWriter& handle) {
+  size_t length = std::strlen(text);
+  text[length] = '\r';
+  text[length + 1] = '\n';
+  text[length + 2] = '\0';
+  handle.WriteRaw(std::string_view(text, length + 2));
+}
+
+size_t CutLineEnd(char* text, size_t zero_bytes) {
+  size_t p = std::strcspn(text, "\r\n");
+  std::memset(text + p, 0, zero_bytes);
+  return p;
+}
+
+size_t JoinRecords(char* first, char* second, char* destination) {
+  size_t a = CutLineEnd(first, 3);
+  size_t b = CutLineEnd(second, 3);
+  if (a + b == 0) return 0;
+  std::memmove(destination, first, a);
+  std::memmove(destination + a, second, b);
+  std::memset(destination + a + b, 0, 3);
+  return a + b;
+}
+
+int16_t CopyRecord(char* destination, char* source) {
+  size_t l = CutLineEnd(source, 3);
+  if (l > 0) {
+    std::memmove(destination, source, l);
+    std::memset(destination + l, 0, 3);
+  }
+  return 1;
+}
+
+Separator SetSeparator(int16_t mode) {
+  Separator separator;
+  separator.mode = mode;
+  unsigned char byte;
+  switch (mode) {
+    case 1:
+      byte = ',';
+      break;
+    case 2:
+      byte = ' ';
+      break;
+    case 3:
+      byte = '\t';
+      break;
+    default:
+      byte = 0;
+      break;
+  }
+  if (byte != 0) {
+    SeparatorByte.store(byte, std::memory_order_relaxed);
+  } else {
+    byte = SeparatorByte.load(std::memory_order_relaxed);
+  }
+  separator.byte = static_cast<char>(byte);
+  // A zero byte would end the record text at the separator and lose the join
+  // record: a byte that was never set joins with nothing between.
+  if (byte == 0) separator.mode = 0;
+  return separator;
+}
+
+int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source) {
+  if (separator.mode == 0) return 0;
+  size_t l = std::strcspn(source, "\r\n");
+  std::memmove(destination + 1, source, l);
+  destination[0] = separator.byte;
+  destination[l + 1] = '\0';
+  return 1;
+}
+
+int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source) {
+  if (separator.mode == 0) return 0;
+  size_t l = std::strcspn(source, "\r\n");
+  std::memmove(destination, source, l);
+  destination[l] = separator.byte;
+  destination[l + 1] = '\0';
+  return 1;
+}
+
+int32_t AddFiles(const char* base, const char* join, const char* result, int16_t start,
+                 int16_t mode) {
+  const Separator separator = SetSeparator(mode);
+  RawReader base_in;
+  if (!base_in.Open(base)) return -1;
+  RawReader join_in;
+  if (!join_in.Open(join)) return -2;
+  if (sys::SameFile(result, base) || sys::SameFile(result, join)) return -3;
+  TextWriter out;
+  if (!out.Create(result)) return -3;
+
+  char base_area[kRawAreaSize] = {};
+  char join_area[kRawAreaSize] = {};
+  char output[kOutputAreaSize] = {};
+  size_t base_length = 0;
+  size_t join_length = 0;
+  bool base_ended = false;
+  bool join_ended = false;
+  int64_t count = 0;
+
+  // Reads the next record of a file and cuts it at its line end; false, with
+  // the file's end flag set, when the read gives 0 or less.
+  auto next = [](RawReader& in, char* area, bool& ended, size_t& length) {
+    if (RawReadRecord(area, in) <= 0) {
+      ended = true;
+      return false;
+    }
+    length = CutLineEnd(area, 4);
+    return true;
+  };
+  // Writes one record: the base part, the separator, the join part and CR LF.
+  // Every form is this with empty parts: base alone (base, sep), join alone
+  // (sep, join), empty (sep).
+  auto write = [&](const char* base_part, size_t a, const char* join_part, size_t b) {
+    char* p = output;
+    std::memcpy(p, base_part, a);
+    p += a;
+    if (separator.mode != 0) *p++ = separator.byte;
+    std::memcpy(p, join_part, b);
+    p += b;
+    *p = '\0';
+    RawWriteRecord(output, out);
+    ++count;
+  };
+
+  if (start < 0) {
+    // Join records before base record 0; the base file is not read.
+    for (int64_t step = 0; step < -static_cast<int64_t>(start) && !out.failed(); ++step) {
+      if (!join_ended && next(join_in, join_area, join_ended, join_length)) {
+        write("", 0, join_area, join_length);
+      } else {
+        write("", 0, "", 0);
+      }
+    }
+  } else {
+    // Base records before the join file's first record; the join file is not
+    // read.
+    for (int64_t step = 0; step < start && !out.failed(); ++step) {
+      if (!base_ended && next(base_in, base_area, base_ended, base_length)) {
+        write(base_area, base_length, "", 0);
+      } else {
+        write("", 0, "", 0);
+      }
+    }
+  }
+  while (!(base_ended && join_ended) && !out.failed()) {
+    if (!base_ended) {
+      // The end of the base file writes nothing in its step.
+      if (!next(base_in, base_area, base_ended, base_length)) continue;
+      if (!join_ended && next(join_in, join_area, join_ended, join_length)) {
+        write(base_area, base_length, join_area, join_length);
+      } else {
+        write(base_area, base_length, "", 0);
+      }
+    } else if (next(join_in, join_area, join_ended, join_length)) {
+      write("", 0, join_area, join_length);
+    }
+  }
+  if (!out.Close()) return -3;
+  if (base_in.failed()) return -1;
+  if (join_in.failed()) return -2;
+  return Saturate32(count);
+}
+
+int32_t InsColFiles(const char* file, int16_t mode) {
+  SetSeparator(mode);
+  RawReader in;
+  if (!in.Open(file)) return -1;
+  char area[kRawAreaSize];
+  int16_t first = RawReadRecord(area, in);
+  if (in.failed()) return -1;
+  // An empty first record (an empty file, a bare LF, a leading 0x1A) gives 0.
+  return first != 0 ? 999 : 0;
+}
 
 }  // namespace talvix

@@ -1,10 +1,101 @@
 // The record-by-record join of two files, over raw records and the separator
 // state that the merge calls share.
+//
+// A raw record is the bytes of a file up to the next LF or 0x1A byte, which
+// ends it and is consumed; nothing is translated, so a CR before the LF stays
+// in the record. A record longer than 1024 bytes is refused (-4), and an empty
+// record reads like the end of the file (0). The routines that build output
+// records cut a record at its first CR, LF or NUL, so the bytes after a lone
+// CR inside a record are dropped.
+//
+// The separator: mode 0 joins with nothing between; 1 with ",", 2 with a
+// blank, 3 with a tab (0x09). Any other mode joins with the separator byte
+// set by the last call that set one; that byte is the one value the library
+// keeps from one call to the next. While no call has set it, such a mode
+// joins as mode 0 does, so that no NUL byte ever lands in a record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "records.h"
+#include "sysfiles.h"
 
 namespace talvix {
+
+// The longest raw record the reader accepts.
+inline constexpr size_t kRawRecordMax = 1024;
+// A record area: the longest record, its NUL and room for the zero bytes
+// that CutLineEnd writes behind it.
+inline constexpr size_t kRawAreaSize = kRawRecordMax + 4;
+
+// Reads raw records through a large buffer; delivers exactly the records and
+// results of reading one byte per system call.
+class RawReader {
+ public:
+  RawReader();
+  // Opens an existing file for reading, with writing denied to others.
+  bool Open(const char* path);
+  // True when a read failed (or the close did): the file was not read to its
+  // end.
+  bool failed() const { return failed_; }
+
+ private:
+  friend int16_t RawReadRecord(char* area, RawReader& handle);
+  bool Fill();
+
+  sys::File file_;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Reads the next record into `area` (at least 1025 bytes) and ends it with a
+// NUL. Returns its length (> 0); 0 at the end of the file, after a read error
+// or for an empty record; -4 for a record longer than 1024 bytes (the area
+// then holds its first 1025 bytes and no NUL, and reading goes on behind
+// them). Reading goes on after an empty record or a 0x1A.
+int16_t RawReadRecord(char* area, RawReader& handle);
+
+// Appends CR, LF and a NUL to the text in `text` (which needs three spare
+// bytes) and writes the text and its CR LF.
+void RawWriteRecord(char* text, TextWriter& handle);
+
+// Cuts `text` at its first CR, LF or NUL: writes `zero_bytes` zero bytes from
+// there on and returns the new length.
+size_t CutLineEnd(char* text, size_t zero_bytes);
+
+// Cuts both records (three-byte form) and writes the first followed by the
+// second into `destination`, each byte followed by three zero bytes. Returns
+// the joined length; 0 leaves `destination` untouched.
+size_t JoinRecords(char* first, char* second, char* destination);
+
+// Cuts `source` (three-byte form) and copies it into `destination` as
+// JoinRecords does; an empty source leaves `destination` untouched.
+// Returns 1.
+int16_t CopyRecord(char* destination, char* source);
+
+// The separator of one merge call.
+struct Separator {
+  int16_t mode = 0;  // 0: nothing between the parts
+  char byte = 0;
+};
+
+// Sets the separator for a call in mode `mode`: modes 1, 2 and 3 store their
+// byte as the library's separator byte; other non-zero modes use the stored
+// byte, and join as mode 0 while none has been stored.
+Separator SetSeparator(int16_t mode);
+
+// The separator byte, then the source up to its first NUL, CR or LF, then a
+// NUL. Returns 1, or 0 without writing anything in mode 0.
+int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source);
+
+// The source up to its first NUL, CR or LF, then the separator byte and a
+// NUL. Returns 1, or 0 without writing anything in mode 0.
+int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source);
 
 int32_t AddFiles(const char* base, const char* join, const char* result, int16_t start,
                  int16_t mode);

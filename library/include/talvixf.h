@@ -125,8 +125,8 @@ TALVIXF_API int16_t TALVIXF_CALL EXTRACT(int16_t mode, int16_t n, char *text, ch
    fields and joins with one blank; mode 3 reads blank fields and joins with
    four blanks. The number of fields is that of the first line. Returns the
    number of lines written; 0 on a bad column or mode, a file that cannot be
-   opened, an empty source, the same file for both names, or a result that
-   could not be written completely. */
+   opened or read, an empty source, the same file for both names, or a result
+   that could not be written completely. */
 TALVIXF_API int32_t TALVIXF_CALL CUTCOLFILES(const char *source, const char *result,
                                              int16_t column, int16_t mode);
 
@@ -135,9 +135,9 @@ TALVIXF_API int32_t TALVIXF_CALL CUTCOLFILES(const char *source, const char *res
    the apostrophe, kind 2 the double quotation mark. Fields are read in comma
    mode (mode 1) or blank mode (other modes) and always joined by ",". With
    `overwrite` 1 the source is then replaced by the result. Returns the number
-   of lines written; 0 on a bad quote kind, a file that cannot be opened, an
-   empty source, the same file for both names, or a file that could not be
-   written completely (the source is then unchanged). */
+   of lines written; 0 on a bad quote kind, a file that cannot be opened or
+   read, an empty source, the same file for both names, or a file that could
+   not be written completely (the source is then unchanged). */
 TALVIXF_API int32_t TALVIXF_CALL QUOTEFILES(const char *source, const char *result,
                                             const char *selection, int16_t mode,
                                             int16_t quote_kind, int16_t overwrite);
@@ -146,8 +146,9 @@ TALVIXF_API int32_t TALVIXF_CALL QUOTEFILES(const char *source, const char *resu
    its lines without the column (as CUTCOLFILES writes them) and `clip` holds
    the column's values, one per line. Modes as for CUTCOLFILES. Returns the
    number of lines written to both files together; 0 on a bad column or mode,
-   a file that cannot be opened or written, an empty source, or the same file
-   for both names. On failure the source keeps its lines. */
+   a file that cannot be opened, read or written, an empty source, or the same
+   file for both names. On failure the source keeps its lines; when only its
+   own replacement failed, `clip` already holds the values. */
 TALVIXF_API int32_t TALVIXF_CALL DEXTRACT(const char *source, const char *clip, int16_t column,
                                           int16_t mode);
 
@@ -156,18 +157,19 @@ TALVIXF_API int32_t TALVIXF_CALL DEXTRACT(const char *source, const char *clip, 
    with nothing between; 1 with ",", 2 with a blank, 3 with a tab; any other
    mode with the separator byte of the previous ADDFILES or INSCOLFILES call
    that set one (nothing when none has). Records are read raw, up to LF or
-   0x1A, and cut at their first CR; an empty record ends its file. Every record
-   written ends with CR LF. Returns the number of records written; -1 when the
-   base file, -2 when the join file cannot be opened, -3 when the result file
-   cannot be created or written completely or names the same file as an
-   input. */
+   0x1A, and cut at their first CR or NUL; an empty record, or one longer
+   than 1024 bytes, ends its file. Every record written ends with CR LF.
+   Returns the number of records written; -1 when the base file, -2 when the
+   join file cannot be opened or read, -3 when the result file cannot be
+   created or written completely or names the same file as an input. */
 TALVIXF_API int32_t TALVIXF_CALL ADDFILES(const char *base, const char *join, const char *result,
                                           int16_t start, int16_t mode);
 
 /* Sets the separator of the merge family from `mode` as ADDFILES does, and
    checks that `file` can be opened and its first record is not empty. The
    arguments `unused2` to `unused4` and `unused6` are not read. Returns 999,
-   -1 when the file cannot be opened, or 0 when its first record is empty. */
+   -1 when the file cannot be opened or read, or 0 when its first record is
+   empty. */
 TALVIXF_API int32_t TALVIXF_CALL INSCOLFILES(const char *file, int32_t unused2, int32_t unused3,
                                              int16_t unused4, int16_t mode, int16_t unused6);
 

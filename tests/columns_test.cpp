@@ -1,0 +1,607 @@
+// CUTCOLFILES, QUOTEFILES and DEXTRACT: the files they write, byte for byte,
+// their failure values, and that no failure loses a line of the source.
+#include "columns.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fields.h"
+#include "fixtures.h"
+#include "records.h"
+#include "sysfiles.h"
+#include "talvixf.h"
+
+namespace talvix {
+namespace {
+
+using testing::FileExists;
+using testing::ReadFile;
+using testing::TempDir;
+
+// ---- CUTCOLFILES ----------------------------------------------------------
+
+struct CutCase {
+  const char* name;
+  int16_t mode;
+  int16_t column;
+  std::string source;
+  std::string result;
+  int32_t count;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class CutColTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutColTest, WritesRebuiltLines) {
+  const CutCase& c = GetParam();
+  TempDir dir;
+  std::string source = dir.Write("src.txt", c.source);
+  std::string result = dir / "res.txt";
+  EXPECT_EQ(CUTCOLFILES(source.c_str(), result.c_str(), c.column, c.mode), c.count);
+  EXPECT_EQ(ReadFile(result), c.result);
+  EXPECT_EQ(ReadFile(source), c.source);
+}
+
+const std::string kLong(1021, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutColTest,
+    ::testing::Values(
+        CutCase{"CommaMiddleColumn", 1, 3, "111,222,333,444\r\n111,222,333,444\r\n",
+                "111,222,444\r\n111,222,444\r\n", 2},
+        CutCase{"CommaFirstColumnLosesItsComma", 1, 1, "111,222,333\r\n", "222,333\r\n", 1},
+        CutCase{"BlankFirstColumnKeepsJoinText", 2, 1, "11 22 33\r\n", " 22 33\r\n", 1},
+        CutCase{"FourBlankJoin", 3, 2, "11 22 33\r\n", "11    33\r\n", 1},
+        CutCase{"FourBlankJoinFirstColumn", 3, 1, "11 22 33\r\n", "    22    33\r\n", 1},
+        CutCase{"CommaFieldsTrimmed", 1, 3, "a , b ,c\r\n", "a,b\r\n", 1},
+        CutCase{"CommaBlankFieldKept", 1, 1, "x,   ,y\r\n", "   ,y\r\n", 1},
+        CutCase{"MissingCommaFieldIsEmpty", 1, 2, "a,b,c\r\nx,y\r\n", "a,c\r\nx,\r\n", 2},
+        CutCase{"MissingBlankFieldIsOneBlank", 2, 2, "a b c\r\nx y\r\n", "a c\r\nx  \r\n", 2},
+        CutCase{"FieldsBeyondFirstLineDropped", 1, 1, "a,b\r\nx,y,z\r\n", "b\r\ny\r\n", 2},
+        CutCase{"ColumnBeyondCountRemovesNothing", 1, 5, "1, 2,3,4\r\n", "1,2,3,4\r\n", 1},
+        CutCase{"BlankRunsBecomeJoinText", 3, 9, "a   b\tc  d\r\n", "a    b\tc    d\r\n", 1},
+        CutCase{"EmptyFirstLineIsOneField", 1, 1, "\r\na,b\r\n", "\r\n\r\n", 2},
+        CutCase{"LfLinesGetCrLf", 1, 2, "a,b\nc,d\n", "a\r\nc\r\n", 2},
+        CutCase{"LastLineWithoutLineEnd", 1, 2, "a,b\r\nc,d", "a\r\nc\r\n", 2},
+        CutCase{"LoneCrEndsCommaText", 1, 2, "a,b\rc,d\r\n", "a\r\n", 1},
+        CutCase{"BlankLineInBlankMode", 2, 1, "a b\r\n   \r\nc d\r\n", " b\r\n  \r\n d\r\n", 3},
+        CutCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "a b\r\n   ", " b\r\n \r\n", 2},
+        CutCase{"FirstLineBlanksOnlyHasNoFields", 2, 1, "    \r\na b\r\n", "\r\n\r\n", 2},
+        CutCase{"ShiftJisFullWidthBlankIsText", 2, 1, "\x93\xfa\x96\x7b \x81\x40x\r\n",
+                " \x81\x40x\r\n", 1},
+        CutCase{"SubEndsTheFile", 1, 2,
+                "a,b\r\n\x1a"
+                "c,d\r\n",
+                "a\r\n", 1},
+        CutCase{"LongLineArrivesInPieces", 1, 1, "x," + kLong + ",tail\r\n", kLong + "\r\ntail\r\n",
+                2},
+        CutCase{"EmptySource", 1, 1, "", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A rebuilt line far beyond 1024 bytes is written whole.
+TEST(CutCol, LongRebuiltLineIsWhole) {
+  TempDir dir;
+  std::string line;
+  std::string expected;
+  for (int i = 1; i <= 128; ++i) {
+    std::string field(6, static_cast<char>('A' + i % 26));
+    line += (i > 1 ? " " : "") + field;
+    if (i != 64) expected += (expected.empty() ? "" : "    ") + field;
+  }
+  std::string source = dir.Write("src.txt", line + "\r\n" + line + "\r\n");
+  std::string result = dir / "res.txt";
+  ASSERT_GT(expected.size(), 1024u);
+  EXPECT_EQ(CUTCOLFILES(source.c_str(), result.c_str(), 64, 3), 2);
+  EXPECT_EQ(ReadFile(result), expected + "\r\n" + expected + "\r\n");
+}
+
+// The count is the number of lines written, in 32 bits.
+TEST(CutCol, CountsBeyondSixteenBits) {
+  TempDir dir;
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += "a,b\n";
+  std::string source = dir.Write("src.txt", lines);
+  std::string result = dir / "res.txt";
+  EXPECT_EQ(CUTCOLFILES(source.c_str(), result.c_str(), 2, 1), 40000);
+}
+
+// ---- Refusals and failures of all three -----------------------------------
+
+// Bad columns and modes, and bad quote kinds, are refused before any file is
+// opened for writing: no result or clip file appears and the source stays.
+TEST(ColumnRefusals, BadArgumentsCreateNothing) {
+  TempDir dir;
+  const std::string bytes = "a,b\r\n";
+  std::string source = dir.Write("src.txt", bytes);
+  std::string out = dir / "out.txt";
+  const std::string listing = dir.Listing();
+  struct Arguments {
+    int16_t column, mode;
+  };
+  for (Arguments a : {Arguments{0, 1}, Arguments{-1, 1}, Arguments{129, 2}, Arguments{1, 0},
+                      Arguments{1, 4}, Arguments{1, -1}, Arguments{2, 99}}) {
+    EXPECT_EQ(CUTCOLFILES(source.c_str(), out.c_str(), a.column, a.mode), 0)
+        << a.column << " " << a.mode;
+    EXPECT_EQ(DEXTRACT(source.c_str(), out.c_str(), a.column, a.mode), 0)
+        << a.column << " " << a.mode;
+  }
+  for (int16_t kind : {0, 3, -1}) {
+    EXPECT_EQ(QUOTEFILES(source.c_str(), out.c_str(), "C", 1, kind, 0), 0) << kind;
+    EXPECT_EQ(QUOTEFILES(source.c_str(), out.c_str(), "C", 1, kind, 1), 0) << kind;
+  }
+  EXPECT_EQ(dir.Listing(), listing);
+  EXPECT_EQ(ReadFile(source), bytes);
+}
+
+// The same file under two names, a missing source, a result that cannot be
+// created: 0, and the source unchanged.
+TEST(ColumnRefusals, UnusableFilesGiveZero) {
+  TempDir dir;
+  const std::string bytes = "a,b\r\nc,d\r\n";
+  std::string source = dir.Write("src.txt", bytes);
+  std::string alias = dir.path() + "/./src.txt";
+  std::string missing = dir / "missing.txt";
+  std::string nowhere = dir / "no/such/dir/out.txt";
+  std::string out = dir / "out.txt";
+
+  EXPECT_EQ(CUTCOLFILES(source.c_str(), alias.c_str(), 1, 1), 0);
+  EXPECT_EQ(QUOTEFILES(source.c_str(), alias.c_str(), "C#", 1, 1, 1), 0);
+  EXPECT_EQ(DEXTRACT(source.c_str(), alias.c_str(), 1, 1), 0);
+  EXPECT_EQ(ReadFile(source), bytes);
+
+  EXPECT_EQ(CUTCOLFILES(missing.c_str(), out.c_str(), 1, 1), 0);
+  EXPECT_EQ(QUOTEFILES(missing.c_str(), out.c_str(), "C", 1, 1, 0), 0);
+  EXPECT_EQ(DEXTRACT(missing.c_str(), out.c_str(), 1, 1), 0);
+  EXPECT_FALSE(FileExists(out));
+
+  EXPECT_EQ(CUTCOLFILES(dir.path().c_str(), out.c_str(), 1, 1), 0);  // a directory
+  EXPECT_EQ(CUTCOLFILES(source.c_str(), nowhere.c_str(), 1, 1), 0);
+  EXPECT_EQ(QUOTEFILES(source.c_str(), nowhere.c_str(), "C", 1, 1, 1), 0);
+  EXPECT_EQ(DEXTRACT(source.c_str(), nowhere.c_str(), 1, 1), 0);
+  EXPECT_EQ(ReadFile(source), bytes);
+  EXPECT_EQ(dir.Listing(), "src.txt\n");
+}
+
+// A result that cannot be written completely gives 0; with overwrite the
+// source is then left as it was.
+TEST(ColumnRefusals, FullDiskGivesZero) {
+  TempDir dir;
+  const std::string bytes = "a,b\r\nc,d\r\n";
+  std::string source = dir.Write("src.txt", bytes);
+  EXPECT_EQ(CUTCOLFILES(source.c_str(), "/dev/full", 1, 1), 0);
+  EXPECT_EQ(QUOTEFILES(source.c_str(), "/dev/full", "C#", 1, 1, 0), 0);
+  EXPECT_EQ(QUOTEFILES(source.c_str(), "/dev/full", "C#", 1, 1, 1), 0);
+  EXPECT_EQ(ReadFile(source), bytes);
+  EXPECT_EQ(dir.Listing(), "src.txt\n");
+}
+
+// Runs `call` with the n-th file-system operation failing, for every n until
+// a run in which the fault is never reached; `failed` checks each failing
+// run, `succeeded` the last one.
+template <class Setup, class Call, class Failed, class Succeeded>
+void WalkFaults(Setup setup, Call call, Failed failed, Succeeded succeeded) {
+  for (long n = 0;; ++n) {
+    TempDir dir;
+    setup(dir);
+    sys::FaultPlan plan{n};
+    int32_t result;
+    {
+      sys::ScopedFaultPlan seam(plan);
+      result = call(dir);
+    }
+    if (plan.seen <= n) {
+      succeeded(dir, result);
+      ASSERT_GT(n, 4) << "the walk reached too few operations";
+      return;
+    }
+    SCOPED_TRACE("operation " + std::to_string(n) + " failing");
+    failed(dir, result);
+  }
+}
+
+TEST(ColumnFaults, CutColFailureAtAnyStepGivesZero) {
+  const std::string bytes = "a,b\r\nc,d\r\n";
+  WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
+             [](TempDir& dir) {
+               return CutColFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), 1, 1);
+             },
+             [&](TempDir& dir, int32_t result) {
+               EXPECT_EQ(result, 0);
+               EXPECT_EQ(ReadFile(dir / "src.txt"), bytes);
+             },
+             [](TempDir& dir, int32_t result) {
+               EXPECT_EQ(result, 2);
+               EXPECT_EQ(ReadFile(dir / "res.txt"), "b\r\nd\r\n");
+             });
+}
+
+// ---- QUOTEFILES -----------------------------------------------------------
+
+struct QuoteCase {
+  const char* name;
+  int16_t mode;
+  int16_t kind;
+  const char* selection;
+  std::string source;
+  std::string result;
+  int32_t count;
+};
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
+
+class QuoteTest : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTest, WritesQuotedLines) {
+  const QuoteCase& c = GetParam();
+  for (int16_t overwrite : {0, 1}) {
+    TempDir dir;
+    std::string source = dir.Write("src.txt", c.source);
+    std::string result = dir / "res.txt";
+    EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, overwrite),
+              c.count);
+    EXPECT_EQ(ReadFile(result), c.result);
+    // With the overwrite flag the source holds exactly the result's bytes.
+    EXPECT_EQ(ReadFile(source), overwrite == 1 ? c.result : c.source);
+    EXPECT_EQ(dir.Listing(), "res.txt\nsrc.txt\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuoteTest,
+    ::testing::Values(
+        QuoteCase{"ThirdOfFour", 1, 1, "##C#", "111,222,333,444\r\n111,222,333,444\r\n",
+                  "111,222,'333',444\r\n111,222,'333',444\r\n", 2},
+        QuoteCase{"DoubleQuotesAroundTrimmedFields", 1, 2, "CC", "a , b\r\n", "\"a\",\"b\"\r\n", 1},
+        QuoteCase{"BlankInputCommaOutput", 2, 1, "#C", "11 22\r\n", "11,'22'\r\n", 1},
+        QuoteCase{"ModeZeroReadsBlanks", 0, 1, "C#", "  11   22 33\r\n", "'11',22\r\n", 1},
+        QuoteCase{"ShortSelectionDropsFields", 1, 1, "##", "a,b,c\r\n", "a,b\r\n", 1},
+        QuoteCase{"MissingCommaFieldIsEmpty", 1, 1, "#C#", "a,b\r\n", "a,'b',\r\n", 1},
+        QuoteCase{"MissingBlankFieldIsOneBlank", 2, 1, "#C", "one\r\n", "one,' '\r\n", 1},
+        QuoteCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "#C", "a b\r\n   ", "a,'b'\r\n,''\r\n", 2},
+        QuoteCase{"LowerCaseSelects", 1, 1, "c#9 ", "a,b,c,d\r\n", "'a',b,c,d\r\n", 1},
+        QuoteCase{"QuoteInsideFieldNotDoubled", 1, 1, "C#", "it's,x\r\n", "'it's',x\r\n", 1},
+        QuoteCase{"ShiftJisField", 1, 2, "C", "\x93\xfa\x96\x7b\r\n", "\"\x93\xfa\x96\x7b\"\r\n",
+                  1},
+        QuoteCase{"EmptySelectionWritesEmptyLines", 1, 1, "", "a,b\r\nc\r\n", "\r\n\r\n", 2},
+        QuoteCase{"LfOnlyAndNoFinalLineEnd", 1, 1, "C", "a\nb", "'a'\r\n'b'\r\n", 2},
+        QuoteCase{"EmptySource", 1, 1, "C", "", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A long quoted line, beyond 1024 bytes after quoting, comes back whole in
+// the source as well.
+TEST(Quote, LongLineOverwritesWhole) {
+  TempDir dir;
+  std::string line;
+  std::string expected;
+  std::string selection;
+  for (int i = 0; i < 100; ++i) {
+    line += (i ? "," : "") + std::string(9, 'k');
+    expected += (i ? "," : "") + std::string("'") + std::string(9, 'k') + "'";
+    selection += 'C';
+  }
+  std::string source = dir.Write("src.txt", line + "\r\n");
+  std::string result = dir / "res.txt";
+  ASSERT_GT(expected.size(), 1024u);
+  EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), selection.c_str(), 1, 1, 1), 1);
+  EXPECT_EQ(ReadFile(source), expected + "\r\n");
+}
+
+TEST(Quote, OverwriteKeepsSourcePermissions) {
+  TempDir dir;
+  std::string source = dir.Write("src.txt", "a,b\r\n");
+  ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+  std::string result = dir / "res.txt";
+  EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), "#C", 1, 1, 1), 1);
+  struct stat st;
+  ASSERT_EQ(::stat(source.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Every step of an overwrite run failing in turn: 0, the source keeps its
+// exact bytes, and no scratch file is left.
+TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
+  const std::string bytes = "a b c\r\nd e f\r\n";
+  WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
+             [](TempDir& dir) {
+               return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2, 2,
+                                 1);
+             },
+             [&](TempDir& dir, int32_t result) {
+               EXPECT_EQ(result, 0);
+               EXPECT_EQ(ReadFile(dir / "src.txt"), bytes);
+               std::string listing = dir.Listing();
+               EXPECT_TRUE(listing == "src.txt\n" || listing == "res.txt\nsrc.txt\n") << listing;
+             },
+             [](TempDir& dir, int32_t result) {
+               EXPECT_EQ(result, 2);
+               const std::string expected = "a,\"b\",c\r\nd,\"e\",f\r\n";
+               EXPECT_EQ(ReadFile(dir / "res.txt"), expected);
+               EXPECT_EQ(ReadFile(dir / "src.txt"), expected);
+               EXPECT_EQ(dir.Listing(), "res.txt\nsrc.txt\n");
+             });
+}
+
+// ---- DEXTRACT -------------------------------------------------------------
+
+struct DextractCase {
+  const char* name;
+  int16_t mode;
+  int16_t column;
+  std::string source;
+  std::string shortened;  // the source afterwards
+  std::string clipped;    // the clip file afterwards
+  int32_t count;
+};
+void PrintTo(const DextractCase& c, std::ostream* os) { *os << c.name; }
+
+class DextractTest : public ::testing::TestWithParam<DextractCase> {};
+
+TEST_P(DextractTest, ExchangesNames) {
+  const DextractCase& c = GetParam();
+  TempDir dir;
+  std::string source = dir.Write("src.txt", c.source);
+  std::string clip = dir.Write("clip.txt", "old clip contents\r\n");
+  EXPECT_EQ(DEXTRACT(source.c_str(), clip.c_str(), c.column, c.mode), c.count);
+  EXPECT_EQ(ReadFile(source), c.shortened);
+  EXPECT_EQ(ReadFile(clip), c.clipped);
+  EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DextractTest,
+    ::testing::Values(
+        DextractCase{"CommaMiddleColumn", 1, 2, "aaa,bbb,ccc\r\nddd,eee,fff\r\n",
+                     "aaa,ccc\r\nddd,fff\r\n", "bbb\r\neee\r\n", 4},
+        DextractCase{"CommaFirstColumn", 1, 1, "a, b,c\r\nd,e ,f\r\n", "b,c\r\ne,f\r\n",
+                     "a\r\nd\r\n", 4},
+        DextractCase{"BlankShorterLaterLines", 2, 3, "a b c\r\nd e\r\nf g\r\n",
+                     "a b\r\nd e\r\nf g\r\n", "c\r\n \r\n \r\n", 6},
+        DextractCase{"FourBlankJoin", 3, 2, "1 2 3\n4 5 6\n", "1    3\r\n4    6\r\n", "2\r\n5\r\n",
+                     4},
+        DextractCase{"BlanksOnlyLineClipsEmpty", 2, 2, "a b\r\n   ", "a\r\n\r\n", "b\r\n\r\n", 4},
+        DextractCase{"ColumnBeyondCount", 1, 3, "a ,  b\r\nc,d\r\n", "a,b\r\nc,d\r\n", "", 2},
+        DextractCase{"ColumnBeyondCountBlank", 2, 3, "a   b\r\n", "a b\r\n", "", 1},
+        DextractCase{"ShiftJisValues", 1, 2, "\x93\xfa,\x96\x7b\r\n", "\x93\xfa\r\n",
+                     "\x96\x7b\r\n", 2},
+        DextractCase{"EmptySourceEmptiesBoth", 1, 1, "", "", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The clip file need not exist; it gets the source's permission bits, and
+// the source keeps its own.
+TEST(Dextract, NewClipFileAndPermissions) {
+  TempDir dir;
+  std::string source = dir.Write("src.txt", "x,y\r\n");
+  ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+  std::string clip = dir / "clip.txt";
+  EXPECT_EQ(DEXTRACT(source.c_str(), clip.c_str(), 2, 1), 2);
+  EXPECT_EQ(ReadFile(clip), "y\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat(source.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(::stat(clip.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Dextract, ClipInAnotherDirectory) {
+  TempDir dir;
+  TempDir other;
+  std::string source = dir.Write("src.txt", "x,y\r\n");
+  std::string clip = other / "clip.txt";
+  EXPECT_EQ(DEXTRACT(source.c_str(), clip.c_str(), 1, 1), 2);
+  EXPECT_EQ(ReadFile(source), "y\r\n");
+  EXPECT_EQ(ReadFile(clip), "x\r\n");
+  EXPECT_EQ(dir.Listing(), "src.txt\n");
+  EXPECT_EQ(other.Listing(), "clip.txt\n");
+}
+
+// Every file-system step of DEXTRACT failing in turn: 0, the source keeps
+// its exact bytes, and no scratch file is left behind.
+TEST(ColumnFaults, DextractFailureAtAnyStepKeepsSource) {
+  const std::string bytes = "aaa,bbb,ccc\r\nddd,eee,fff\r\n";
+  const std::string old_clip = "old\r\n";
+  const std::string new_clip = "bbb\r\neee\r\n";
+  WalkFaults(
+      [&](TempDir& dir) {
+        dir.Write("src.txt", bytes);
+        dir.Write("clip.txt", old_clip);
+      },
+      [](TempDir& dir) {
+        return Dextract((dir / "src.txt").c_str(), (dir / "clip.txt").c_str(), 2, 1);
+      },
+      [&](TempDir& dir, int32_t result) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadFile(dir / "src.txt"), bytes);
+        std::string clip = ReadFile(dir / "clip.txt");
+        EXPECT_TRUE(clip == old_clip || clip == new_clip) << clip;
+        EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
+      },
+      [&](TempDir& dir, int32_t result) {
+        EXPECT_EQ(result, 4);
+        EXPECT_EQ(ReadFile(dir / "src.txt"), "aaa,ccc\r\nddd,fff\r\n");
+        EXPECT_EQ(ReadFile(dir / "clip.txt"), new_clip);
+        EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
+      });
+}
+
+// Runs the calls inside `dir` as the current directory.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) : previous_(::getcwd(nullptr, 0)) {
+    EXPECT_EQ(::chdir(dir.c_str()), 0);
+  }
+  ~InDirectory() {
+    EXPECT_EQ(::chdir(previous_), 0);
+    ::free(previous_);
+  }
+
+ private:
+  char* previous_;
+};
+
+// A user's "temp.tmp" in the current directory is neither used nor touched,
+// not even when it is a symbolic link.
+TEST(Dextract, UserTempFileUntouched) {
+  TempDir dir;
+  dir.Write("temp.tmp", "mine\r\n");
+  dir.Write("target.txt", "target\r\n");
+  dir.Write("src.txt", "a,b\r\n");
+  InDirectory here(dir.path());
+  EXPECT_EQ(DEXTRACT("src.txt", "clip.txt", 1, 1), 2);
+  EXPECT_EQ(QUOTEFILES("src.txt", "res.txt", "C", 1, 1, 1), 1);
+  EXPECT_EQ(ReadFile(dir / "temp.tmp"), "mine\r\n");
+  ASSERT_EQ(::unlink((dir / "temp.tmp").c_str()), 0);
+  ASSERT_EQ(::symlink("target.txt", (dir / "temp.tmp").c_str()), 0);
+  EXPECT_EQ(DEXTRACT("src.txt", "clip2.txt", 1, 1), 2);
+  EXPECT_EQ(ReadFile(dir / "target.txt"), "target\r\n");
+  EXPECT_EQ(dir.Listing(), "clip.txt\nclip2.txt\nres.txt\nsrc.txt\ntarget.txt\ntemp.tmp\n");
+}
+
+// Calls on different files of one directory at the same time do not meet:
+// every scratch name is unique.
+TEST(Dextract, ConcurrentCallsInOneDirectory) {
+  TempDir dir;
+  constexpr int kCalls = 8;
+  for (int i = 0; i < kCalls; ++i) dir.Write("src" + std::to_string(i), "a,b\r\nc,d\r\n");
+  std::vector<int32_t> results(kCalls);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kCalls; ++i) {
+    threads.emplace_back([&, i] {
+      std::string source = dir / ("src" + std::to_string(i));
+      std::string clip = dir / ("clip" + std::to_string(i));
+      for (int round = 0; round < 5 && results[i] >= 0; ++round) {
+        results[i] = Dextract(source.c_str(), clip.c_str(), 1, 1) == 4 ? 0 : -1;
+        if (ReadFile(source) != "b\r\nd\r\n") results[i] = -1;
+        if (ReadFile(clip) != "a\r\nc\r\n") results[i] = -1;
+        // Restore the source for the next round.
+        dir.Write("src" + std::to_string(i), "a,b\r\nc,d\r\n");
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kCalls; ++i) EXPECT_EQ(results[i], 0) << i;
+}
+
+// ---- Against the field-by-field algorithms, on generated files ------------
+
+// The three operations written out with ExtractField called for each field
+// on one buffer per line, as the column operations were first described.
+struct Reference {
+  static std::vector<std::string> Lines(const std::string& path) {
+    TextReader in;
+    EXPECT_TRUE(in.Open(path.c_str()));
+    std::vector<std::string> lines;
+    std::string_view record;
+    while (in.Next(record)) lines.emplace_back(record);
+    return lines;
+  }
+  static size_t Count(int16_t mode, std::string line) {
+    size_t k = 0;
+    while (k < 128 && ExtractField(mode, static_cast<int16_t>(k + 1), line.data()).result == 0) ++k;
+    return k;
+  }
+  // The rebuilt line, and the removed column's field when it is among the
+  // first k.
+  static std::string Rebuild(int16_t mode, std::string line, size_t k, int column,
+                             std::string* clipped) {
+    const std::string join = mode == 1 ? "," : mode == 2 ? " " : "    ";
+    std::string r;
+    for (size_t i = 1; i <= k; ++i) {
+      std::string field(ExtractField(mode, static_cast<int16_t>(i), line.data()).text);
+      bool removed = static_cast<int>(i) == column;
+      if (removed && clipped) *clipped += field + "\r\n";
+      std::string piece = removed ? "" : field;
+      if (i == 1) {
+        r = piece;
+      } else if (!removed) {
+        r += join + piece;
+      }
+    }
+    if (column == 1 && mode == 1 && !r.empty()) r.erase(0, 1);
+    return r;
+  }
+  static std::string Quote(int16_t mode, std::string line, const std::string& selection,
+                           char quote) {
+    std::string r;
+    for (size_t i = 1; i <= selection.size(); ++i) {
+      std::string field(ExtractField(mode, static_cast<int16_t>(i), line.data()).text);
+      std::string piece =
+          selection[i - 1] == 'C' || selection[i - 1] == 'c' ? quote + field + quote : field;
+      r += (i == 1 ? "" : ",") + piece;
+    }
+    return r;
+  }
+};
+
+std::string GenerateFile(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {" ",
+                                                  "   ",
+                                                  ",",
+                                                  "a",
+                                                  "bc",
+                                                  "\t",
+                                                  "\r",
+                                                  "\x81\x40",
+                                                  "\x93\xfa\x96\x7b",
+                                                  " , ",
+                                                  std::string(9, ' '),
+                                                  "\r\n",
+                                                  "\n"};
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<size_t> length(0, 30);
+  std::string file;
+  for (int line = 0; line < 120; ++line) {
+    for (size_t n = length(rng); n > 0; --n) file += pieces[pick(rng)];
+    file += "\r\n";
+  }
+  return file;
+}
+
+TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
+  std::mt19937 rng(42);
+  TempDir dir;
+  for (int round = 0; round < 10; ++round) {
+    std::string bytes = GenerateFile(rng);
+    // New names throughout: emptying and replacing files is slow on some file
+    // systems.
+    const std::string tag = std::to_string(round);
+    std::string source = dir.Write("src" + tag, bytes);
+    std::vector<std::string> lines = Reference::Lines(source);
+    for (int16_t mode : {1, 2, 3}) {
+      size_t k = lines.empty() ? 0 : Reference::Count(mode, lines[0]);
+      for (int16_t column : {1, 2, 3, 5}) {
+        std::string shortened, clipped;
+        for (const std::string& line : lines)
+          shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
+        const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
+        std::string result = dir / ("res" + name);
+        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode),
+                  static_cast<int32_t>(lines.size()));
+        EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
+        std::string clip = dir / ("clip" + name);
+        std::string work = dir.Write("work" + name, bytes);
+        int32_t expected_count =
+            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode), expected_count);
+        EXPECT_EQ(ReadFile(work), shortened);
+        EXPECT_EQ(ReadFile(clip), clipped);
+      }
+      for (const char* selection : {"C", "#C#", "CC#cC", ""}) {
+        std::string quoted;
+        for (const std::string& line : lines)
+          quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
+        std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
+        EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0),
+                  static_cast<int32_t>(lines.size()));
+        EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvix

@@ -1,0 +1,589 @@
+// The raw record family, ADDFILES and INSCOLFILES.
+#include "merge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "records.h"
+#include "sysfiles.h"
+#include "talvixf.h"
+
+namespace talvix {
+namespace {
+
+using testing::FileExists;
+using testing::Filler;
+using testing::ReadFile;
+using testing::TempDir;
+
+// One call of RawReadRecord: its result and the bytes stored before the NUL
+// (the first 1025 bytes for -4).
+struct Read {
+  int result;
+  std::string bytes;
+  bool operator==(const Read&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Read& r) {
+  return os << "{" << r.result << ", " << r.bytes.size() << " bytes \"" << r.bytes.substr(0, 20)
+            << "\"}";
+}
+
+// Reads the file byte by byte as one system call per byte would: the
+// reference for the buffered reader.
+class ByteByByte {
+ public:
+  explicit ByteByByte(std::string data) : data_(std::move(data)) {}
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  Read Next() {
+    std::string stored;
+    for (;;) {
+      if (pos_ >= data_.size()) return {static_cast<int>(stored.size()), stored};
+      char b = data_[pos_++];
+      if (b == '\n' || b == 0x1A) return {static_cast<int>(stored.size()), stored};
+      stored += b;
+      if (stored.size() > kRawRecordMax) return {-4, stored};
+    }
+  }
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+Read ReadOne(RawReader& in) {
+  // An area of exactly 1025 bytes, so that a sanitizer sees any write behind it.
+  std::vector<char> area(kRawRecordMax + 1, '#');
+  int result = RawReadRecord(area.data(), in);
+  if (result < 0) return {result, std::string(area.data(), area.size())};
+  EXPECT_EQ(area[static_cast<size_t>(result)], '\0');
+  return {result, std::string(area.data(), static_cast<size_t>(result))};
+}
+
+struct RawCase {
+  const char* name;
+  std::string file;
+  std::vector<Read> reads;
+};
+void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
+
+class RawReadTest : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(RawReadTest, DeliversRecords) {
+  TempDir dir;
+  RawReader in;
+  ASSERT_TRUE(in.Open(dir.Write("f.bin", GetParam().file).c_str()));
+  std::vector<Read> got;
+  for (size_t i = 0; i < GetParam().reads.size(); ++i) got.push_back(ReadOne(in));
+  EXPECT_EQ(got, GetParam().reads);
+  EXPECT_FALSE(in.failed());
+}
+
+const std::string k1024 = Filler(1024);
+const std::string k1030 = Filler(1030);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawReadTest,
+    ::testing::Values(
+        RawCase{"CrKeptBeforeLf", "ab\r\ncd\r\n", {{3, "ab\r"}, {3, "cd\r"}, {0, ""}, {0, ""}}},
+        RawCase{"EmptyLineReadsAsEndAndReadingGoesOn",
+                "ab\n\ncd",
+                {{2, "ab"}, {0, ""}, {2, "cd"}, {0, ""}}},
+        RawCase{"LastRecordWithoutLf", "xy", {{2, "xy"}, {0, ""}}},
+        RawCase{"SubEndsRecordOnly",
+                "ab\x1a"
+                "cd\n",
+                {{2, "ab"}, {2, "cd"}, {0, ""}}},
+        RawCase{"SubAtStart",
+                "\x1a"
+                "ab",
+                {{0, ""}, {2, "ab"}, {0, ""}}},
+        RawCase{"NulIsStored", std::string("a\0b\n", 4), {{3, std::string("a\0b", 3)}}},
+        RawCase{"LoneCr", "\r\n", {{1, "\r"}, {0, ""}}},
+        RawCase{"Exactly1024", k1024 + "\nz", {{1024, k1024}, {1, "z"}}},
+        RawCase{"Exactly1024AtEnd", k1024, {{1024, k1024}, {0, ""}}},
+        RawCase{"Over1024GoesOnBehind1025th",
+                k1030 + "\nz",
+                {{-4, k1030.substr(0, 1025)}, {5, k1030.substr(1025)}, {1, "z"}}},
+        RawCase{"Exactly1025ThenLf", k1024 + "x\nz", {{-4, k1024 + "x"}, {0, ""}, {1, "z"}}},
+        RawCase{"EmptyFile", "", {{0, ""}, {0, ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Generated files larger than the read buffer, with records of every length
+// around 1024 and line ends split by the buffer edges: the same results as
+// reading byte by byte.
+TEST(RawRead, MatchesByteByByteReading) {
+  std::mt19937 rng(99);
+  TempDir dir;
+  for (int round = 0; round < 6; ++round) {
+    std::string data;
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<size_t> length(0, 40);
+    std::uniform_int_distribution<size_t> near_limit(1018, 1030);
+    while (data.size() < 700 * 1024) {
+      int k = kind(rng);
+      size_t n = k == 0 ? near_limit(rng) : length(rng);
+      data += Filler(n, static_cast<char>('a' + k));
+      data += k == 1 ? "\x1a" : k == 2 ? "\r" : k == 3 ? "\r\n" : k == 4 ? "\n\n" : "\n";
+    }
+    RawReader in;
+    ASSERT_TRUE(in.Open(dir.Write("f.bin", data).c_str()));
+    ByteByByte reference(data);
+    size_t calls = 0;
+    while (!reference.AtEnd()) {
+      ASSERT_EQ(ReadOne(in), reference.Next()) << "call " << calls;
+      ++calls;
+    }
+    EXPECT_EQ(ReadOne(in), (Read{0, ""}));
+    EXPECT_FALSE(in.failed());
+  }
+}
+
+TEST(RawRead, ReadErrorIsReported) {
+  TempDir dir;
+  std::string path = dir.Write("f.bin", "ab\ncd\n");
+  RawReader in;
+  ASSERT_TRUE(in.Open(path.c_str()));
+  sys::FaultPlan plan{0};  // the first read fails
+  sys::ScopedFaultPlan seam(plan);
+  EXPECT_EQ(ReadOne(in), (Read{0, ""}));
+  EXPECT_TRUE(in.failed());
+}
+
+TEST(RawWrite, AppendsCrLf) {
+  TempDir dir;
+  std::string path = dir / "out.bin";
+  TextWriter out;
+  ASSERT_TRUE(out.Create(path.c_str()));
+  char area[8] = "abc";
+  RawWriteRecord(area, out);
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(ReadFile(path), "abc\r\n");
+  EXPECT_EQ(std::string(area, 6), std::string("abc\r\n\0", 6));
+}
+
+// CutLineEnd: the length, and exactly the given number of zero bytes from
+// the cut on.
+TEST(RawBuild, CutLineEnd) {
+  struct Case {
+    std::string text;
+    size_t length;
+  };
+  for (const Case& c :
+       {Case{"ab\r\n", 2}, Case{"a\rb\n", 1}, Case{"abc", 3}, Case{"\n", 0}, Case{"", 0}}) {
+    for (size_t zeros : {3u, 4u}) {
+      std::string area = c.text + std::string(8, '#');
+      area[c.text.size()] = '\0';
+      EXPECT_EQ(CutLineEnd(area.data(), zeros), c.length) << c.text;
+      EXPECT_EQ(area.substr(c.length, zeros), std::string(zeros, '\0')) << c.text;
+      // The byte behind the zeros is what stood there: the text, its NUL, or
+      // the filler behind it.
+      size_t behind = c.length + zeros;
+      char expected = behind < c.text.size()    ? c.text[behind]
+                      : behind == c.text.size() ? '\0'
+                                                : '#';
+      EXPECT_EQ(area[behind], expected) << c.text;
+    }
+  }
+}
+
+TEST(RawBuild, JoinAndCopy) {
+  char first[8] = "ab\r";
+  char second[8] = "cd\n";
+  char destination[16];
+  std::memset(destination, '#', sizeof destination);
+  EXPECT_EQ(JoinRecords(first, second, destination), 4u);
+  EXPECT_EQ(std::string(destination, 8), std::string("abcd\0\0\0#", 8));
+
+  char empty1[8] = "\r\n";
+  char empty2[8] = "";
+  EXPECT_EQ(JoinRecords(empty1, empty2, destination), 0u);
+  EXPECT_EQ(destination[0], 'a');  // untouched
+
+  char source[8] = "xy\rz";
+  std::memset(destination, '#', sizeof destination);
+  EXPECT_EQ(CopyRecord(destination, source), 1);
+  EXPECT_EQ(std::string(destination, 6), std::string("xy\0\0\0#", 6));
+  char lone[8] = "\r";
+  EXPECT_EQ(CopyRecord(destination, lone), 1);
+  EXPECT_EQ(destination[0], 'x');  // untouched
+}
+
+TEST(RawBuild, SeparatorRoutines) {
+  const Separator comma = SetSeparator(1);
+  EXPECT_EQ(comma.byte, ',');
+  EXPECT_EQ(SetSeparator(2).byte, ' ');
+  EXPECT_EQ(SetSeparator(3).byte, '\t');
+  char destination[16];
+  EXPECT_EQ(PrefixSeparator(comma, destination, "xy\r"), 1);
+  EXPECT_STREQ(destination, ",xy");
+  EXPECT_EQ(PrefixSeparator(comma, destination, "\r"), 1);
+  EXPECT_STREQ(destination, ",");
+  EXPECT_EQ(SuffixSeparator(comma, destination, "xy\r"), 1);
+  EXPECT_STREQ(destination, "xy,");
+  EXPECT_EQ(SuffixSeparator(comma, destination, "a\rb"), 1);
+  EXPECT_STREQ(destination, "a,");
+
+  const Separator none = SetSeparator(0);
+  std::strcpy(destination, "kept");
+  EXPECT_EQ(PrefixSeparator(none, destination, "xy"), 0);
+  EXPECT_EQ(SuffixSeparator(none, destination, "xy"), 0);
+  EXPECT_STREQ(destination, "kept");
+}
+
+// ---- ADDFILES -------------------------------------------------------------
+
+struct AddCase {
+  const char* name;
+  std::string base;
+  std::string join;
+  int16_t start;
+  int16_t mode;
+  std::string result;
+  int32_t count;
+};
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+
+class AddFilesTest : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(AddFilesTest, JoinsRecordByRecord) {
+  const AddCase& c = GetParam();
+  TempDir dir;
+  std::string base = dir.Write("base.txt", c.base);
+  std::string join = dir.Write("join.txt", c.join);
+  std::string result = dir / "res.txt";
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), c.start, c.mode), c.count);
+  EXPECT_EQ(ReadFile(result), c.result);
+  EXPECT_EQ(ReadFile(base), c.base);
+  EXPECT_EQ(ReadFile(join), c.join);
+}
+
+const std::string kRecord1024 = Filler(1024, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddFilesTest,
+    ::testing::Values(
+        AddCase{"BaseLonger", "a\nb\nc\n", "1\n2\n", 0, 1, "a,1\r\nb,2\r\nc,\r\n", 3},
+        AddCase{"JoinLonger", "a\n", "1\n2\n3\n", 0, 1, "a,1\r\n,2\r\n,3\r\n", 3},
+        AddCase{"StartTwo", "a\nb\nc\nd\n", "1\n2\n", 2, 1, "a,\r\nb,\r\nc,1\r\nd,2\r\n", 4},
+        AddCase{"StartMinusTwo", "a\nb\n", "1\n2\n3\n", -2, 1, ",1\r\n,2\r\na,3\r\nb,\r\n", 4},
+        AddCase{"StartBeyondBase", "a\n", "1\n", 3, 1, "a,\r\n,\r\n,\r\n,1\r\n", 4},
+        AddCase{"StartBeforeJoinEnds", "a\n", "1\n", -3, 1, ",1\r\n,\r\n,\r\na,\r\n", 4},
+        AddCase{"ModeZero", "ab\n", "cd\n", 0, 0, "abcd\r\n", 1},
+        AddCase{"ModeZeroAlone", "a\nb\n", "1\n", 0, 0, "a1\r\nb\r\n", 2},
+        AddCase{"ModeZeroLeadIn", "", "1\n", 2, 0, "\r\n\r\n1\r\n", 3},
+        AddCase{"ModeZeroEmptyParts", "\r\n", "\r\n", 0, 0, "\r\n", 1},
+        AddCase{"Blank", "a\nb\n", "1\n2\n", 0, 2, "a 1\r\nb 2\r\n", 2},
+        AddCase{"Tab", "a\nb\n", "1\n", 0, 3, "a\t1\r\nb\t\r\n", 2},
+        AddCase{"BaseEmpty", "", "1\n2\n", 0, 1, ",1\r\n,2\r\n", 2},
+        AddCase{"BothEmpty", "", "", 0, 1, "", 0},
+        AddCase{"BareLfEndsBase", "a\n\nb\n", "1\n2\n3\n", 0, 1, "a,1\r\n,2\r\n,3\r\n", 3},
+        AddCase{"CrLfEmptyLineJoins", "a\r\n\r\nb\r\n", "1\r\n2\r\n3\r\n", 0, 1,
+                "a,1\r\n,2\r\nb,3\r\n", 3},
+        AddCase{"EmptyCrLfJoinAlone", "a\r\n", "1\r\n\r\n", 0, 1, "a,1\r\n,\r\n", 2},
+        AddCase{"LoneCrCutsRecord", "ab\rcd\n", "1\r2\n", 0, 1, "ab,1\r\n", 1},
+        AddCase{"NulCutsRecord", std::string("a\0b\n", 4), "1\n", 0, 1, "a,1\r\n", 1},
+        AddCase{"SubEndsRecordNotFile",
+                "ab\x1a"
+                "cd\n",
+                "", 0, 1, "ab,\r\ncd,\r\n", 2},
+        AddCase{"ShiftJis", "\x93\xfa\x96\x7b\r\n", "\x81\x40\r\n", 0, 2,
+                "\x93\xfa\x96\x7b \x81\x40\r\n", 1},
+        AddCase{"LongRecordEndsItsFile", Filler(1025) + "\nb\n", "1\n", 0, 1, ",1\r\n", 1},
+        AddCase{"TwoLongestRecordsJoinWhole", kRecord1024 + "\n", kRecord1024, 0, 1,
+                kRecord1024 + "," + kRecord1024 + "\r\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddFiles, FailureValues) {
+  TempDir dir;
+  std::string base = dir.Write("base.txt", "a\n");
+  std::string join = dir.Write("join.txt", "1\n");
+  std::string missing = dir / "missing.txt";
+  std::string result = dir / "res.txt";
+  EXPECT_EQ(ADDFILES(missing.c_str(), join.c_str(), result.c_str(), 0, 1), -1);
+  EXPECT_EQ(ADDFILES(dir.path().c_str(), join.c_str(), result.c_str(), 0, 1), -1);
+  EXPECT_EQ(ADDFILES(base.c_str(), missing.c_str(), result.c_str(), 0, 1), -2);
+  EXPECT_FALSE(FileExists(result));
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), (dir / "no/dir/res.txt").c_str(), 0, 1), -3);
+  // The result naming an input, under another spelling: refused, inputs kept.
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), (dir.path() + "/./base.txt").c_str(), 0, 1), -3);
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), (dir.path() + "//join.txt").c_str(), 0, 1), -3);
+  EXPECT_EQ(ReadFile(base), "a\n");
+  EXPECT_EQ(ReadFile(join), "1\n");
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), "/dev/full", 0, 1), -3);
+  EXPECT_EQ(dir.Listing(), "base.txt\njoin.txt\n");
+  // One file joined with itself is fine.
+  EXPECT_EQ(ADDFILES(base.c_str(), base.c_str(), result.c_str(), 0, 2), 1);
+  EXPECT_EQ(ReadFile(result), "a a\r\n");
+}
+
+// A failure at any file-system step gives a failure value, never a count.
+TEST(AddFiles, FailureAtAnyStepIsNoCount) {
+  for (long n = 0;; ++n) {
+    TempDir dir;
+    std::string base = dir.Write("base.txt", "a\nb\n");
+    std::string join = dir.Write("join.txt", "1\n2\n");
+    std::string result = dir / "res.txt";
+    sys::FaultPlan plan{n};
+    int32_t got;
+    {
+      sys::ScopedFaultPlan seam(plan);
+      got = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 1);
+    }
+    if (plan.seen <= n) {
+      EXPECT_EQ(got, 2);
+      EXPECT_EQ(ReadFile(result), "a,1\r\nb,2\r\n");
+      EXPECT_GT(n, 4);
+      break;
+    }
+    EXPECT_LT(got, 0) << "operation " << n << " failing";
+  }
+}
+
+// The record forms built literally with the record routines, the
+// areas cleared at every step, and records read byte by byte: the reference
+// for ADDFILES on generated files.
+std::string ReferenceAddFiles(const std::string& base_bytes, const std::string& join_bytes,
+                              int start, int16_t mode, int32_t& count) {
+  const Separator sep = SetSeparator(mode);
+  ByteByByte base_in(base_bytes), join_in(join_bytes);
+  char base[kRawAreaSize + 4], join[kRawAreaSize + 4], output[2200], joined[2200], prefixed[2200];
+  std::string written;
+  count = 0;
+  auto clear = [&] {
+    std::memset(base, 0, sizeof base);
+    std::memset(join, 0, sizeof join);
+    std::memset(output, 0, sizeof output);
+    std::memset(joined, 0, sizeof joined);
+  };
+  auto read = [](ByteByByte& in, char* area) {
+    Read r = in.Next();
+    std::memcpy(area, r.bytes.data(), r.bytes.size());
+    return r.result;
+  };
+  auto write = [&] {
+    written += std::string(output) + "\r\n";
+    ++count;
+  };
+  auto pair = [&] {
+    if (sep.mode != 0) {
+      PrefixSeparator(sep, prefixed, join);
+      CopyRecord(join, prefixed);
+      CutLineEnd(base, 4);
+    }
+    JoinRecords(base, join, joined);
+    CopyRecord(output, joined);
+    write();
+  };
+  auto base_alone = [&] {
+    if (sep.mode != 0) {
+      CutLineEnd(base, 4);
+      SuffixSeparator(sep, output, base);
+    } else {
+      CopyRecord(output, base);
+    }
+    write();
+  };
+  auto join_alone = [&] {
+    if (sep.mode != 0) {
+      PrefixSeparator(sep, output, join);
+    } else {
+      CopyRecord(output, join);
+    }
+    write();
+  };
+  auto empty = [&] {
+    if (sep.mode != 0) output[0] = sep.byte;
+    write();
+  };
+  bool base_end = false, join_end = false;
+  for (int s = 0; s < -start; ++s) {
+    clear();
+    if (!join_end && read(join_in, join) > 0) {
+      join_alone();
+    } else {
+      join_end = true;
+      empty();
+    }
+  }
+  for (int s = 0; s < start; ++s) {
+    clear();
+    if (!base_end && read(base_in, base) > 0) {
+      base_alone();
+    } else {
+      base_end = true;
+      empty();
+    }
+  }
+  while (!(base_end && join_end)) {
+    clear();
+    if (!base_end) {
+      if (read(base_in, base) <= 0) {
+        base_end = true;
+      } else if (join_end) {
+        base_alone();
+      } else if (read(join_in, join) <= 0) {
+        join_end = true;
+        base_alone();
+      } else {
+        pair();
+      }
+    } else if (read(join_in, join) <= 0) {
+      join_end = true;
+    } else {
+      join_alone();
+    }
+  }
+  return written;
+}
+
+std::string GenerateRecords(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      "a", "bc", " ", ",", "\t", "\r", "\x93\xfa", std::string("\0", 1), "\x1a", "\r\n"};
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<size_t> length(0, 6);
+  std::uniform_int_distribution<int> records(0, 12);
+  std::string data;
+  for (int r = records(rng); r > 0; --r) {
+    for (size_t n = length(rng); n > 0; --n) data += pieces[pick(rng)];
+    data += r % 5 == 0 ? "\n" : "\r\n";
+  }
+  if (records(rng) == 0) data += "\n\nafter\n";  // a bare LF line somewhere
+  return data;
+}
+
+TEST(AddFiles, MatchesRecordRoutinesOnGeneratedFiles) {
+  std::mt19937 rng(3);
+  TempDir dir;
+  std::uniform_int_distribution<int> start(-5, 5);
+  for (int round = 0; round < 400; ++round) {
+    std::string base_bytes = GenerateRecords(rng);
+    std::string join_bytes = GenerateRecords(rng);
+    std::string base = dir.Write("base" + std::to_string(round), base_bytes);
+    std::string join = dir.Write("join" + std::to_string(round), join_bytes);
+    int16_t p = static_cast<int16_t>(start(rng));
+    for (int16_t mode : {0, 1, 2, 3}) {
+      // A new result name each time: emptying a file is slow on some file systems.
+      std::string result = dir / ("res" + std::to_string(round) + "-" + std::to_string(mode));
+      int32_t expected_count;
+      std::string expected = ReferenceAddFiles(base_bytes, join_bytes, p, mode, expected_count);
+      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode), expected_count);
+      ASSERT_EQ(ReadFile(result), expected) << "start " << p << " mode " << mode;
+    }
+  }
+}
+
+// ---- The separator byte kept between calls, and INSCOLFILES -----------------
+
+TEST(MergeSeparator, KeptFromThePreviousCall) {
+  TempDir dir;
+  std::string base = dir.Write("base.txt", "a\n");
+  std::string join = dir.Write("join.txt", "1\n");
+  std::string result = dir / "res.txt";
+  EXPECT_EQ(INSCOLFILES(base.c_str(), 1, 2, 3, 3, 4), 999);
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 4), 1);
+  EXPECT_EQ(ReadFile(result), "a\t1\r\n");
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 2), 1);
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, -7), 1);
+  EXPECT_EQ(ReadFile(result), "a 1\r\n");
+  // A missing file still sets the byte.
+  EXPECT_EQ(INSCOLFILES((dir / "missing").c_str(), 0, 0, 0, 1, 0), -1);
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 100), 1);
+  EXPECT_EQ(ReadFile(result), "a,1\r\n");
+  // Mode 0 leaves it alone.
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 0), 1);
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 5), 1);
+  EXPECT_EQ(ReadFile(result), "a,1\r\n");
+}
+
+// Before any call has set the byte, a mode outside 0 to 3 joins as mode 0:
+// no NUL byte cuts the join record off. Runs in a fresh process, where no
+// call has set the byte yet.
+TEST(MergeSeparatorDeathTest, NeverSetJoinsAsModeZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TempDir dir;
+        std::string base = dir.Write("base.txt", "a\nb\n");
+        std::string join = dir.Write("join.txt", "1\n");
+        std::string result = dir / "res.txt";
+        bool ok = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 9) == 2 &&
+                  ReadFile(result) == "a1\r\nb\r\n";
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Calls in different modes at once each join with their own byte.
+TEST(MergeSeparator, ConcurrentCallsKeepTheirOwnByte) {
+  TempDir dir;
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "x\n";
+  std::string base = dir.Write("base.txt", lines);
+  std::vector<int> bad(3, 0);
+  std::vector<std::thread> threads;
+  for (int16_t mode = 1; mode <= 3; ++mode) {
+    threads.emplace_back([&, mode] {
+      std::string result = dir / ("res" + std::to_string(mode));
+      std::string expected;
+      char sep = mode == 1 ? ',' : mode == 2 ? ' ' : '\t';
+      for (int i = 0; i < 3000; ++i) expected += std::string("x") + sep + "x\r\n";
+      for (int round = 0; round < 20; ++round) {
+        if (AddFiles(base.c_str(), base.c_str(), result.c_str(), 0, mode) != 3000 ||
+            ReadFile(result) != expected)
+          ++bad[static_cast<size_t>(mode - 1)];
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(bad, (std::vector<int>{0, 0, 0}));
+}
+
+struct InsColCase {
+  const char* name;
+  std::string file;
+  int32_t result;
+};
+void PrintTo(const InsColCase& c, std::ostream* os) { *os << c.name; }
+
+class InsColTest : public ::testing::TestWithParam<InsColCase> {};
+
+TEST_P(InsColTest, ChecksTheFirstRecord) {
+  TempDir dir;
+  std::string path = dir.Write("f.txt", GetParam().file);
+  EXPECT_EQ(INSCOLFILES(path.c_str(), -1, 77, 5, 1, -9), GetParam().result);
+  EXPECT_EQ(ReadFile(path), GetParam().file);
+  EXPECT_EQ(dir.Listing(), "f.txt\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
+                         ::testing::Values(InsColCase{"FirstLine", "abc\r\n", 999},
+                                           InsColCase{"CrOnlyIsNotEmpty", "\r\nx\n", 999},
+                                           InsColCase{"LongFirstRecord", Filler(2000) + "\n", 999},
+                                           InsColCase{"EmptyFile", "", 0},
+                                           InsColCase{"BareLf", "\nabc\n", 0},
+                                           InsColCase{"LeadingSub",
+                                                      "\x1a"
+                                                      "abc\n",
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InsCol, UnreadableFile) {
+  TempDir dir;
+  EXPECT_EQ(INSCOLFILES((dir / "missing").c_str(), 0, 0, 0, 1, 0), -1);
+  EXPECT_EQ(INSCOLFILES(dir.path().c_str(), 0, 0, 0, 1, 0), -1);
+  std::string path = dir.Write("f.txt", "abc\n");
+  sys::FaultPlan plan{1};  // the open succeeds, the read fails
+  sys::ScopedFaultPlan seam(plan);
+  EXPECT_EQ(InsColFiles(path.c_str(), 1), -1);
+}
+
+}  // namespace
+}  // namespace talvix

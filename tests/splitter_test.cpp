@@ -1,0 +1,174 @@
+// The once-per-line splitter against ExtractField called field by field, and
+// RebuildLine against the rebuild done with ExtractField, over many generated
+// lines.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "columns.h"
+#include "fields.h"
+
+namespace talvix {
+namespace {
+
+struct Got {
+  int16_t result;
+  std::string text;
+  bool operator==(const Got&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Got& g) {
+  return os << "{" << g.result << ", \"" << g.text << "\"}";
+}
+
+// Fields 1 to n as ExtractField delivers them when called one after another
+// on one buffer holding the line, as the column operations call it.
+std::vector<Got> ReferenceFields(int16_t mode, std::string_view line, size_t n) {
+  std::string buffer(line);
+  std::vector<Got> got;
+  for (size_t i = 1; i <= n; ++i) {
+    Field f = ExtractField(mode, static_cast<int16_t>(i), buffer.data());
+    got.push_back({f.result, std::string(f.text)});
+  }
+  return got;
+}
+
+// The column count: calls for k = 1 to 128 on one buffer up to the first 1.
+size_t ReferenceCount(int16_t mode, std::string_view line) {
+  std::string buffer(line);
+  size_t k = 0;
+  while (k < 128 && ExtractField(mode, static_cast<int16_t>(k + 1), buffer.data()).result == 0) ++k;
+  return k;
+}
+
+// The rebuild step by step: each field from ExtractField, the removed
+// column's piece empty, the join text only before kept columns after the
+// first, and in mode 1 with column 1 removed the first byte dropped.
+std::string ReferenceRebuild(std::string_view line, size_t k, int column, int16_t mode) {
+  const std::string join = mode == 1 ? "," : mode == 2 ? " " : "    ";
+  std::string buffer(line);
+  std::string r;
+  for (size_t i = 1; i <= k; ++i) {
+    Field f = ExtractField(mode, static_cast<int16_t>(i), buffer.data());
+    bool removed = static_cast<int>(i) == column;
+    std::string piece = removed ? "" : std::string(f.text);
+    if (i == 1) {
+      r = piece;
+    } else if (!removed) {
+      r += join + piece;
+    }
+  }
+  if (column == 1 && mode == 1 && !r.empty()) r.erase(0, 1);
+  return r;
+}
+
+// Lines made of pieces that matter to the splitter: blanks and runs of
+// blanks, commas, tabs, CR and LF anywhere, Shift-JIS text (the full-width
+// blank among it), long leading runs of blanks.
+std::string GenerateLine(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      " ",
+      "  ",
+      "   ",
+      ",",
+      ",,",
+      "a",
+      "bc",
+      "def",
+      "\t",
+      "\r",
+      "\n",
+      "\r\n",
+      "x y",
+      " , ",
+      "\x81\x40",
+      "\x82\xa0\x82\xa2",
+      "\x93\xfa\x96\x7b",
+      "\x81\x43",
+      std::string(12, ' '),
+      std::string(40, 'z'),
+  };
+  std::uniform_int_distribution<size_t> count(0, 24);
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  std::string line;
+  for (size_t n = count(rng); n > 0; --n) line += pieces[pick(rng)];
+  return line;
+}
+
+const int16_t kModes[] = {1, 2, 3, 0, 7};
+
+TEST(Splitter, FieldsMatchExtractFieldOnGeneratedLines) {
+  std::mt19937 rng(20261220);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line = GenerateLine(rng);
+    for (int16_t mode : kModes) {
+      constexpr size_t kAsked = 14;
+      std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
+      LineFields fields(kAsked);
+      fields.Split(mode, line, kAsked);
+      for (size_t i = 1; i <= kAsked; ++i) {
+        Field f = fields.Get(i);
+        ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
+            << "mode " << mode << " field " << i << " line [" << line << "]";
+      }
+      LineFields counted(128);
+      counted.Split(mode, line, 128);
+      ASSERT_EQ(counted.count(), ReferenceCount(mode, line))
+          << "mode " << mode << " line [" << line << "]";
+    }
+  }
+}
+
+TEST(Splitter, RebuildMatchesFieldByFieldRebuild) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 5000; ++round) {
+    std::string first = GenerateLine(rng);
+    std::string line = GenerateLine(rng);
+    for (int16_t mode : {1, 2, 3}) {
+      size_t k = ReferenceCount(mode, first);
+      LineFields fields(128);
+      fields.Split(mode, line, k);
+      LineBuilder rebuilt;
+      for (int column = 1; column <= static_cast<int>(k) + 1; ++column) {
+        RebuildLine(fields, k, column, mode, rebuilt);
+        ASSERT_EQ(rebuilt.Finish(""), ReferenceRebuild(line, k, column, mode))
+            << "mode " << mode << " k " << k << " column " << column << " line [" << line << "]";
+      }
+    }
+  }
+}
+
+// The limit stops the walk early without changing the fields found before it.
+TEST(Splitter, LimitKeepsEarlierFields) {
+  LineFields fields(8);
+  fields.Split(1, "a, b ,c,d\n", 2);
+  EXPECT_EQ(fields.count(), 2u);
+  EXPECT_EQ(fields.Get(2).text, "b");
+  EXPECT_EQ(fields.Get(3).result, 1);
+  fields.Split(2, "  a b c", 8);  // a capacity smaller than asked is the bound
+  EXPECT_EQ(fields.count(), 3u);
+  fields.Split(2, "a b c d e f g h i j", 20);
+  EXPECT_EQ(fields.count(), 8u);
+}
+
+// Lines far beyond the old 128-byte blank-mode and 258-byte comma-field limits
+// are split whole.
+TEST(Splitter, LongLinesAndFieldsAreWhole) {
+  std::string long_field(3000, 'q');
+  for (int16_t mode : {1, 2}) {
+    std::string line = std::string(500, ' ') + long_field + (mode == 1 ? "," : " ") + "end\n";
+    std::vector<Got> expected = ReferenceFields(mode, line, 3);
+    LineFields fields(3);
+    fields.Split(mode, line, 3);
+    for (size_t i = 1; i <= 3; ++i) {
+      Field f = fields.Get(i);
+      EXPECT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1]) << i;
+    }
+    EXPECT_EQ(fields.Get(1).text.size(), 3000u);
+  }
+}
+
+}  // namespace
+}  // namespace talvix
