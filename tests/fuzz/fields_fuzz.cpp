@@ -3,10 +3,15 @@
 // the result, the three zero bytes, what blank mode leaves in the caller's
 // text, and that the area is never written beyond the field plus three bytes.
 //
-// Input: "mode n" ~~ text.
+// The one-pass splitter of the column functions must give, for fields 1 to
+// its limit, exactly what ExtractField gives when it is called for fields
+// 1, 2, 3 ... one after another on one buffer holding the line.
+//
+// Input: "mode n limit" ~~ text.
 #include <cstring>
 #include <string>
 
+#include "columns.h"
 #include "fields.h"
 #include "support.h"
 #include "talvixf.h"
@@ -120,5 +125,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(trimmed == (blank_only ? 0 : Trimmed(expect_trim).size()), "TrimBlanks length");
   Check(std::string_view(trim.data()) == (blank_only ? expect_trim : Trimmed(expect_trim)),
         "TrimBlanks text");
+
+  // The one-pass splitter against field after field of ExtractField.
+  const auto limit = static_cast<size_t>(input.Number(2, 1, 300));
+  talvix::LineFields fields(300);
+  fields.Split(mode, probe.view(), limit);
+  Check(fields.count() <= limit, "LineFields count within the limit");
+  ExactText line(original);
+  for (size_t i = 1; i <= limit; ++i) {
+    talvix::Field one = talvix::ExtractField(mode, static_cast<int16_t>(i), line.data());
+    talvix::Field split = fields.Get(i);
+    Check(one.result == split.result, "LineFields result equals ExtractField");
+    Check(one.text == split.text, "LineFields field equals ExtractField");
+    if (one.result != 0 && i > fields.count() + 1) break;  // every later one is missing too
+  }
   return 0;
 }

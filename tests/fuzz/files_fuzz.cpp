@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 7: {
       const char* join = e % 3 == 0 ? a_txt : other.c_str();
       int32_t r = ADDFILES(a_txt, join, result, a, b);
-      Check(r >= -3 && (writable || r < 0), "ADDFILES result");
+      Check(r >= -3 && (writable || r == -3), "ADDFILES result");
       break;
     }
     case 8: {
