@@ -3,9 +3,11 @@
 // ending the file), cut at their first CR, LF or NUL, and zipped from the
 // signed start position with the separator byte on each part's side.
 //
-// Input: "start mode preset" ~~ base file ~~ join file. `preset` (1 to 3)
-// sets the separator byte with INSCOLFILES first, so that any other mode of
-// the join has a known byte to keep.
+// Input: "start mode preset edge" ~~ base file ~~ join file. `preset` (1 to
+// 3) sets the separator byte with INSCOLFILES first, so that any other mode
+// of the join has a known byte to keep. `edge` other than 0 puts the base
+// file's bytes `edge % 2100` bytes before the edge of the reader's buffer,
+// behind records of letters.
 #include <string>
 
 #include "support.h"
@@ -98,6 +100,19 @@ Joined Join(const std::string& base_bytes, const std::string& join_bytes, int st
   return out;
 }
 
+constexpr size_t kReaderBuffer = 256 * 1024;
+
+// `size` bytes of LF-ended records of letters, none of them empty.
+std::string Padding(size_t size) {
+  std::string line(96, 'p');
+  line += '\n';
+  std::string pad;
+  pad.reserve(size);
+  while (size - pad.size() > 98) pad += line;
+  pad += std::string(size - pad.size() - 1, 'p') + '\n';
+  return pad;
+}
+
 bool MergeBuilt() {
   const Folder& dir = Here();
   std::string a = dir.Write("probe.txt", "a\r\n");
@@ -115,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t start = static_cast<int16_t>(input.Number(0, -300, 300));
   const int16_t mode = input.Int16(1);
   const auto preset = static_cast<int16_t>(input.Number(2, 1, 3));
-  const std::string base(input.Piece(1)), join(input.Piece(2));
+  const long edge = input.Number(3, 0, 2099);
+  const std::string base = (edge == 0 ? std::string() : Padding(kReaderBuffer - edge)) +
+                           std::string(input.Piece(1));
+  const std::string join(input.Piece(2));
   const std::string base_path = dir.Write("base.txt", base);
   const std::string join_path = dir.Write("join.txt", join);
   const std::string out = dir / "out.txt";
