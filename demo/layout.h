@@ -1,0 +1,181 @@
+// Layouts as data, and the one builder that makes widgets from them.
+//
+// How a window is declared
+// ------------------------
+// 1. Write its layout as a `WindowLayout` whose controls are one table of
+//    `ControlSpec` rows, in the order and with the values of the design:
+//
+//      constexpr ControlSpec kSeleControls[] = {
+//          {Kind::Button, "command1", 0, "実行", 4440, 2220, 1035, 525},
+//          {Kind::Label, "Label1", kNoIndex, "", 4890, 720, 705, 495, kResult},
+//          {Kind::Field, "Text2", 0, "data12.txt", 1920, 180, 3705, 435},
+//          ...
+//      };
+//      const WindowLayout kSele = {"Sele", "design caption", 1200, 1710, 7005, 3045,
+//                                  kGrey, 12.75, Frame::Sizable, kSeleControls};
+//
+//    Positions are twips relative to the window's client area, or to the
+//    frame named by `Look::in`. A `Kind::Line` row gives its two ends as
+//    (left, top) and (width, height) read as (x2, y2).
+// 2. Derive the window's class from `LayoutWindow` (one class per window),
+//    passing the layout; the constructor builds every control.
+// 3. Find controls by name and index, as the layout names them:
+//      Control<QPushButton>("command1", 4), Control<QLineEdit>("Text2", 3),
+//      Control<QLabel>("Label1"). The widget's object name is "command1(4)"
+//      or "Label1", so tests use QObject::findChild the same way.
+// 4. Connect one handler per control array with ConnectButtons, as
+//      ConnectButtons("command1", &Sele::OnCommand1);  // gets the index
+//    A single control of a role with a click handler (a button or a
+//    clickable `ClickLabel` title) is connected the usual way:
+//      connect(Control<ClickLabel>("Label4", 0), &ClickLabel::clicked, ...);
+// 5. Register a factory for the window's name with the `WindowRegistry`
+//    (registry.h) in the Register... function of its family (for example
+//    RegisterStringWindows in stringwindows.cpp); the menus open windows by
+//    that name, and each exists at most once.
+//
+// The window reaches the rest of the program through `Program` (program.h):
+// calls().Call(...) for the library (declarations.h), Message(...) and
+// SettingError(...) for message boxes, View(...) for the text editor,
+// interaction().RunModal(...) for a modal window, and CaptionFromMenu
+// (menus.h) with FileWindowCaption or StringWindowCaption (formlogic.h) for
+// a caption built from the menu row that opened it. SetPointer (platform.h)
+// sets the hourglass and the arrow.
+//
+// Labels are `ClickLabel`s (clickable), fields `QLineEdit`s (yellow unless
+// `Look::back` says otherwise), options `QRadioButton`s, frames `QGroupBox`es.
+// Option buttons of one name inside one container form one exclusive group;
+// `Look::selected` marks the one selected when the window opens, and
+// SelectedOption(name) gives the index of the selected one.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRgb>
+#include <QWidget>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class QButtonGroup;
+
+namespace talvixvf {
+
+inline constexpr int kNoIndex = -1;
+inline constexpr QRgb kNoColour = 0x01000000;  // outside #RRGGBB: "not given"
+
+inline constexpr QRgb kYellow = 0xFFFF00;
+inline constexpr QRgb kGreen = 0x00FF00;
+inline constexpr QRgb kGrey = 0xC0C0C0;
+inline constexpr QRgb kBlue = 0x0000FF;
+inline constexpr QRgb kRed = 0xFF0000;
+inline constexpr QRgb kCyan = 0x00FFFF;
+
+enum class Kind { Button, Label, Field, Option, Check, Frame, Line };
+enum class Align { Left, Right, Centre };
+enum class Frame { Fixed, Sizable };
+
+// How a control looks where it differs from its kind's defaults (fields:
+// yellow background; labels: transparent, left-aligned; the window's font
+// size everywhere).
+struct Look {
+  double points = 0;  // 0: the window's font size
+  QRgb fore = kNoColour;
+  QRgb back = kNoColour;
+  bool border = false;
+  Align align = Align::Left;
+  bool selected = false;  // options: selected when the window opens
+  std::string_view in;    // the frame that holds the control, or none
+};
+
+struct ControlSpec {
+  Kind kind;
+  std::string_view name;
+  int index;  // kNoIndex for a control outside any array
+  std::string_view text;
+  int left, top, width, height;
+  Look look = {};
+};
+
+struct WindowLayout {
+  std::string_view name;
+  std::string_view caption;
+  int left, top, width, height;  // the outer size, frame included
+  QRgb back;                     // kNoColour: the desktop's default
+  double points;
+  Frame frame;
+  std::span<const ControlSpec> controls;
+};
+
+// Looks shared by many rows.
+inline constexpr Look kResult = {.back = kGreen, .border = true};
+inline constexpr Look kRight = {.align = Align::Right};
+inline constexpr Look kHint = {.points = 10.5, .fore = kRed, .border = true};
+inline constexpr Look kReturnCaption = {.fore = kBlue, .align = Align::Right};
+inline constexpr Look kSelected = {.selected = true};
+
+// "command1(4)" or "Label1".
+QString ControlName(std::string_view name, int index);
+
+// A label that reports clicks (the titles of some windows are clickable).
+class ClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A window built from a layout. It paints its lines and its background
+// picture itself.
+class LayoutWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LayoutWindow(const WindowLayout& layout, QWidget* parent = nullptr);
+
+  const WindowLayout& layout() const { return layout_; }
+  std::string_view windowName() const { return layout_.name; }
+
+  // The control `name`(`index`), or nullptr.
+  template <typename T>
+  T* Control(std::string_view name, int index = kNoIndex) const {
+    return findChild<T*>(ControlName(name, index));
+  }
+  // The indices of the array `name`, in increasing order.
+  std::vector<int> Indices(std::string_view name) const;
+  // The index of the selected option of array `name`, or kNoIndex.
+  int SelectedOption(std::string_view name) const;
+
+  // A picture drawn at its own size from the top-left corner of the client
+  // area, under the controls.
+  void SetBackgroundPicture(const QPixmap& picture);
+
+  // Moves the window (frame included) to a place given in twips.
+  void MoveToTwips(int left, int top);
+
+ protected:
+  template <typename W>
+  void ConnectButtons(std::string_view name, void (W::*handler)(int)) {
+    for (int index : Indices(name))
+      if (auto* button = Control<QAbstractButton>(name, index))
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler, index] { (static_cast<W*>(this)->*handler)(index); });
+  }
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Build();
+  QWidget* Make(const ControlSpec& row, QWidget* container);
+
+  const WindowLayout& layout_;
+  QPixmap picture_;
+};
+
+}  // namespace talvixvf
