@@ -17,11 +17,14 @@ using talvix::fuzz::CheckAreaContract;
 using talvix::fuzz::ExactText;
 using talvix::fuzz::TextLength;
 
-// A result text of length r > 0 with its NUL; nothing for 0.
+// A result text of length r > 0 with its NUL (32767 stands for that length
+// or more); nothing for 0.
 size_t TextOrNothing(int16_t r, std::string_view area) {
   if (r <= 0) return 0;
-  Check(TextLength(area) == static_cast<size_t>(r), "result length equals the text");
-  return static_cast<size_t>(r) + 1;
+  size_t length = TextLength(area);
+  Check(r == INT16_MAX ? length >= INT16_MAX : length == static_cast<size_t>(r),
+        "result length equals the text");
+  return length + 1;
 }
 
 // The string and numeric functions are not built in every branch yet.
