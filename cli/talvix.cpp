@@ -31,14 +31,18 @@ struct Param {
   const char* name;
   size_t area_base = 0;  // an area holds area_base + area_per_byte * (bytes of the texts)
   size_t area_per_byte = 0;
+  const char* encoding = "CP932";  // what --utf8 converts a text or an area from and to
 };
 
 Param PathArg(const char* name) { return {Kind::Path, name}; }
-Param TextArg(const char* name) { return {Kind::Text, name}; }
+Param TextArg(const char* name, const char* encoding = "CP932") {
+  return {Kind::Text, name, 0, 0, encoding};
+}
 Param IntArg(const char* name) { return {Kind::Int, name}; }
 Param LongArg(const char* name) { return {Kind::Long, name}; }
-Param AreaArg(const char* name, size_t base, size_t per_byte = 0) {
-  return {Kind::Area, name, base, per_byte};
+Param AreaArg(const char* name, size_t base, size_t per_byte = 0,
+              const char* encoding = "CP932") {
+  return {Kind::Area, name, base, per_byte, encoding};
 }
 
 // The arguments of one call, in the export's order.
@@ -75,7 +79,7 @@ std::function<bool(int32_t)> NeverFails() {
 std::vector<Command> Commands() {
   return {
       {"WEP", {IntArg("kind")}, NeverFails(), [](Call& c) { return WEP(c.i16(0)); }},
-      {"EBC2ASC", {TextArg("ebcdic"), AreaArg("result", 256, 1)}, FailsAt(0),
+      {"EBC2ASC", {TextArg("ebcdic", "IBM500"), AreaArg("result", 256, 1, "ASCII")}, FailsAt(0),
        [](Call& c) { return EBC2ASC(c.text(0), c.area(1)); }},
       {"HIGHBYTE", {IntArg("value")}, NeverFails(), [](Call& c) { return HIGHBYTE(c.i16(0)); }},
       {"TYPES", {TextArg("text")}, NeverFails(), [](Call& c) { return TYPES(c.text(0)); }},
@@ -100,7 +104,7 @@ std::vector<Command> Commands() {
       {"PACKINT", {IntArg("high"), IntArg("low")}, NeverFails(),
        [](Call& c) { return PACKINT(c.i16(0), c.i16(1)); }},
       {"___EXPORTEDSTUB", {}, NeverFails(), [](Call&) { return ___EXPORTEDSTUB(); }},
-      {"EUC2SJ", {TextArg("euc"), AreaArg("result", 256, 1)}, FailsAt(0),
+      {"EUC2SJ", {TextArg("euc", "EUC-JP"), AreaArg("result", 256, 1)}, FailsAt(0),
        [](Call& c) { return EUC2SJ(c.text(0), c.area(1)); }},
       {"BEFORE", {TextArg("text"), TextArg("key"), AreaArg("result", 256, 1)}, FailsAt(0),
        [](Call& c) { return BEFORE(c.text(0), c.text(1), c.area(2)); }},
@@ -113,7 +117,7 @@ std::vector<Command> Commands() {
        [](Call& c) { return UNIXDOS(c.text(0), c.text(1), c.i16(2)); }},
       {"PURGE", {PathArg("source"), PathArg("result"), IntArg("number")}, FailsAt(0),
        [](Call& c) { return PURGE(c.text(0), c.text(1), c.i16(2)); }},
-      {"SJ2EUC", {TextArg("shift_jis"), AreaArg("result", 256, 2)}, FailsAt(0),
+      {"SJ2EUC", {TextArg("shift_jis"), AreaArg("result", 256, 2, "EUC-JP")}, FailsAt(0),
        [](Call& c) { return SJ2EUC(c.text(0), c.area(1)); }},
       {"QUOTEFILES",
        {PathArg("source"), PathArg("result"), TextArg("selection"), IntArg("mode"),
@@ -193,7 +197,8 @@ void Help() {
       "without its result areas: the tool supplies them and prints, on the first line,\n"
       "the return value, then the text of each result area. Function names may be\n"
       "written in any letter case. Texts pass as bytes (Shift-JIS); --utf8 converts\n"
-      "texts from UTF-8 to Shift-JIS and printed texts back. File names are never\n"
+      "texts from UTF-8 to Shift-JIS and printed texts back (EUC for the EUC side of\n"
+      "sj2euc and euc2sj, EBCDIC for the input of ebc2asc). File names are never\n"
       "converted.\n"
       "Exit status: 0 success, 1 the function's failure value, 2 usage error.\n\nFunctions:\n");
   for (const Command& command : Commands()) std::printf("  %s\n", Synopsis(command).c_str());
@@ -248,8 +253,8 @@ int main(int argc, char** argv) {
     if (p.kind == Kind::Path || p.kind == Kind::Text) {
       std::string value = given[next++];
       if (utf8 && p.kind == Kind::Text) {
-        auto recoded = Recode(value, "CP932", "UTF-8");
-        if (!recoded) return Usage(std::string("cannot convert to Shift-JIS: ") + p.name);
+        auto recoded = Recode(value, p.encoding, "UTF-8");
+        if (!recoded) return Usage(std::string("cannot convert to ") + p.encoding + ": " + p.name);
         value = *recoded;
       }
       text_bytes += value.size();
@@ -273,7 +278,7 @@ int main(int argc, char** argv) {
     if (command->params[i].kind != Kind::Area) continue;
     std::string text(call.areas_[i].data());
     if (utf8) {
-      auto recoded = Recode(text, "UTF-8", "CP932");
+      auto recoded = Recode(text, "UTF-8", command->params[i].encoding);
       if (recoded) text = *recoded;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);

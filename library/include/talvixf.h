@@ -177,22 +177,25 @@ TALVIXF_API int32_t TALVIXF_CALL INSCOLFILES(const char *file, int32_t unused2, 
 
 /* Copies the part of `text` before the first occurrence of `key`, from the
    first non-blank byte on, into `out` with its NUL (`out` must hold the part
-   plus 1 byte). Returns its length; 0 when the text is shorter than 2 bytes,
-   the key is empty, the text is blank, the key is at the first non-blank byte
-   or does not occur (the area then holds the text from its first non-blank
-   byte). */
+   plus 1 byte). Returns its length (32767 for longer parts); 0 when the text
+   is shorter than 2 bytes, the key is empty or the text is blank (the area is
+   then untouched), when the key is at the first non-blank byte (the area then
+   holds the empty text), or when it does not occur (the area then holds the
+   text from its first non-blank byte). */
 TALVIXF_API int16_t TALVIXF_CALL BEFORE(const char *text, const char *key, char *out);
 
 /* Copies the part of `text` after the first occurrence of `key` into `out`
-   with its NUL (`out` must hold the part plus 1 byte). Returns its length; 0,
+   with its NUL (`out` must hold the part plus 1 byte). Returns its length
+   (32767 for longer parts); 0,
    with the area untouched, when the text is shorter than 2 bytes, the key is
    empty, does not occur, or ends the text. */
 TALVIXF_API int16_t TALVIXF_CALL AFTER(const char *text, const char *key, char *out);
 
 /* Copies the name after the last backslash (0x5C) of `path` into `out` with
    its NUL (`out` must hold the name plus 1 byte): mode 0 as it is, 1 with
-   ASCII letters in upper case, 2 in lower case; double-byte characters are
-   never changed. Returns its length; 0, with the area untouched, when the path
+   ASCII letters in upper case, 2 in lower case; a double-byte character (lead
+   byte 0x81-0x9F or 0xE0-0xFC and the byte after it) is never changed. Names
+   of any length. Returns its length; 0, with the area untouched, when the path
    is shorter than 2 bytes, ends with a backslash, or the mode is another. */
 TALVIXF_API int16_t TALVIXF_CALL ENTRYNAME(const char *path, char *out, int16_t mode);
 
@@ -213,26 +216,36 @@ TALVIXF_API int16_t TALVIXF_CALL PACKINT(int16_t high, int16_t low);
 /* ---- Code conversions --------------------------------------------------- */
 
 /* Converts Shift-JIS `text` to EUC in `out`, NUL-terminated (`out` must hold
-   twice the input length plus 1 byte). Returns the length of the result; 0
-   for an empty input (the area is then untouched). */
+   twice the input length plus 1 byte). A lead byte at the end is paired with
+   the NUL; trail bytes are not checked, so an invalid one can give a zero
+   byte inside the result. Returns the number of bytes written before the
+   final NUL (32767 when there are more); 0 for an empty input (the area is
+   then untouched). */
 TALVIXF_API int16_t TALVIXF_CALL SJ2EUC(const char *text, char *out);
 
 /* Converts EUC `text` to Shift-JIS in `out`, NUL-terminated (`out` must hold
-   the input length plus 2 bytes). Returns the length of the result; 0 for an
-   empty input (the area is then untouched). */
+   the input length plus 2 bytes). A lead byte at the end is paired with the
+   NUL, and a prefix 0x8E or 0x8F at the end writes that NUL as its byte.
+   Returns the number of bytes written before the final NUL (32767 when there
+   are more); 0 for an empty input (the area is then untouched). */
 TALVIXF_API int16_t TALVIXF_CALL EUC2SJ(const char *text, char *out);
 
 /* Converts EBCDIC `text` to ASCII in `out` (`out` must hold the input length
    plus 1 byte), stopping at the first byte without an ASCII counterpart.
-   Returns the number of bytes converted; 0, with the area untouched, when the
-   input is empty or its first byte has no counterpart. */
+   Returns the number of bytes converted (32767 when there are more); 0, with
+   the area untouched, when the input is empty or its first byte has no
+   counterpart. */
 TALVIXF_API int16_t TALVIXF_CALL EBC2ASC(const char *text, char *out);
 
 /* Converts the file `source` into `result`: direction 1 from UNIX form (LF,
-   EUC) to DOS form (CR LF, Shift-JIS); any other direction from DOS form to
-   UNIX form (LF between lines, none after the last). Returns the number of
-   lines converted; 0 when a file cannot be opened or written completely, the
-   source is empty, or both names denote the same file. */
+   EUC) to DOS form (CR LF after every line, Shift-JIS); any other direction
+   from DOS form to UNIX form (LF between lines, none after the last). Lines
+   are read as text records (CR LF as LF, 0x1A ends the file, pieces of at most
+   1023 bytes), each cut at its first CR or LF, converted and written up to the
+   first NUL of its conversion. No scratch file is used. Returns the number of
+   lines converted (32767 when there are more); 0 when a file cannot be opened,
+   read or written completely, the source is empty, or both names denote the
+   same file (refused before anything is opened for writing). */
 TALVIXF_API int16_t TALVIXF_CALL UNIXDOS(const char *source, const char *result, int16_t direction);
 
 /* ---- Numeric summaries -------------------------------------------------- */
@@ -242,19 +255,22 @@ TALVIXF_API int16_t TALVIXF_CALL UNIXDOS(const char *source, const char *result,
    decimals, into `ratios`, and maximum, minimum, mean and total, with 2
    decimals, into `summary`, joined by "," (mode 1) or a blank. Both areas
    must hold 1025 bytes. With `log` 1 the summary line also gets CR LF and is
-   appended to "statis.txt" in the current directory. Returns 0; -1, with both
-   areas untouched, when there are no values, their total is zero, or a result
-   would be longer than 1024 bytes. In blank mode `data` is normalised in
-   place. */
+   appended to "statis.txt" in the current directory (a log that cannot be
+   written is skipped). Numbers are read as decimal text whatever the locale;
+   a field without one counts as 0. Returns 0; -1, with both areas untouched
+   and no log line, when there are no values, their total is zero, a figure
+   overflows, or a result text (the summary with its CR LF) would be longer
+   than 1024 bytes. In blank mode `data` is normalised in place. */
 TALVIXF_API int16_t TALVIXF_CALL STATISTIC(char *data, char *ratios, char *summary, int16_t mode,
                                            int16_t log);
 
 /* Reads one number per line of `file` and writes the mean and the sample
    standard deviation, with 3 decimals, joined by ",", into `out` (a few dozen
    bytes for ordinary data; 1025 bytes always suffice). Returns the number of
-   samples (1 to 500); 0 when the file cannot be opened or holds more than 500
-   samples (the area is then untouched), or is empty (the area then reads
-   "0.000,0.000"). */
+   samples (1 to 500); with one sample the deviation reads 0.000. Returns 0
+   when the file cannot be opened or read, holds more than 500 samples or a
+   figure overflows (the area is then untouched), or is empty (the area then
+   reads "0.000,0.000"). */
 TALVIXF_API int16_t TALVIXF_CALL STANDARDDEV(const char *file, char *out);
 
 #ifdef __cplusplus

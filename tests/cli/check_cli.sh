@@ -32,6 +32,11 @@ expect 0 '2' -- editfiles "$work/in.txt" "$work/out.txt" 99 XX
 [ "$(cat "$work/out.txt")" = $'XX bottles, XX cans\r' ] || { echo "FAIL: editfiles output"; failures=$((failures + 1)); }
 expect 0 $'0\nい' -- --utf8 extract 1 2 'あ,い,う'
 expect 1 '1' -- extract 1 4 'a,b,c'
+# --utf8 speaks each side's own encoding: EUC for sj2euc's result and euc2sj's
+# input, EBCDIC for ebc2asc's input.
+expect 0 $'2\nあ' -- --utf8 sj2euc 'あ'
+expect 0 $'2\nあ' -- --utf8 euc2sj 'あ'
+expect 0 $'3\nABC' -- --utf8 ebc2asc 'ABC'
 expect 0 $'0\nb' -- extract 2 2 '  a   b c'
 expect 0 '1' -- wep 7
 expect 0 '0' -- ___exportedstub

@@ -1,0 +1,268 @@
+// BEFORE, AFTER, ENTRYNAME, TYPES, HIGHBYTE, LOWBYTE and PACKINT through the
+// exports, as a caller sees them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "talvixf.h"
+
+namespace {
+
+// A caller's area of exactly `size` bytes, filled with '#' so that every byte
+// the function writes shows, and so that a write past the end is caught by
+// the address sanitizer.
+std::vector<char> Area(size_t size) { return std::vector<char>(size, '#'); }
+std::string Text(const std::vector<char>& area) { return std::string(area.data()); }
+
+// ---- BEFORE and AFTER -------------------------------------------------------
+
+struct SplitCase {
+  const char* name;
+  const char* text;
+  const char* key;
+  int before;
+  const char* before_area;  // nullptr: untouched
+  int after;
+  const char* after_area;  // nullptr: untouched
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, BeforeAndAfter) {
+  const SplitCase& c = GetParam();
+  std::vector<char> area = Area(256);
+  EXPECT_EQ(BEFORE(c.text, c.key, area.data()), c.before);
+  if (c.before_area) {
+    EXPECT_EQ(Text(area), c.before_area);
+  } else {
+    EXPECT_EQ(area, Area(256));
+  }
+  area = Area(256);
+  EXPECT_EQ(AFTER(c.text, c.key, area.data()), c.after);
+  if (c.after_area) {
+    EXPECT_EQ(Text(area), c.after_area);
+  } else {
+    EXPECT_EQ(area, Area(256));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTest,
+    ::testing::Values(
+        SplitCase{"CommaList", "AAAA,BBBB,CCCCC", ",", 4, "AAAA", 10, "BBBB,CCCCC"},
+        SplitCase{"LeadingBlanks", "  ab cd", " ", 2, "ab", 6, " ab cd"},
+        SplitCase{"BlanksBeforeKeyKept", "abc , d", ",", 4, "abc ", 2, " d"},
+        SplitCase{"KeyAtEnd", "abc,", ",", 3, "abc", 0, nullptr},
+        SplitCase{"KeyAtFirstNonBlank", "  ,abc", ",", 0, "", 3, "abc"},
+        SplitCase{"KeyMissing", "  abc", ";", 0, "abc", 0, nullptr},
+        SplitCase{"OneByteText", "a", "a", 0, nullptr, 0, nullptr},
+        SplitCase{"EmptyText", "", ",", 0, nullptr, 0, nullptr},
+        SplitCase{"EmptyKey", "abc", "", 0, nullptr, 0, nullptr},
+        SplitCase{"BlankText", "    ", "x", 0, nullptr, 0, nullptr},
+        SplitCase{"SeveralByteKey", "a-b--c", "--", 3, "a-b", 1, "c"},
+        SplitCase{"KeyLongerThanText", "ab", "abc", 0, "ab", 0, nullptr},
+        SplitCase{"KeyIsWholeText", "ab", "ab", 0, "", 0, nullptr},
+        SplitCase{"CaseMatters", "abcABC", "B", 4, "abcA", 1, "C"},
+        // The key may begin at the second byte of a double-byte character:
+        // 0x83 0x5C is one character whose second byte is a backslash.
+        SplitCase{"KeyInsideDoubleByte", "x\x83\\y", "\\", 2, "x\x83", 1, "y"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Split, ResultFillsAreaExactly) {
+  std::string text = std::string(255, 'a') + "=" + std::string(255, 'b');
+  std::vector<char> area = Area(256);
+  EXPECT_EQ(BEFORE(text.c_str(), "=", area.data()), 255);
+  EXPECT_EQ(Text(area), std::string(255, 'a'));
+  area = Area(256);
+  EXPECT_EQ(AFTER(text.c_str(), "=", area.data()), 255);
+  EXPECT_EQ(Text(area), std::string(255, 'b'));
+}
+
+TEST(Split, LongResultSaturates) {
+  std::string text = std::string(40000, 'a') + "=" + std::string(40000, 'b');
+  std::vector<char> area = Area(40001);
+  EXPECT_EQ(BEFORE(text.c_str(), "=", area.data()), 32767);
+  EXPECT_EQ(Text(area).size(), 40000u);
+  area = Area(40001);
+  EXPECT_EQ(AFTER(text.c_str(), "=", area.data()), 32767);
+  EXPECT_EQ(Text(area).size(), 40000u);
+}
+
+TEST(Split, NullArgumentsGiveZero) {
+  std::vector<char> area = Area(16);
+  EXPECT_EQ(BEFORE(nullptr, ",", area.data()), 0);
+  EXPECT_EQ(AFTER("a,b", nullptr, area.data()), 0);
+  EXPECT_EQ(BEFORE("a,b", ",", nullptr), 0);
+  EXPECT_EQ(AFTER("a,b", ",", nullptr), 0);
+  EXPECT_EQ(area, Area(16));
+}
+
+// ---- ENTRYNAME --------------------------------------------------------------
+
+struct NameCase {
+  const char* name;
+  const char* path;
+  int mode;
+  int result;
+  const char* area;  // nullptr: untouched
+};
+
+class EntryNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(EntryNameTest, Name) {
+  const NameCase& c = GetParam();
+  std::vector<char> area = Area(256);
+  EXPECT_EQ(ENTRYNAME(c.path, area.data(), static_cast<int16_t>(c.mode)), c.result);
+  if (c.area) {
+    EXPECT_EQ(Text(area), c.area);
+  } else {
+    EXPECT_EQ(area, Area(256));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryNameTest,
+    ::testing::Values(
+        NameCase{"Unchanged", "C:\\DATA\\SUB\\FILE.TXT", 0, 8, "FILE.TXT"},
+        NameCase{"Upper", "C:\\data\\sub\\file.txt", 1, 8, "FILE.TXT"},
+        NameCase{"Lower", "C:\\DATA\\SUB\\FILE.TXT", 2, 8, "file.txt"},
+        NameCase{"MixedCaseUpper", "a\\MiXeD-09_z.Tx", 1, 13, "MIXED-09_Z.TX"},
+        NameCase{"NoBackslash", "FILE.TXT", 0, 8, "FILE.TXT"},
+        NameCase{"EndsWithBackslash", "C:\\DATA\\", 0, 0, nullptr},
+        NameCase{"ColonDoesNotSeparate", "C:FILE.TXT", 0, 10, "C:FILE.TXT"},
+        NameCase{"SlashDoesNotSeparate", "a/b\\c/d", 0, 3, "c/d"},
+        NameCase{"OneBytePath", "F", 0, 0, nullptr},
+        NameCase{"EmptyPath", "", 0, 0, nullptr},
+        NameCase{"ModeThree", "C:\\A\\B.TXT", 3, 0, nullptr},
+        NameCase{"ModeMinusOne", "C:\\A\\B.TXT", -1, 0, nullptr},
+        // 0x83 0x5C is one character whose second byte is a backslash: the
+        // name starts after it.
+        NameCase{"BackslashAsSecondByte", "C:\\\x83\\AB.TXT", 0, 6, "AB.TXT"},
+        // 'ア.TXT': the 0x41 of 0x83 0x41 is no letter A.
+        NameCase{"DoubleByteKeptInLower", "C:\\\x83\x41.TXT", 2, 6, "\x83\x41.txt"},
+        NameCase{"DoubleByteKeptInUpper", "\x82\x61z\\\x82\x61z", 1, 3, "\x82\x61Z"},
+        NameCase{"LeadE0ToFC", "\xE0\x41\xFC\x61\xF0\x62", 1, 6, "\xE0\x41\xFC\x61\xF0\x62"},
+        NameCase{"HalfWidthKanaIsSingle", "\xB1\x61", 1, 2, "\xB1\x41"},
+        NameCase{"LeadAsLastByte", "ab\x83", 1, 3, "AB\x83"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The working area of the case conversion is not limited.
+TEST(EntryName, LongNamesConvertWhole) {
+  std::string name(1000, 'q');
+  std::string path = "C:\\dir\\" + name;
+  std::vector<char> area = Area(name.size() + 1);
+  EXPECT_EQ(ENTRYNAME(path.c_str(), area.data(), 1), 1000);
+  EXPECT_EQ(Text(area), std::string(1000, 'Q'));
+}
+
+// Every byte value as a one-byte name behind a backslash: only ASCII letters
+// change case, and a lead byte keeps the byte after it as it is.
+TEST(EntryName, EveryByteValue) {
+  for (int c = 1; c < 256; ++c) {
+    if (c == '\\') continue;
+    for (int mode : {1, 2}) {
+      std::string path = std::string("\\") + static_cast<char>(c) + "a";
+      std::vector<char> area = Area(8);
+      ASSERT_EQ(ENTRYNAME(path.c_str(), area.data(), static_cast<int16_t>(mode)), 2);
+      char expected = static_cast<char>(c);
+      if (mode == 1 && c >= 'a' && c <= 'z') expected = static_cast<char>(c - 32);
+      if (mode == 2 && c >= 'A' && c <= 'Z') expected = static_cast<char>(c + 32);
+      bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      char second = lead || mode == 2 ? 'a' : 'A';
+      EXPECT_EQ(Text(area), std::string({expected, second})) << "byte " << c << " mode " << mode;
+    }
+  }
+}
+
+// ---- TYPES ------------------------------------------------------------------
+
+struct TypeCase {
+  const char* name;
+  const char* text;
+  int result;
+  const char* trimmed;
+};
+
+class TypesTest : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(TypesTest, Classifies) {
+  const TypeCase& c = GetParam();
+  std::string text = c.text;
+  EXPECT_EQ(TYPES(text.data()), c.result);
+  EXPECT_STREQ(text.c_str(), c.trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypesTest,
+    ::testing::Values(TypeCase{"TrimmedDecimal", "     -12.34", -2, "-12.34"},
+                      TypeCase{"Integer", "987", -1, "987"},
+                      TypeCase{"InnerBlankIgnored", "12 34", -1, "12 34"},
+                      TypeCase{"PlusSign", "+5", -1, "+5"},
+                      TypeCase{"SignPointDigit", "-.5", -2, "-.5"},
+                      TypeCase{"LeadingPoint", ".5", -2, ".5"},
+                      TypeCase{"TrailingPoint", "5.", -2, "5."},
+                      TypeCase{"BlanksBothSides", "  42  ", -1, "42"},
+                      TypeCase{"SignAlone", "-", -4, "-"},
+                      TypeCase{"PointAlone", ".", -4, "."},
+                      TypeCase{"BlanksOnly", "   ", -4, "   "},
+                      TypeCase{"Empty", "", -4, ""},
+                      TypeCase{"SignAfterDigit", "5-", 1, "5-"},
+                      TypeCase{"SecondSign", "--5", 1, "--5"},
+                      TypeCase{"MixedSigns", "+-5", 1, "+-5"},
+                      TypeCase{"SecondPoint", "1.2.3", 1, "1.2.3"},
+                      TypeCase{"Letters", "abc", 1, "abc"},
+                      TypeCase{"Exponent", "1e5", 1, "1e5"},
+                      TypeCase{"FullWidthDigits", "\x82\x4F\x82\x50", 1, "\x82\x4F\x82\x50"},
+                      TypeCase{"TabFirst", "\t5", -4, "\t5"},
+                      TypeCase{"LetterBeforeTab", "a\t", 1, "a\t"},
+                      TypeCase{"DigitThenLineFeed", "5\n", -4, "5\n"},
+                      TypeCase{"Delete", "5\x7F", -4, "5\x7F"},
+                      TypeCase{"Comma", "1,000", 1, "1,000"},
+                      TypeCase{"SignAfterPoint", ".-5", -2, ".-5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Types, LongTextIsTrimmedWhole) {
+  std::string text = std::string(300, ' ') + std::string(400, '7') + std::string(300, ' ');
+  EXPECT_EQ(TYPES(text.data()), -1);
+  EXPECT_EQ(std::string(text.c_str()), std::string(400, '7'));
+}
+
+TEST(Types, NullTextCannotBeClassified) { EXPECT_EQ(TYPES(nullptr), -4); }
+
+// ---- HIGHBYTE, LOWBYTE, PACKINT ------------------------------------------------
+
+TEST(Bytes, Examples) {
+  EXPECT_EQ(HIGHBYTE(-1), 255);
+  EXPECT_EQ(HIGHBYTE(256), 1);
+  EXPECT_EQ(HIGHBYTE(255), 0);
+  EXPECT_EQ(HIGHBYTE(-32768), 128);
+  EXPECT_EQ(LOWBYTE(-1), 255);
+  EXPECT_EQ(LOWBYTE(256), 0);
+  EXPECT_EQ(LOWBYTE(511), 255);
+  EXPECT_EQ(PACKINT(1, 2), 258);
+  EXPECT_EQ(PACKINT(255, 255), -1);
+  EXPECT_EQ(PACKINT(128, 0), -32768);
+  EXPECT_EQ(PACKINT(257, 2), 258);
+  EXPECT_EQ(PACKINT(1, -254), 258);
+}
+
+// Every 16-bit value splits into its two bytes and packs back into itself.
+TEST(Bytes, EveryValueRoundTrips) {
+  for (int v = -32768; v <= 32767; ++v) {
+    int16_t value = static_cast<int16_t>(v);
+    int16_t high = HIGHBYTE(value);
+    int16_t low = LOWBYTE(value);
+    ASSERT_GE(high, 0);
+    ASSERT_LE(high, 255);
+    ASSERT_GE(low, 0);
+    ASSERT_LE(low, 255);
+    ASSERT_EQ(high * 256 + low, static_cast<uint16_t>(value));
+    ASSERT_EQ(PACKINT(high, low), value);
+    // Only the low byte of each argument counts.
+    ASSERT_EQ(PACKINT(static_cast<int16_t>(high | 0x7F00), static_cast<int16_t>(low - 256)), value);
+  }
+}
+
+}  // namespace
