@@ -36,7 +36,6 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
   c.WriteInputs(clean_dir);
   clean_dir.Write("out.txt", kOld);
   const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
-  if (c.IsFailure(clean)) GTEST_SKIP() << c.name << " is not built yet";
   ASSERT_EQ(clean, c.success);
   const auto completed = Contents(clean_dir);
 

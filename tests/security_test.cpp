@@ -111,7 +111,6 @@ TEST_P(PlantedLinks, AreNeverWrittenThrough) {
     InDirectory here(current.path());
     result = c.call(dir, dir / "out.txt");
   }
-  if (c.IsFailure(result)) GTEST_SKIP() << c.name << " is not built yet";
   EXPECT_EQ(result, c.success);
   for (const auto& [link, target] : links) {
     EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
@@ -124,14 +123,14 @@ TEST_P(PlantedLinks, AreNeverWrittenThrough) {
 
 // A file that a call rewrites keeps its permission bits (a scratch file
 // taking its name is given them), and every file left is a plain file.
-TEST_P(PlantedLinks, RewrittenFilesKeepTheirPermissions) {
+class Rewritten : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(Rewritten, FilesKeepTheirPermissions) {
   const WriterCase& c = GetParam();
-  if (c.rewritten.empty()) GTEST_SKIP() << c.name << " rewrites no input";
   TempDir dir;
   c.WriteInputs(dir);
   for (const std::string& name : c.rewritten) ASSERT_EQ(::chmod((dir / name).c_str(), 0640), 0);
-  int32_t result = c.call(dir, dir / "out.txt");
-  if (c.IsFailure(result)) GTEST_SKIP() << c.name << " is not built yet";
+  ASSERT_EQ(c.call(dir, dir / "out.txt"), c.success);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     struct stat st;
     ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
@@ -175,6 +174,14 @@ TEST(SpecialFiles, FifoWithoutWriterNeverHoldsACall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, PlantedLinks, ::testing::ValuesIn(WriterCases()), WriterName);
+
+std::vector<WriterCase> RewritingCases() {
+  std::vector<WriterCase> cases;
+  for (const WriterCase& c : WriterCases())
+    if (!c.rewritten.empty()) cases.push_back(c);
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Writers, Rewritten, ::testing::ValuesIn(RewritingCases()), WriterName);
 
 }  // namespace
 }  // namespace talvix::testing

@@ -209,8 +209,6 @@ TEST(Stress, SeparatorByteIsSharedButNeverTorn) {
   TempDir dir;
   std::string base = dir.Write("base.txt", "a\r\nb\r\n");
   std::string join = dir.Write("join.txt", "1\r\n2\r\n");
-  if (ADDFILES(base.c_str(), join.c_str(), (dir / "probe.out").c_str(), 0, 1) < 0)
-    GTEST_SKIP() << "ADDFILES is not built yet";
   const char kBytes[] = {',', ' ', '\t'};
   std::vector<std::vector<std::string>> faults(kThreads);
   std::latch start(kThreads);
@@ -244,13 +242,11 @@ TEST(Stress, SeparatorByteIsSharedButNeverTorn) {
 // torn or mixed with another.
 TEST(Stress, StatisticLogKeepsEveryLineWhole) {
   TempDir dir;
-  std::string data = "1,2,3";
   char ratios[1025], summary[1025];
-  if (STATISTIC(data.data(), ratios, summary, 1, 0) != 0) GTEST_SKIP() << "STATISTIC is not built yet";
   std::vector<std::string> summaries(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     std::string values = std::to_string(t + 1) + ",2,3.25";
-    STATISTIC(values.data(), ratios, summary, 1, 0);
+    ASSERT_EQ(STATISTIC(values.data(), ratios, summary, 1, 0), 0);
     summaries[t] = summary;
   }
   char* saved = ::getcwd(nullptr, 0);

@@ -46,7 +46,6 @@ class WriteFailures : public ::testing::TestWithParam<WriterCase> {
  protected:
   void SetUp() override {
     std::tie(clean_, clean_bytes_) = CleanRun(GetParam());
-    if (GetParam().IsFailure(clean_)) GTEST_SKIP() << GetParam().name << " is not built yet";
     ASSERT_EQ(clean_, GetParam().success);
   }
   int32_t clean_ = 0;

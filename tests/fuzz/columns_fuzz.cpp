@@ -78,17 +78,9 @@ std::string Quote(const std::string& record, std::string_view selection, int16_t
   return r;
 }
 
-bool ColumnsBuilt() {
-  const Folder& dir = Here();
-  std::string source = dir.Write("probe.txt", "a,b\r\n");
-  return CUTCOLFILES(source.c_str(), (dir / "probe.out").c_str(), 1, 1) == 1;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool built = ColumnsBuilt();
-  if (!built) return 0;
   const Folder& dir = Here();
   dir.Reset();
   talvix::fuzz::Input input(data, size);

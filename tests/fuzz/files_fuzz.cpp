@@ -36,15 +36,6 @@ enum class Place { kFresh, kSource, kAlias, kDirectory, kMissingDirectory, kCoun
 
 int16_t Saturated(size_t n) { return static_cast<int16_t>(std::min<size_t>(n, 32767)); }
 
-// The conversions are not built in every branch yet; a stub converts nothing.
-bool ConversionsBuilt() {
-  static const bool built = [] {
-    char out[8];
-    return SJ2EUC("\x82\xa0", out) == 2;
-  }();
-  return built;
-}
-
 std::string Stored(const std::vector<std::string>& records) {
   std::string all;
   for (const std::string& r : records) all += ReferenceStored(r);
@@ -180,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 9: {
       int16_t r = UNIXDOS(a_txt, result, a);
       Check(r >= 0 && (writable || r == 0), "UNIXDOS result");
-      if (!ConversionsBuilt() || !writable) break;
+      if (!writable) break;
       // Each record cut at its line end and converted on its own; DOS form
       // ends every line with CR LF, UNIX form puts LF between lines.
       std::string want;

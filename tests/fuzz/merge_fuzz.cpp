@@ -113,17 +113,9 @@ std::string Padding(size_t size) {
   return pad;
 }
 
-bool MergeBuilt() {
-  const Folder& dir = Here();
-  std::string a = dir.Write("probe.txt", "a\r\n");
-  return ADDFILES(a.c_str(), a.c_str(), (dir / "probe.out").c_str(), 0, 1) >= 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool built = MergeBuilt();
-  if (!built) return 0;
   const Folder& dir = Here();
   dir.Reset();
   talvix::fuzz::Input input(data, size);

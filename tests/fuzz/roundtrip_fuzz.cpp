@@ -73,17 +73,9 @@ std::string Euc2Sj(const std::string& euc) {
   return std::string(out.data(), static_cast<size_t>(n));
 }
 
-// The conversions are not built in every branch yet; a stub converts nothing.
-bool ConversionsBuilt() {
-  char out[8];
-  return SJ2EUC("\x82\xa0", out) == 2;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool built = ConversionsBuilt();
-  if (!built) return 0;
   // Results are 16-bit lengths: keep texts well inside them.
   std::string_view bytes(reinterpret_cast<const char*>(data), size < 8000 ? size : 8000);
   const std::string sj = ShiftJisText(bytes);

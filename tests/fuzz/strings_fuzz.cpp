@@ -27,13 +27,9 @@ size_t TextOrNothing(int16_t r, std::string_view area) {
   return length + 1;
 }
 
-// The string and numeric functions are not built in every branch yet.
-bool StringsBuilt() { return HIGHBYTE(0x1234) == 0x12; }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool built = StringsBuilt();
   talvix::fuzz::Input input(data, size);
   const int16_t mode = input.Int16(0);
   const int16_t value = input.Int16(1);
@@ -83,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&](int16_t r, std::string_view area) -> size_t {
         if (length == 0) return 0;
         Check(r >= 0 && static_cast<size_t>(r) <= 2 * length, "SJ2EUC length");
-        Check(!built || (r > 0 && area[r] == '\0'), "SJ2EUC ends its text");
+        Check(r > 0 && area[r] == '\0', "SJ2EUC ends its text");
         return 2 * length + 1;
       },
       "SJ2EUC");
@@ -96,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&](int16_t r, std::string_view area) -> size_t {
         if (length == 0) return 0;
         Check(r >= 0 && static_cast<size_t>(r) <= length + 1, "EUC2SJ length");
-        Check(!built || (r > 0 && area[r] == '\0'), "EUC2SJ ends its text");
+        Check(r > 0 && area[r] == '\0', "EUC2SJ ends its text");
         return length + 2;
       },
       "EUC2SJ");
@@ -136,11 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The bytes of a 16-bit value.
   const int16_t high = HIGHBYTE(value), low = LOWBYTE(value);
   Check(high >= 0 && high <= 255 && low >= 0 && low <= 255, "HIGHBYTE, LOWBYTE range");
-  if (built) {
-    Check(PACKINT(high, low) == value, "PACKINT(HIGHBYTE, LOWBYTE) restores the value");
-    Check(PACKINT(input.Int16(2), input.Int16(3)) ==
-              static_cast<int16_t>(((input.Int16(2) & 0xFF) << 8) | (input.Int16(3) & 0xFF)),
-          "PACKINT");
-  }
+  Check(PACKINT(high, low) == value, "PACKINT(HIGHBYTE, LOWBYTE) restores the value");
+  Check(PACKINT(input.Int16(2), input.Int16(3)) ==
+            static_cast<int16_t>(((input.Int16(2) & 0xFF) << 8) | (input.Int16(3) & 0xFF)),
+        "PACKINT");
   return 0;
 }
