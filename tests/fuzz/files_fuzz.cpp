@@ -1,9 +1,9 @@
 // The file functions on arbitrary file contents and arguments, in a folder
-// of their own. After every call: no
-// scratch file is left, the inputs are unchanged unless the function rewrites
-// them, a directory in the result's place keeps its content, and the result
-// lies in its documented range. The record functions are also compared with
-// the plain record model.
+// of their own. After every call: no scratch file is left, the inputs are
+// unchanged unless the function rewrites them, a directory in the result's
+// place keeps its content, and the result lies in its documented range. The
+// record functions and UNIXDOS are also compared with the plain record model
+// and the string conversions.
 //
 // Input: "function a b c d e place" ~~ first file ~~ second file ~~ text ~~ text.
 // `place` puts the result at a fresh name, the source's own name, another
