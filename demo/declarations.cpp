@@ -275,10 +275,20 @@ CallResult LibraryDeclarations::Call(std::string_view declared,
     Report(QStringLiteral("%1 の %2 に渡す引数が宣言と合いません。").arg(library, entry));
     return EmptyResult(line);
   }
+  // No export writes more than twice its texts' bytes and a few more, but a
+  // long text can make that more than the declared area: the buffer gets
+  // that much room behind the area, and the area's own bytes come back.
+  qsizetype room = 8;
+  for (size_t i = 0; i < line->arguments.size(); ++i)
+    if (line->arguments[i].kind != ArgKind::Area) room += 2 * prepared.bytes[i].size();
+  for (size_t i = 0; i < line->arguments.size(); ++i)
+    if (line->arguments[i].kind == ArgKind::Area)
+      prepared.bytes[i].resize(line->arguments[i].size + room, '\0');
   CallResult result;
   result.value = AtWidth(*line, line->invoke(symbol, prepared));
   for (size_t i = 0; i < line->arguments.size(); ++i)
-    if (line->arguments[i].kind == ArgKind::Area) result.areas.push_back(prepared.bytes[i]);
+    if (line->arguments[i].kind == ArgKind::Area)
+      result.areas.push_back(prepared.bytes[i].left(line->arguments[i].size));
   return result;
 }
 

@@ -196,29 +196,62 @@ void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, L
   }
 }
 
+// A source read line by line for the column operations. The number of fields
+// of its first line, up to 128, is the number of fields taken from every line.
+class ColumnSource {
+ public:
+  explicit ColumnSource(int16_t mode) : mode_(mode), fields_(kMaxColumns) {}
+
+  // Opens the source and splits its first line; false when it cannot be
+  // opened or read.
+  bool Open(const char* source) {
+    if (!in_.Open(source)) return false;
+    std::string_view line;
+    pending_ = in_.Next(line);
+    if (!pending_ && in_.failed()) return false;
+    if (pending_) {
+      fields_.Split(mode_, line, kMaxColumns);
+      k_ = fields_.count();
+    }
+    return true;
+  }
+
+  // Steps to the next line, the first one included, split into its first K
+  // fields.
+  bool Next() {
+    if (pending_) {
+      pending_ = false;
+      return true;
+    }
+    std::string_view line;
+    if (!in_.Next(line)) return false;
+    fields_.Split(mode_, line, k_);
+    return true;
+  }
+
+  size_t k() const { return k_; }
+  const LineFields& fields() const { return fields_; }
+  bool failed() const { return in_.failed(); }
+
+ private:
+  int16_t mode_;
+  TextReader in_;
+  LineFields fields_;
+  size_t k_ = 0;
+  bool pending_ = false;
+};
+
 int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
   if (!ValidColumnAndMode(column, mode)) return 0;
   if (sys::SameFile(source, result)) return 0;
-  TextReader in;
+  ColumnSource in(mode);
   if (!in.Open(source)) return 0;
-  // The number of fields of the first line is the number of fields taken
-  // from every line.
-  std::string_view line;
-  bool more = in.Next(line);
-  if (!more && in.failed()) return 0;
-  LineFields fields(kMaxColumns);
-  size_t k = 0;
-  if (more) {
-    fields.Split(mode, line, kMaxColumns);
-    k = fields.count();
-  }
   TextWriter out;
   if (!out.Create(result)) return 0;
   LineBuilder rebuilt;
   int64_t count = 0;
-  for (bool first = true; more && !out.failed(); first = false, more = in.Next(line)) {
-    if (!first) fields.Split(mode, line, k);
-    RebuildLine(fields, k, column, mode, rebuilt);
+  while (!out.failed() && in.Next()) {
+    RebuildLine(in.fields(), in.k(), column, mode, rebuilt);
     out.WriteRaw(rebuilt.Finish(kLineEnd));
     ++count;
   }
@@ -280,17 +313,8 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
 int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
   if (!ValidColumnAndMode(column, mode)) return 0;
   if (sys::SameFile(source, clip)) return 0;
-  TextReader in;
+  ColumnSource in(mode);
   if (!in.Open(source)) return 0;
-  std::string_view line;
-  bool more = in.Next(line);
-  if (!more && in.failed()) return 0;
-  LineFields fields(kMaxColumns);
-  size_t k = 0;
-  if (more) {
-    fields.Split(mode, line, kMaxColumns);
-    k = fields.count();
-  }
   // The shortened lines and the clipped values go to scratch files beside
   // the names they end up under; the source keeps its lines until the
   // shortened file has taken its name.
@@ -300,15 +324,13 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   if (!clipped.Create(clip)) return 0;
   TextWriter& lines_out = shortened.writer();
   TextWriter& clip_out = clipped.writer();
-  const bool clipping = static_cast<size_t>(column) <= k;
+  const bool clipping = static_cast<size_t>(column) <= in.k();
   LineBuilder rebuilt;
   int64_t count = 0;
-  for (bool first = true; more && !lines_out.failed() && !clip_out.failed();
-       first = false, more = in.Next(line)) {
-    if (!first) fields.Split(mode, line, k);
-    RebuildLine(fields, k, column, mode, rebuilt);
+  while (!lines_out.failed() && !clip_out.failed() && in.Next()) {
+    RebuildLine(in.fields(), in.k(), column, mode, rebuilt);
     if (clipping) {
-      std::string_view value = fields.Get(static_cast<size_t>(column)).text;
+      std::string_view value = in.fields().Get(static_cast<size_t>(column)).text;
       if (!value.empty()) clip_out.WriteRaw(value);
       clip_out.WriteRaw(kLineEnd);
       ++count;

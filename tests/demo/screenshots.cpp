@@ -34,7 +34,10 @@ int main(int argc, char* argv[]) {
     }
   };
   for (const char* name : {"Nubik", "FileMain", "StrMain"})
-    if (QWidget* window = program.windows().Open(name)) save(window, QString::fromLatin1(name));
+    if (QWidget* window = program.windows().Open(name)) {
+      window->setProperty("shot", true);  // the menus are no test window of a row
+      save(window, QString::fromLatin1(name));
+    }
   // The test windows as their menus open them, so that they show their
   // captions.
   for (const char* menu : {"FileMain", "StrMain"}) {

@@ -1,0 +1,30 @@
+// What the string and numeric windows compute apart from their widgets: the
+// case mode of `Func4`, the texts beside `Types` and `Exists`, and the
+// one-line files of the code-conversion windows.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace talvixvf {
+
+// The case mode of `entryname` in `Func4`: 0 as is, 1 upper, 2 lower; each
+// press of "変換ﾓｰﾄﾞ" moves to the next, 2 wraps to 0.
+int NextCaseMode(int mode);
+QString CaseModeText(int mode);
+
+// What `TYP` shows beside the result of `Types`, and `EXIS` beside that of
+// `Exists`.
+QString TypesResultText(int result);
+QString ExistsResultText(int result);
+
+// The line `S2E` writes: the area's bytes up to its first NUL, then CR LF.
+QByteArray ConvertedLine(const QByteArray& area);
+
+// The first line of a file without its line end (CR LF, CR or LF), or
+// nothing when the file cannot be opened or read. Only the first `limit`
+// bytes of the line are kept.
+std::optional<QByteArray> ReadFirstLine(const QString& path, qsizetype limit);
+
+}  // namespace talvixvf
