@@ -28,22 +28,29 @@ std::map<std::string, std::string> Contents(const TempDir& dir) {
 
 constexpr const char* kOld = "old result\r\n";
 
-class FaultWalk : public ::testing::TestWithParam<WriterCase> {};
+// The inputs of a case, each repeated until it is larger than `at_least`
+// bytes (0: as they are).
+std::map<std::string, std::string> Inputs(const WriterCase& c, size_t at_least) {
+  std::map<std::string, std::string> inputs = c.inputs;
+  for (auto& [file, bytes] : inputs) {
+    std::string once = bytes;
+    while (bytes.size() <= at_least) bytes += once;
+  }
+  return inputs;
+}
 
-TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
-  const WriterCase& c = GetParam();
-  TempDir clean_dir;
-  c.WriteInputs(clean_dir);
-  clean_dir.Write("out.txt", kOld);
-  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
-  ASSERT_EQ(clean, c.success);
-  const auto completed = Contents(clean_dir);
+void Write(const TempDir& dir, const std::map<std::string, std::string>& inputs) {
+  for (const auto& [file, bytes] : inputs) dir.Write(file, bytes);
+  dir.Write("out.txt", kOld);
+}
 
+// Walks the fault over every operation of the call on these inputs.
+void Walk(const WriterCase& c, const std::map<std::string, std::string>& inputs, int32_t clean,
+          const std::map<std::string, std::string>& completed) {
   long n = 0;
   for (;; ++n) {
     TempDir dir;
-    c.WriteInputs(dir);
-    dir.Write("out.txt", kOld);
+    Write(dir, inputs);
     sys::FaultPlan plan{n};
     int32_t result;
     {
@@ -53,14 +60,14 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
     if (plan.seen <= n) {
       // The fault was never reached: this run did all the call's operations.
       EXPECT_EQ(result, clean);
-      EXPECT_EQ(Contents(dir), completed);
+      EXPECT_TRUE(Contents(dir) == completed) << "the completed run differs";
       break;
     }
     SCOPED_TRACE("operation " + std::to_string(n) + " failed");
     EXPECT_TRUE(c.IsFailure(result)) << "result " << result;
-    for (const auto& [file, bytes] : c.inputs) EXPECT_EQ(ReadFile(dir / file), bytes) << file;
+    for (const auto& [file, bytes] : inputs) EXPECT_TRUE(ReadFile(dir / file) == bytes) << file;
     for (const auto& [file, bytes] : Contents(dir)) {
-      EXPECT_TRUE(c.inputs.count(file) || file == "out.txt") << "left behind: " << file;
+      EXPECT_TRUE(inputs.count(file) || file == "out.txt") << "left behind: " << file;
     }
     if (!c.writes_bytes) {
       EXPECT_EQ(ReadFile(dir / "out.txt"), kOld);
@@ -70,22 +77,30 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
   EXPECT_GT(n, 0) << "no file-system operation was counted";
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, FaultWalk, ::testing::ValuesIn(WriterCases()), WriterName);
+class FaultWalk : public ::testing::TestWithParam<WriterCase> {};
 
-// The record reader reports a read that fails after the first buffer as a
-// failure, not as the end of the file: a copy of a large file whose second
-// read fails is not a success.
-TEST(FaultWalk, ReadErrorAfterTheFirstBufferIsAFailure) {
-  TempDir dir;
-  std::string big;
-  while (big.size() < 600 * 1024) big += Filler(80) + "\r\n";
-  std::string source = dir.Write("a.txt", big);
-  for (long n : {2L, 3L}) {
-    sys::FaultPlan plan{n};
-    sys::ScopedFaultPlan seam(plan);
-    EXPECT_EQ(Purge(source.c_str(), (dir / "out.txt").c_str(), 0), 0) << "operation " << n;
-  }
+TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
+  const WriterCase& c = GetParam();
+  TempDir clean_dir;
+  Write(clean_dir, c.inputs);
+  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+  ASSERT_EQ(clean, c.success);
+  Walk(c, c.inputs, clean, Contents(clean_dir));
 }
+
+// Files larger than the buffers of the readers and writers, so that reads
+// and writes in the middle of a file fail too.
+TEST_P(FaultWalk, FilesBeyondOneBuffer) {
+  const WriterCase& c = GetParam();
+  const auto inputs = Inputs(c, 600 * 1024);
+  TempDir clean_dir;
+  Write(clean_dir, inputs);
+  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+  ASSERT_FALSE(c.IsFailure(clean));
+  Walk(c, inputs, clean, Contents(clean_dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FaultWalk, ::testing::ValuesIn(WriterCases()), WriterName);
 
 }  // namespace
 }  // namespace talvix::testing
