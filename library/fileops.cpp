@@ -225,7 +225,9 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
     out.WriteRaw("\r\n");
     ++written;
   }
-  if (!out.Close() || in.failed()) return 0;
+  // The records after the box are not read; the source is closed here.
+  const bool read = in.Close();
+  if (!out.Close() || !read) return 0;
   return Saturate16(written);
 }
 

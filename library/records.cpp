@@ -201,6 +201,13 @@ bool TextReader::Next(std::string_view& record) {
   }
 }
 
+bool TextReader::Close() {
+  if (file_.IsOpen() && !file_.Close()) failed_ = true;
+  ended_ = true;
+  begin_ = end_ = 0;
+  return !failed_;
+}
+
 TextWriter::TextWriter() : buffer_(new char[kBufferSize]) {}
 
 TextWriter::~TextWriter() {

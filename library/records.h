@@ -59,6 +59,9 @@ class TextReader {
   // True when the file could not be read to its end (a read or close error):
   // the records delivered are then not the whole file.
   bool failed() const { return failed_; }
+  // Stops reading before the end of the file and closes it; false when a
+  // read or the close failed.
+  bool Close();
 
  private:
   bool Fill();

@@ -80,11 +80,15 @@ bool File::Close() {
 }
 
 File OpenRead(const char* path, bool /*deny_write*/) {
-  int fd = OpenFd(path, O_RDONLY, 0);
+  // A FIFO without a writer would hold the open forever; opened without
+  // waiting, it reads as an empty file. Reads wait again as usual.
+  int fd = OpenFd(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return File();
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return File();
   return file;
 }
 

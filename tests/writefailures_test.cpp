@@ -1,0 +1,147 @@
+// Every writing call on a target it cannot write: a full disk (a device that
+// refuses every write, and a file-size limit), a folder that does not exist,
+// and a directory where the file should be. Each reports its failure value,
+// keeps its inputs, leaves no scratch file, and leaves a directory in the
+// target's place with its files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "writers.h"
+
+namespace talvix::testing {
+namespace {
+
+// Nothing but the inputs, and the names the case expects, stays in the folder.
+void ExpectOnlyInputs(const TempDir& dir, const WriterCase& c,
+                      std::initializer_list<const char*> also) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    bool known = c.inputs.count(name) > 0;
+    for (const char* a : also) known = known || name == a;
+    EXPECT_TRUE(known) << "left behind: " << name;
+  }
+}
+
+void ExpectInputsKept(const TempDir& dir, const WriterCase& c) {
+  for (const auto& [file, bytes] : c.inputs) EXPECT_EQ(ReadFile(dir / file), bytes) << file;
+}
+
+// The result of a run in a fresh folder with a writable target, and the
+// bytes it writes there.
+std::pair<int32_t, std::string> CleanRun(const WriterCase& c) {
+  TempDir dir;
+  c.WriteInputs(dir);
+  int32_t result = c.call(dir, dir / "out.txt");
+  return {result, ReadFile(dir / "out.txt")};
+}
+
+class WriteFailures : public ::testing::TestWithParam<WriterCase> {
+ protected:
+  void SetUp() override {
+    std::tie(clean_, clean_bytes_) = CleanRun(GetParam());
+    ASSERT_EQ(clean_, GetParam().success);
+  }
+  int32_t clean_ = 0;
+  std::string clean_bytes_;
+};
+
+TEST_P(WriteFailures, MissingFolder) {
+  const WriterCase& c = GetParam();
+  TempDir dir;
+  c.WriteInputs(dir);
+  EXPECT_TRUE(c.IsFailure(c.call(dir, dir / "missing/out.txt")));
+  ExpectInputsKept(dir, c);
+  ExpectOnlyInputs(dir, c, {});
+}
+
+TEST_P(WriteFailures, DirectoryInPlaceOfTheFile) {
+  const WriterCase& c = GetParam();
+  TempDir dir;
+  c.WriteInputs(dir);
+  ASSERT_EQ(::mkdir((dir / "out").c_str(), 0700), 0);
+  dir.Write("out/keep.txt", "kept\r\n");
+  EXPECT_TRUE(c.IsFailure(c.call(dir, dir / "out")));
+  ExpectInputsKept(dir, c);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
+  EXPECT_EQ(ReadFile(dir / "out/keep.txt"), "kept\r\n");
+  ExpectOnlyInputs(dir, c, {"out"});
+}
+
+// A device that refuses every write with "no space left". As root the
+// system's own device could be replaced by a call that renames onto its
+// target, so the test makes a device node of its own in the folder.
+TEST_P(WriteFailures, FullDevice) {
+  const WriterCase& c = GetParam();
+  TempDir dir;
+  c.WriteInputs(dir);
+  std::string full = "/dev/full";
+  if (::geteuid() == 0) {
+    full = dir / "full";
+    if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+      GTEST_SKIP() << "cannot make a device node";
+  }
+  int32_t result = c.call(dir, full);
+  struct stat st;
+  ASSERT_EQ(::stat(full.c_str(), &st), 0);
+  if (S_ISCHR(st.st_mode)) {
+    // The bytes went to the device and were refused.
+    EXPECT_TRUE(c.IsFailure(result) || !c.writes_bytes) << "result " << result;
+    ExpectInputsKept(dir, c);
+  } else {
+    // The call wrote elsewhere and put its file in the device's place: then
+    // it must have succeeded, with every byte.
+    EXPECT_EQ(result, clean_);
+    EXPECT_EQ(ReadFile(full), clean_bytes_);
+  }
+  ExpectOnlyInputs(dir, c, {"full"});
+}
+
+// A file-size limit of a few bytes, with the signal it raises ignored, so
+// that every write beyond it fails with "file too large".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  struct rlimit saved_;
+  void (*previous_)(int);
+};
+
+TEST_P(WriteFailures, FileSizeLimit) {
+  const WriterCase& c = GetParam();
+  TempDir dir;
+  c.WriteInputs(dir);
+  int32_t result;
+  {
+    FileSizeLimit limit(6);
+    result = c.call(dir, dir / "out.txt");
+  }
+  if (c.writes_bytes) {
+    EXPECT_TRUE(c.IsFailure(result)) << "result " << result;
+    ExpectInputsKept(dir, c);
+  } else {
+    EXPECT_EQ(result, clean_);
+  }
+  ExpectOnlyInputs(dir, c, {"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriteFailures, ::testing::ValuesIn(WriterCases()), WriterName);
+
+}  // namespace
+}  // namespace talvix::testing

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The concurrency tests under ThreadSanitizer (clang): sixteen threads calling
+# every export at once, the shared separator byte and the shared log. Any
+# data race ends the run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tools/sanitizer-build.sh
+
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+sanitizer_build build/tsan thread
+cmake --build build/tsan -j "$jobs" --target library_tests
+build/tsan/tests/library_tests --gtest_filter='Stress.*'
