@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = input.Piece(1);
   const std::string_view key = input.Piece(2);
   const size_t length = ExactText(text).length();
+  const size_t key_length = ExactText(key).length();
+  const bool blank = ExactText(text).view().find_first_not_of(' ') == std::string_view::npos;
   const size_t generous = 2 * length + 1100;
 
   // The part before the key, or the text from its first non-blank byte.
@@ -47,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       },
       [&](int16_t r, std::string_view area) -> size_t {
         if (r > 0) return TextOrNothing(r, area);
-        if (area[0] == Area::kMarker) return 0;
+        // Refused without writing: a text shorter than 2 bytes or of blanks
+        // only, an empty key. Otherwise the area holds a text (the text from
+        // its first non-blank byte, or the empty text).
+        if (length < 2 || key_length == 0 || blank) return 0;
         Check(TextLength(area) <= length, "BEFORE text within the input");
         return TextLength(area) + 1;
       },
