@@ -47,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       },
       [&](int16_t r, std::string_view area) -> size_t {
         if (r > 0) return TextOrNothing(r, area);
-        if (area[0] == Area::kMarker) return 0;
-        Check(TextLength(area) <= length, "BEFORE text within the input");
-        return TextLength(area) + 1;
+        // A 0 leaves the area as it was (no NUL in it then), or holds a text
+        // of the input with its NUL. The text may begin with the marker byte.
+        size_t written = TextLength(area);
+        if (written == area.size()) return 0;
+        Check(written <= length, "BEFORE text within the input");
+        return written + 1;
       },
       "BEFORE");
 
