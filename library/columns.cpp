@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "records.h"
 #include "sysfiles.h"
 
@@ -55,26 +59,56 @@ inline std::string_view Trimmed(const char* start, const char* stop) {
 // of each in `ends` (the offset of the comma or LF after it); 0 when the
 // line is not such a line. With more than `limit` fields, the last one taken
 // ends at the comma after it and the bytes behind that comma play no part.
+// One comma, CR or LF at `at` of a candidate plain comma line: 0 to go on,
+// 1 when the line is complete, -1 when it is no plain comma line.
+inline int PlainStep(const char* data, size_t size, size_t at, size_t limit, uint32_t* ends,
+                     size_t& count) {
+  const char c = data[at];
+  if (c == '\r') return -1;
+  if (at > 0 && data[at - 1] == ' ') return -1;
+  if (c == '\n') {
+    if (at + 1 != size) return -1;
+    ends[count++] = static_cast<uint32_t>(at);
+    return 1;
+  }
+  ends[count++] = static_cast<uint32_t>(at);
+  if (count == limit) return 1;
+  return data[at + 1] == ' ' ? -1 : 0;
+}
+
 size_t PlainCommaFields(std::string_view line, size_t limit, uint32_t* ends) {
   const char* const data = line.data();
   const size_t size = line.size();
   if (size < 2 || data[0] == ' ') return 0;
   size_t count = 0;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    // Sixteen bytes at a time; the last load ends at the line's end and
+    // overlaps the one before it, so no byte behind the line is read.
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (size_t block = 0; block < size; block += 16) {
+      const size_t load = block + 16 <= size ? block : size - 16;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + load));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
+                                        _mm_cmpeq_epi8(v, lf));
+      uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(hits)) >> (block - load);
+      for (; bits != 0; bits &= bits - 1) {
+        const size_t at = block + static_cast<size_t>(std::countr_zero(bits));
+        const int step = PlainStep(data, size, at, limit, ends, count);
+        if (step != 0) return step > 0 ? count : 0;
+      }
+    }
+    return 0;  // no LF: the file's last line or a piece of a long one
+  }
+#endif
   for (size_t word = 0; word < size; word += 8) {
     for (uint64_t mask = SeparatorMask(data + word, size - word, ','); mask != 0;
          mask &= mask - 1) {
       const size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
-      const char c = data[at];
-      if (c == '\r') return 0;
-      if (at > 0 && data[at - 1] == ' ') return 0;
-      if (c == '\n') {
-        if (at + 1 != size) return 0;
-        ends[count++] = static_cast<uint32_t>(at);
-        return count;
-      }
-      ends[count++] = static_cast<uint32_t>(at);
-      if (count == limit) return count;
-      if (data[at + 1] == ' ') return 0;
+      const int step = PlainStep(data, size, at, limit, ends, count);
+      if (step != 0) return step > 0 ? count : 0;
     }
   }
   return 0;  // no LF: the file's last line or a piece of a long one
