@@ -84,23 +84,40 @@ size_t PlainCommaFields(std::string_view line, size_t limit, uint32_t* ends) {
 #if defined(__SSE2__)
   if (size >= 16) {
     // Sixteen bytes at a time; the last load ends at the line's end and
-    // overlaps the one before it, so no byte behind the line is read.
+    // overlaps the one before it, so no byte behind the line is read. Each
+    // block is first checked whole (a blank next to a comma, or one before
+    // the LF, or any CR or other LF sends the line to the general path even
+    // when it stands behind the last field taken), then its commas are taken.
+    if (data[size - 1] != '\n' || data[size - 2] == ' ') return 0;
     const __m128i comma = _mm_set1_epi8(',');
+    const __m128i blank = _mm_set1_epi8(' ');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    uint32_t comma_before = 0;  // bit 0: the byte before the block is a comma
+    uint32_t blank_before = 0;  // bit 0: the byte before the block is a blank
     for (size_t block = 0; block < size; block += 16) {
       const size_t load = block + 16 <= size ? block : size - 16;
+      const unsigned shift = static_cast<unsigned>(block - load);
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + load));
-      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
-                                        _mm_cmpeq_epi8(v, lf));
-      uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(hits)) >> (block - load);
-      for (; bits != 0; bits &= bits - 1) {
-        const size_t at = block + static_cast<size_t>(std::countr_zero(bits));
-        const int step = PlainStep(data, size, at, limit, ends, count);
-        if (step != 0) return step > 0 ? count : 0;
+      const auto bits = [&](__m128i of) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, of))) >> shift;
+      };
+      const uint32_t commas = bits(comma);
+      const uint32_t blanks = bits(blank);
+      uint32_t ends_of_line = bits(cr) | bits(lf);
+      if (block + 16 >= size) ends_of_line &= ~(uint32_t{1} << (size - 1 - block));
+      if (ends_of_line != 0) return 0;
+      if ((blanks & ((commas << 1) | comma_before | (commas >> 1))) != 0) return 0;
+      if ((commas & blank_before) != 0) return 0;
+      comma_before = (commas >> 15) & 1;
+      blank_before = (blanks >> 15) & 1;
+      for (uint32_t c = commas; c != 0; c &= c - 1) {
+        ends[count++] = static_cast<uint32_t>(block + static_cast<size_t>(std::countr_zero(c)));
+        if (count == limit) return count;
       }
     }
-    return 0;  // no LF: the file's last line or a piece of a long one
+    ends[count++] = static_cast<uint32_t>(size - 1);
+    return count;
   }
 #endif
   for (size_t word = 0; word < size; word += 8) {

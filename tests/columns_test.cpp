@@ -680,5 +680,37 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
   }
 }
 
+// A blank next to a comma, and a CR, at every offset of lines up to three
+// blocks of sixteen bytes long, so each falls on both sides of a block's
+// edge; the plain lines around them stay in the file.
+TEST(ColumnReference, BlankNextToCommaAtEveryOffset) {
+  std::string bytes = "a,b,c,d\r\n";
+  for (size_t offset = 0; offset < 50; ++offset) {
+    for (const char* fault : {" ,", ", ", "\r,", ",\r", ",,", " "}) {
+      bytes += std::string(offset, 'a') + fault + "b,c\r\n";
+      bytes += std::string(offset, 'a') + ",b" + fault + "c,d,e\r\n";
+    }
+    bytes += std::string(offset, 'a') + ",b,c,d,e\r\n";
+  }
+  TempDir dir;
+  std::string source = dir.Write("src", bytes);
+  std::vector<std::string> lines = Reference::Lines(source);
+  for (int16_t column : {1, 2, 4, 5}) {
+    std::string shortened;
+    for (const std::string& line : lines)
+      shortened += Reference::Rebuild(1, line, 4, column, nullptr) + "\r\n";
+    std::string result = dir / ("res" + std::to_string(column));
+    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+              static_cast<int32_t>(lines.size()));
+    EXPECT_EQ(ReadFile(result), shortened) << "column " << column;
+  }
+  std::string quoted;
+  for (const std::string& line : lines) quoted += Reference::Quote(1, line, "C#CC", '"') + "\r\n";
+  std::string result = dir / "quoted";
+  EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", 1, 2, 0),
+            static_cast<int32_t>(lines.size()));
+  EXPECT_EQ(ReadFile(result), quoted);
+}
+
 }  // namespace
 }  // namespace talvix
