@@ -135,6 +135,7 @@ size_t PlainCommaFields(std::string_view line, size_t limit, uint32_t* ends) {
 inline size_t PlainStart(const uint32_t* ends, size_t i) { return i == 0 ? 0 : ends[i - 1] + 1; }
 
 inline char* PutBytes(char* out, const char* from, size_t size) {
+  if (size == 0) return out;  // an empty view may have no data at all
   std::memcpy(out, from, size);
   return out + size;
 }
@@ -164,10 +165,7 @@ void PutPlainRebuilt(std::string_view line, const uint32_t* ends, size_t n, size
     p = PutBytes(p, data, cut);
     p = PutBytes(p, data + ends[column - 1], end - ends[column - 1]);
   }
-  if (commas > 0) {
-    std::memset(p, ',', commas);
-    p += commas;
-  }
+  for (; commas > 0; --commas) *p++ = ',';
   *p++ = '\r';
   *p++ = '\n';
   out.Commit(p);
@@ -529,8 +527,11 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
       if (clipping) value = in.fields().Get(removed).text;
     }
     if (clipping) {
-      if (!value.empty()) clip_out.WriteRaw(value);
-      clip_out.WriteRaw(kLineEnd);
+      // A field is at most a record long, so it always fits the room.
+      char* p = PutBytes(clip_out.Room(value.size() + 2), value.data(), value.size());
+      *p++ = '\r';
+      *p++ = '\n';
+      clip_out.Commit(p);
       ++count;
     }
     if (n > 0) {
