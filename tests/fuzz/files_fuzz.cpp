@@ -180,11 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string area(2 * line.size() + 2, '\0');
         int16_t n = a == 1 ? EUC2SJ(line.c_str(), area.data()) : SJ2EUC(line.c_str(), area.data());
         if (a != 1 && i > 0) want += '\n';
-        // Written up to the first NUL of the conversion (an invalid trail byte
-        // can convert to one).
+        // Written up to the first NUL of the conversion (an invalid pair can
+        // convert to one); in DOS form through the text writer, so an LF that
+        // an invalid pair converts to is stored as CR LF as well.
         std::string converted = area.substr(0, static_cast<size_t>(n));
-        want += converted.substr(0, converted.find('\0'));
-        if (a == 1) want += "\r\n";
+        converted = converted.substr(0, converted.find('\0'));
+        want += a == 1 ? ReferenceStored(converted + "\n") : converted;
       }
       Check(r == Saturated(records.size()), "UNIXDOS count");
       Check(dir.Read(result_name) == want, "UNIXDOS lines");
