@@ -124,8 +124,10 @@ expand() {
   c=${c//\$D/$work/source.csv}
   echo "$c"
 }
-prepare_for() {  # the copy DEXTRACT needs before each run
-  echo "cp $data/$1/sjis.csv $work/source.csv"
+# What runs before each timed run: the fresh copy DEXTRACT needs, then sync,
+# so that no run is slowed by writing back what an earlier one left unwritten.
+prepare_for() {
+  echo "cp $data/$1/sjis.csv $work/source.csv && sync"
 }
 
 # timed PREPARE COMMAND...: the median wall time of each command, in

@@ -2,6 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records.h"
 #include "sysfiles.h"
@@ -44,6 +49,159 @@ inline std::string_view Trimmed(const char* start, const char* stop) {
   std::string_view piece(start, static_cast<size_t>(stop - start));
   if (piece.empty() || (piece.front() != ' ' && piece.back() != ' ')) return piece;
   return TrimmedView(piece);
+}
+
+// The common comma line, taken apart without the general splitter: a whole
+// record ending in LF, with at least one byte before the LF, no CR, and no
+// blank at the line's start, before its LF or on either side of a comma. Its
+// fields need no trimming, so each is the piece between two commas. Gives the
+// number of fields found (at most `limit`, which is at least 1) and the end
+// of each in `ends` (the offset of the comma or LF after it); 0 when the
+// line is not such a line. With more than `limit` fields, the last one taken
+// ends at the comma after it and the bytes behind that comma play no part.
+// One comma, CR or LF at `at` of a candidate plain comma line: 0 to go on,
+// 1 when the line is complete, -1 when it is no plain comma line.
+inline int PlainStep(const char* data, size_t size, size_t at, size_t limit, uint32_t* ends,
+                     size_t& count) {
+  const char c = data[at];
+  if (c == '\r') return -1;
+  if (at > 0 && data[at - 1] == ' ') return -1;
+  if (c == '\n') {
+    if (at + 1 != size) return -1;
+    ends[count++] = static_cast<uint32_t>(at);
+    return 1;
+  }
+  ends[count++] = static_cast<uint32_t>(at);
+  if (count == limit) return 1;
+  return data[at + 1] == ' ' ? -1 : 0;
+}
+
+size_t PlainCommaFields(std::string_view line, size_t limit, uint32_t* ends) {
+  const char* const data = line.data();
+  const size_t size = line.size();
+  if (size < 2 || data[0] == ' ') return 0;
+  size_t count = 0;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    // Sixteen bytes at a time; the last load ends at the line's end and
+    // overlaps the one before it, so no byte behind the line is read. Each
+    // block is first checked whole (a blank next to a comma, or one before
+    // the LF, or any CR or other LF sends the line to the general path even
+    // when it stands behind the last field taken), then its commas are taken.
+    if (data[size - 1] != '\n' || data[size - 2] == ' ') return 0;
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint32_t comma_before = 0;  // bit 0: the byte before the block is a comma
+    uint32_t blank_before = 0;  // bit 0: the byte before the block is a blank
+    for (size_t block = 0; block < size; block += 16) {
+      const size_t load = block + 16 <= size ? block : size - 16;
+      const unsigned shift = static_cast<unsigned>(block - load);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + load));
+      const auto bits = [&](__m128i of) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, of))) >> shift;
+      };
+      const uint32_t commas = bits(comma);
+      const uint32_t blanks = bits(blank);
+      uint32_t ends_of_line = bits(cr) | bits(lf);
+      if (block + 16 >= size) ends_of_line &= ~(uint32_t{1} << (size - 1 - block));
+      if (ends_of_line != 0) return 0;
+      if ((blanks & ((commas << 1) | comma_before | (commas >> 1))) != 0) return 0;
+      if ((commas & blank_before) != 0) return 0;
+      comma_before = (commas >> 15) & 1;
+      blank_before = (blanks >> 15) & 1;
+      for (uint32_t c = commas; c != 0; c &= c - 1) {
+        ends[count++] = static_cast<uint32_t>(block + static_cast<size_t>(std::countr_zero(c)));
+        if (count == limit) return count;
+      }
+    }
+    ends[count++] = static_cast<uint32_t>(size - 1);
+    return count;
+  }
+#endif
+  for (size_t word = 0; word < size; word += 8) {
+    for (uint64_t mask = SeparatorMask(data + word, size - word, ','); mask != 0;
+         mask &= mask - 1) {
+      const size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
+      const int step = PlainStep(data, size, at, limit, ends, count);
+      if (step != 0) return step > 0 ? count : 0;
+    }
+  }
+  return 0;  // no LF: the file's last line or a piece of a long one
+}
+
+// Where field `i` (0-origin) of a plain comma line begins.
+inline size_t PlainStart(const uint32_t* ends, size_t i) { return i == 0 ? 0 : ends[i - 1] + 1; }
+
+inline char* PutBytes(char* out, const char* from, size_t size) {
+  if (size == 0) return out;  // an empty view may have no data at all
+  std::memcpy(out, from, size);
+  return out + size;
+}
+
+// The rebuilt line of a plain comma line of `n` fields (ends as
+// PlainCommaFields gives them) without column `column`, fields 1 to `k`
+// kept, written with its CR LF into `out`.
+void PutPlainRebuilt(std::string_view line, const uint32_t* ends, size_t n, size_t k,
+                     size_t column, TextWriter& out) {
+  const char* const data = line.data();
+  const size_t end = ends[n - 1];
+  // Fields n+1 to k are empty: each adds only its comma, except the removed
+  // one, and except the first kept field when nothing stands before it.
+  size_t commas = k - n - (column > n && column <= k ? 1 : 0);
+  char* p = out.Room(end + commas + 2);
+  if (column > n) {
+    p = PutBytes(p, data, end);
+  } else if (column == 1) {
+    if (n >= 2) {
+      p = PutBytes(p, data + ends[0] + 1, end - ends[0] - 1);
+    } else if (commas > 0) {
+      --commas;
+    }
+  } else {
+    // The removed field goes with the comma before it.
+    const size_t cut = ends[column - 2];
+    p = PutBytes(p, data, cut);
+    p = PutBytes(p, data + ends[column - 1], end - ends[column - 1]);
+  }
+  for (; commas > 0; --commas) *p++ = ',';
+  *p++ = '\r';
+  *p++ = '\n';
+  out.Commit(p);
+}
+
+// The quoted line of a plain comma line of `n` fields (ends as
+// PlainCommaFields gives them): the line's bytes with `quote` around the
+// fields marked in `marked`, then, for fields n+1 to marked.size(), a comma
+// and, when marked, two quotes; written with its CR LF into `out` and given.
+std::string_view PutPlainQuoted(std::string_view line, const uint32_t* ends, size_t n,
+                                const std::vector<char>& marked, char quote, TextWriter& out) {
+  const char* const data = line.data();
+  char* const begin = out.Room(ends[n - 1] + 3 * marked.size() + 2);
+  char* p = begin;
+  size_t from = 0;  // bytes of the line not copied yet
+  for (size_t i = 0; i < n; ++i) {
+    if (!marked[i]) continue;
+    const size_t start = PlainStart(ends, i);
+    p = PutBytes(p, data + from, start - from);
+    *p++ = quote;
+    p = PutBytes(p, data + start, ends[i] - start);
+    *p++ = quote;
+    from = ends[i];
+  }
+  p = PutBytes(p, data + from, ends[n - 1] - from);
+  for (size_t i = n; i < marked.size(); ++i) {
+    *p++ = ',';
+    if (marked[i]) {
+      *p++ = quote;
+      *p++ = quote;
+    }
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  out.Commit(p);
+  return std::string_view(begin, static_cast<size_t>(p - begin));
 }
 
 std::string_view JoinText(int16_t mode) {
@@ -216,18 +374,17 @@ class ColumnSource {
     return true;
   }
 
-  // Steps to the next line, the first one included, split into its first K
-  // fields.
-  bool Next() {
+  // Steps to the next line, the first one included, without splitting it;
+  // Split then splits it into its first K fields.
+  bool NextLine(std::string_view& line) {
     if (pending_) {
       pending_ = false;
+      line = fields_.line();
       return true;
     }
-    std::string_view line;
-    if (!in_.Next(line)) return false;
-    fields_.Split(mode_, line, k_);
-    return true;
+    return in_.Next(line);
   }
+  void Split(std::string_view line) { fields_.Split(mode_, line, k_); }
 
   size_t k() const { return k_; }
   const LineFields& fields() const { return fields_; }
@@ -249,11 +406,22 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   TextWriter out;
   if (!out.Create(result)) return 0;
   LineBuilder rebuilt;
+  uint32_t ends[kMaxColumns];
+  const size_t k = in.k();
+  const size_t removed = static_cast<size_t>(column);
   int64_t count = 0;
-  while (!out.failed() && in.Next()) {
-    RebuildLine(in.fields(), in.k(), column, mode, rebuilt);
-    out.WriteRaw(rebuilt.Finish(kLineEnd));
+  std::string_view line;
+  while (!out.failed() && in.NextLine(line)) {
     ++count;
+    if (mode == 1 && k > 0) {
+      if (size_t n = PlainCommaFields(line, k, ends); n > 0) {
+        PutPlainRebuilt(line, ends, n, k, removed, out);
+        continue;
+      }
+    }
+    in.Split(line);
+    RebuildLine(in.fields(), k, column, mode, rebuilt);
+    out.WriteRaw(rebuilt.Finish(kLineEnd));
   }
   if (!out.Close() || in.failed()) return 0;
   return Saturate32(count);
@@ -277,9 +445,24 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   const size_t columns = selection.size();
   LineFields fields(columns);
   LineBuilder rebuilt;
+  std::vector<char> marked(columns);
+  for (size_t i = 0; i < columns; ++i) marked[i] = selection[i] == 'C' || selection[i] == 'c';
+  // Plain comma lines are written straight into the result's buffer while
+  // the quoted line fits its room.
+  const bool plain_lines =
+      mode == 1 && columns > 0 && kRecordMax + 3 * columns + 2 <= TextWriter::kRoomMax;
+  std::vector<uint32_t> ends(plain_lines ? columns : 0);
   int64_t count = 0;
   std::string_view line;
   while (!out.failed() && in.Next(line)) {
+    if (plain_lines) {
+      if (size_t n = PlainCommaFields(line, columns, ends.data()); n > 0) {
+        std::string_view built = PutPlainQuoted(line, ends.data(), n, marked, quote, out);
+        if (replace) new_source.writer().WriteRaw(built);
+        ++count;
+        continue;
+      }
+    }
     fields.Split(mode, line, columns);
     // Each column adds at most a comma, two quotation marks and a single
     // blank to the pieces of the line.
@@ -326,16 +509,37 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   TextWriter& clip_out = clipped.writer();
   const bool clipping = static_cast<size_t>(column) <= in.k();
   LineBuilder rebuilt;
+  uint32_t ends[kMaxColumns];
+  const size_t k = in.k();
+  const size_t removed = static_cast<size_t>(column);
   int64_t count = 0;
-  while (!lines_out.failed() && !clip_out.failed() && in.Next()) {
-    RebuildLine(in.fields(), in.k(), column, mode, rebuilt);
+  std::string_view line;
+  while (!lines_out.failed() && !clip_out.failed() && in.NextLine(line)) {
+    size_t n = mode == 1 && k > 0 ? PlainCommaFields(line, k, ends) : 0;
+    std::string_view value;
+    if (n > 0) {
+      if (removed <= n) {
+        const size_t from = PlainStart(ends, removed - 1);
+        value = line.substr(from, ends[removed - 1] - from);
+      }
+    } else {
+      in.Split(line);
+      if (clipping) value = in.fields().Get(removed).text;
+    }
     if (clipping) {
-      std::string_view value = in.fields().Get(static_cast<size_t>(column)).text;
-      if (!value.empty()) clip_out.WriteRaw(value);
-      clip_out.WriteRaw(kLineEnd);
+      // A field is at most a record long, so it always fits the room.
+      char* p = PutBytes(clip_out.Room(value.size() + 2), value.data(), value.size());
+      *p++ = '\r';
+      *p++ = '\n';
+      clip_out.Commit(p);
       ++count;
     }
-    lines_out.WriteRaw(rebuilt.Finish(kLineEnd));
+    if (n > 0) {
+      PutPlainRebuilt(line, ends, n, k, removed, lines_out);
+    } else {
+      RebuildLine(in.fields(), k, column, mode, rebuilt);
+      lines_out.WriteRaw(rebuilt.Finish(kLineEnd));
+    }
     ++count;
   }
   if (in.failed()) return 0;

@@ -23,6 +23,13 @@
 // adds no join text; when it is column 1, mode 1 drops the first byte of the
 // result (the comma before field 2), while modes 2 and 3 keep the join text
 // at the start of the line.
+//
+// The common comma line (a whole record ending in LF, with no CR, and no
+// blank at either end or next to a comma) needs no trimming: its fields are
+// the pieces between commas, so its rebuilt or quoted line is the line's own
+// bytes with one field and its comma left out, or with quotes put in, written
+// straight into the writer's buffer. Every other line takes the general
+// splitter; both give the same bytes.
 #pragma once
 
 #include <cstddef>

@@ -306,6 +306,12 @@ void TextWriter::WriteLines(std::string_view bytes) {
 
 void TextWriter::WriteRaw(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
 
+char* TextWriter::Room(size_t size) {
+  static_assert(kRoomMax <= kBufferSize);
+  if (used_ + size > kBufferSize) Flush();
+  return buffer_.get() + used_;
+}
+
 bool TextWriter::Close() {
   Flush();
   bool closed = file_.Close();

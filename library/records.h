@@ -103,6 +103,12 @@ class TextWriter {
   void WriteLines(std::string_view bytes);
   // Writes the bytes as they are.
   void WriteRaw(std::string_view bytes);
+  // Room for `size` bytes (at most kRoomMax) at the end of the buffer, to be
+  // filled in place and then taken with Commit; valid until the next call.
+  char* Room(size_t size);
+  // Takes the bytes filled in the room, up to (not including) `end`.
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+  static constexpr size_t kRoomMax = 64 * 1024;
   // Flushes and closes; false when any write or the close failed.
   bool Close();
   bool failed() const { return failed_; }

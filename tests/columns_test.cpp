@@ -603,5 +603,114 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
   }
 }
 
+// Comma lines that are mostly plain (no blank next to a comma or at the
+// ends, no CR) with one of the faults that must send a line down the general
+// path now and then: a blank next to a comma or at an end, a CR, a NUL, a
+// tab, an empty field, fewer or more fields than the first line, no LF at
+// the end of the file, and lines longer than a record, read as pieces.
+std::string GeneratePlainishFile(std::mt19937& rng, size_t first_fields) {
+  static const std::vector<std::string> texts = {"a",     "bc",       "0123",     "\x81\x40",
+                                                 "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t",
+                                                 ""};
+  static const std::vector<std::string> faults = {" ",  "  ", "\r", std::string(1, '\0'),
+                                                  "\t", ",",  ", ", " ,"};
+  std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
+  std::uniform_int_distribution<size_t> pick_fault(0, faults.size() - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<size_t> pieces(1, 3);
+  std::string file;
+  for (int line = 0; line < 300; ++line) {
+    size_t fields = first_fields;
+    if (line > 0 && percent(rng) < 30) fields = std::uniform_int_distribution<size_t>(1, 10)(rng);
+    std::string text;
+    for (size_t f = 0; f < fields; ++f) {
+      if (f > 0) text += ',';
+      for (size_t n = pieces(rng); n > 0; --n) text += texts[pick_text(rng)];
+    }
+    if (percent(rng) < 25) {
+      size_t at = std::uniform_int_distribution<size_t>(0, text.size())(rng);
+      text.insert(at, faults[pick_fault(rng)]);
+    }
+    if (percent(rng) < 2) text = std::string(1023 * 2 - 5, 'L') + "," + text;
+    file += text;
+    if (line < 299 || percent(rng) < 50) file += percent(rng) < 90 ? "\r\n" : "\n";
+  }
+  return file;
+}
+
+TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
+  std::mt19937 rng(7);
+  TempDir dir;
+  for (size_t first_fields : {1, 2, 3, 6, 8}) {
+    for (int round = 0; round < 3; ++round) {
+      std::string bytes = GeneratePlainishFile(rng, first_fields);
+      const std::string tag = std::to_string(first_fields) + "-" + std::to_string(round);
+      std::string source = dir.Write("src" + tag, bytes);
+      std::vector<std::string> lines = Reference::Lines(source);
+      size_t k = Reference::Count(1, lines[0]);
+      for (int16_t column = 1; column <= static_cast<int16_t>(k + 1); ++column) {
+        std::string shortened, clipped;
+        for (const std::string& line : lines)
+          shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
+        const std::string name = tag + "-" + std::to_string(column);
+        std::string result = dir / ("res" + name);
+        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+                  static_cast<int32_t>(lines.size()));
+        EXPECT_EQ(ReadFile(result), shortened) << tag << " column " << column;
+        std::string clip = dir / ("clip" + name);
+        std::string work = dir.Write("work" + name, bytes);
+        int32_t expected_count =
+            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1), expected_count);
+        EXPECT_EQ(ReadFile(work), shortened) << tag << " column " << column;
+        EXPECT_EQ(ReadFile(clip), clipped) << tag << " column " << column;
+      }
+      for (const char* selection : {"C", "#C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
+        std::string quoted;
+        for (const std::string& line : lines)
+          quoted += Reference::Quote(1, line, selection, '\'') + "\r\n";
+        std::string result = dir / ("quoted" + tag + selection);
+        std::string copy = dir.Write("copy" + tag + selection, bytes);
+        EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1),
+                  static_cast<int32_t>(lines.size()));
+        EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
+        EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
+      }
+    }
+  }
+}
+
+// A blank next to a comma, and a CR, at every offset of lines up to three
+// blocks of sixteen bytes long, so each falls on both sides of a block's
+// edge; the plain lines around them stay in the file.
+TEST(ColumnReference, BlankNextToCommaAtEveryOffset) {
+  std::string bytes = "a,b,c,d\r\n";
+  for (size_t offset = 0; offset < 50; ++offset) {
+    for (const char* fault : {" ,", ", ", "\r,", ",\r", ",,", " "}) {
+      bytes += std::string(offset, 'a') + fault + "b,c\r\n";
+      bytes += std::string(offset, 'a') + ",b" + fault + "c,d,e\r\n";
+    }
+    bytes += std::string(offset, 'a') + ",b,c,d,e\r\n";
+  }
+  TempDir dir;
+  std::string source = dir.Write("src", bytes);
+  std::vector<std::string> lines = Reference::Lines(source);
+  for (int16_t column : {1, 2, 4, 5}) {
+    std::string shortened;
+    for (const std::string& line : lines)
+      shortened += Reference::Rebuild(1, line, 4, column, nullptr) + "\r\n";
+    std::string result = dir / ("res" + std::to_string(column));
+    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+              static_cast<int32_t>(lines.size()));
+    EXPECT_EQ(ReadFile(result), shortened) << "column " << column;
+  }
+  std::string quoted;
+  for (const std::string& line : lines) quoted += Reference::Quote(1, line, "C#CC", '"') + "\r\n";
+  std::string result = dir / "quoted";
+  EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", 1, 2, 0),
+            static_cast<int32_t>(lines.size()));
+  EXPECT_EQ(ReadFile(result), quoted);
+}
+
 }  // namespace
 }  // namespace talvix
