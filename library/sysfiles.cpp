@@ -38,15 +38,6 @@ std::string DirectoryOf(const char* path) {
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = kNoHandle;
-  }
-  return *this;
-}
-
 long File::Read(char* buffer, size_t size) {
   if (fd_ == kNoHandle || Faulted()) return -1;
   ssize_t n;

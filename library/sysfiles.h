@@ -25,7 +25,14 @@ class File {
   File() = default;
   explicit File(Handle fd) : fd_(fd) {}
   File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = kNoHandle; }
-  File& operator=(File&& other) noexcept;
+  File& operator=(File&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.fd_;
+      other.fd_ = kNoHandle;
+    }
+    return *this;
+  }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File() { Close(); }

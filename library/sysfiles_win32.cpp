@@ -95,15 +95,6 @@ bool IdentityOf(const char* path, Identity& id) {
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = kNoHandle;
-  }
-  return *this;
-}
-
 long File::Read(char* buffer, size_t size) {
   if (fd_ == kNoHandle || Faulted()) return -1;
   DWORD want = size > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(size);
