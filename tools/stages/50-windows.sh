@@ -181,6 +181,9 @@ if [ ${#run_checks[@]} -gt 0 ]; then
     run_checks=()
   fi
   timeout 120 wineserver -w || true
+  # One server for all the checks, kept until the end of the stage, so that no
+  # check starts while a server of the one before is shutting down.
+  env "${locale_env[@]}" wineserver -p || true
 
   failed=0
   for arch in "${run_checks[@]}"; do
@@ -190,9 +193,16 @@ if [ ${#run_checks[@]} -gt 0 ]; then
     # The DLL as callers bind and call it; then the file layer on its own.
     for program in talvixf_check sysfiles_check; do
       log=$root/build/windows/$arch/$program.log
-      rc=0
-      (cd "$bin" && env "${locale_env[@]}" timeout 300 "$loader" "$program.exe") >"$log.raw" 2>&1 ||
-        rc=$?
+      # A check whose connection to the Wine server broke never ran: it runs
+      # once more.
+      for attempt in 1 2; do
+        rc=0
+        (cd "$bin" && env "${locale_env[@]}" timeout 300 "$loader" "$program.exe") >"$log.raw" 2>&1 ||
+          rc=$?
+        grep -aq '^wine client error' "$log.raw" || break
+        echo "note: the Wine server went away during $program ($arch), attempt $attempt" >&2
+        sleep 2
+      done
       # The console of Windows ends its lines with CR LF.
       tr -d '\r' <"$log.raw" >"$log"
       rm -f "$log.raw"
