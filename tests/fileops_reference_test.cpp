@@ -17,7 +17,10 @@
 namespace talvix {
 namespace {
 
+using testing::Generated;
 using testing::GeneratedFile;
+using testing::GeneratedFiles;
+using testing::GeneratedName;
 using testing::ReferenceRecords;
 using testing::ReadFile;
 using testing::SameBytes;
@@ -26,11 +29,6 @@ using testing::Stored;
 using testing::TempDir;
 
 int16_t Clip16(size_t n) { return static_cast<int16_t>(std::min<size_t>(n, 32767)); }
-
-struct Generated {
-  uint64_t seed;
-  Shape shape;
-};
 
 class FileOpsReference : public ::testing::TestWithParam<Generated> {
  protected:
@@ -208,21 +206,8 @@ TEST_P(FileOpsReference, ScopeFiles) {
   }
 }
 
-std::vector<Generated> Files() {
-  std::vector<Generated> files;
-  for (uint64_t seed = 11; seed <= 14; ++seed) {
-    files.push_back({seed, Shape::kCsv});
-    files.push_back({seed, Shape::kUnix});
-    files.push_back({seed, Shape::kRough});
-  }
-  return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(Generated, FileOpsReference, ::testing::ValuesIn(Files()),
-                         [](const auto& info) {
-                           return ShapeName(info.param.shape) +
-                                  std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(Generated, FileOpsReference, ::testing::ValuesIn(GeneratedFiles(11, 14)),
+                         GeneratedName);
 
 }  // namespace
 }  // namespace talvix

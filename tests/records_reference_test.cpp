@@ -18,7 +18,10 @@
 namespace talvix {
 namespace {
 
+using testing::Generated;
 using testing::GeneratedFile;
+using testing::GeneratedFiles;
+using testing::GeneratedName;
 using testing::ReferenceRecords;
 using testing::ReadFile;
 using testing::SameBytes;
@@ -26,14 +29,6 @@ using testing::Shape;
 using testing::Stored;
 using testing::TempDir;
 
-struct Generated {
-  uint64_t seed;
-  Shape shape;
-};
-
-std::string Name(const ::testing::TestParamInfo<Generated>& info) {
-  return ShapeName(info.param.shape) + std::to_string(info.param.seed);
-}
 
 class ReaderReference : public ::testing::TestWithParam<Generated> {
  protected:
@@ -143,17 +138,8 @@ TEST_P(ReaderReference, WriteRecordStoresWhatWriteStores) {
   EXPECT_TRUE(SameBytes(ReadFile(copy), stored));
 }
 
-std::vector<Generated> Files() {
-  std::vector<Generated> files;
-  for (uint64_t seed = 1; seed <= 6; ++seed) {
-    files.push_back({seed, Shape::kCsv});
-    files.push_back({seed, Shape::kUnix});
-    files.push_back({seed, Shape::kRough});
-  }
-  return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(Generated, ReaderReference, ::testing::ValuesIn(Files()), Name);
+INSTANTIATE_TEST_SUITE_P(Generated, ReaderReference, ::testing::ValuesIn(GeneratedFiles(1, 6)),
+                         GeneratedName);
 
 }  // namespace
 }  // namespace talvix

@@ -30,6 +30,25 @@ inline std::string ShapeName(Shape shape) {
   return shape == Shape::kCsv ? "Csv" : shape == Shape::kUnix ? "Unix" : "Rough";
 }
 
+// One generated file of a parametrised test: its seed and its shape.
+struct Generated {
+  uint64_t seed;
+  Shape shape;
+};
+
+// Files of every shape for the seeds `first` to `last`.
+inline std::vector<Generated> GeneratedFiles(uint64_t first, uint64_t last) {
+  std::vector<Generated> files;
+  for (uint64_t seed = first; seed <= last; ++seed)
+    for (Shape shape : {Shape::kCsv, Shape::kUnix, Shape::kRough}) files.push_back({seed, shape});
+  return files;
+}
+
+// The test name of a generated file: its shape and seed.
+inline std::string GeneratedName(const ::testing::TestParamInfo<Generated>& info) {
+  return ShapeName(info.param.shape) + std::to_string(info.param.seed);
+}
+
 inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
   std::mt19937_64 random(seed);
   auto below = [&](uint64_t n) { return static_cast<size_t>(random() % n); };
