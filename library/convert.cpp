@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#endif
 
 #include "records.h"
 #include "sysfiles.h"
@@ -345,6 +348,283 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
 #endif
 }
 
+// ---- Whole lines, sixteen bytes at a time ------------------------------------
+//
+// A file converts line by line. Where the processor has SSSE3 and POPCNT
+// (checked when the conversion starts), the lines as they stand in the file
+// are converted sixteen bytes at a time, line ends included: kana prefixes
+// are added or dropped, and line ends rewritten, by byte shuffles. The walk
+// stops in front of a line whose conversion is not plain: one holding a lone
+// CR, a lead byte at its end, or (from EUC) any byte outside the plain
+// characters. Such a line takes the way of a single record.
+
+// Converts the whole lines at `in` (`n` bytes, the last one an LF; no NUL,
+// none longer than a record) into `out`, which has room for 2 * n + 32 bytes.
+// Returns the bytes taken, up to the start of the first line it cannot take,
+// and sets `produced` to the bytes written for the lines taken.
+using LinesConverter = size_t (*)(const Byte* in, size_t n, Byte* out, size_t& produced);
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define TALVIX_LINE_BLOCKS 1
+#define TALVIX_BLOCKS __attribute__((target("ssse3,popcnt")))
+
+// Shuffles for eight bytes: each byte flagged in the mask left out, or
+// doubled with its first copy a marker (0x80, which the shuffle makes 0).
+// Places behind the bytes hold 0x80 too.
+struct HalfShuffles {
+  alignas(16) Byte index[256][16];
+};
+
+constexpr HalfShuffles MakeShuffles(bool doubled) {
+  HalfShuffles t{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    unsigned k = 0;
+    for (unsigned j = 0; j < 8; ++j) {
+      const bool flag = ((mask >> j) & 1) != 0;
+      if (flag && !doubled) continue;
+      if (flag) t.index[mask][k++] = 0x80;
+      t.index[mask][k++] = static_cast<Byte>(j);
+    }
+    while (k < 16) t.index[mask][k++] = 0x80;
+  }
+  return t;
+}
+constexpr HalfShuffles kDropping = MakeShuffles(false);
+constexpr HalfShuffles kDoubling = MakeShuffles(true);
+
+TALVIX_BLOCKS inline unsigned Bits(__m128i flags) {
+  return static_cast<unsigned>(_mm_movemask_epi8(flags));
+}
+TALVIX_BLOCKS inline __m128i Is(__m128i v, Byte b) {
+  return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)));
+}
+TALVIX_BLOCKS inline __m128i Within(__m128i v, Byte lo, Byte hi) {
+  const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
+  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(hi - lo))), offset);
+}
+TALVIX_BLOCKS inline __m128i AtLeast(__m128i v, Byte lo) {
+  return _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(lo))), v);
+}
+TALVIX_BLOCKS inline __m128i Spread(unsigned mask) {
+  const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+  __m128i x = _mm_set_epi64x(static_cast<long long>(((mask >> 8) & 0xFF) * 0x0101010101010101ULL),
+                             static_cast<long long>((mask & 0xFF) * 0x0101010101010101ULL));
+  return _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
+}
+TALVIX_BLOCKS inline size_t Count(unsigned mask) { return static_cast<size_t>(__builtin_popcount(mask)); }
+
+// The leads among the runs of `lead_range` bits: the even places of each run,
+// counted from its start; the byte after each lead is its trail.
+inline unsigned PairLeads(unsigned lead_range) {
+  const unsigned starts = lead_range & ~(lead_range << 1);
+  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x5555u));
+  return (even_runs & 0x5555u) | (lead_range & ~even_runs & 0xAAAAu);
+}
+
+// The sixteen bytes at `in`, of which `n` are the text's; the rest read as 0.
+TALVIX_BLOCKS inline __m128i LoadUpTo(const Byte* in, size_t n) {
+  if (n >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  alignas(16) Byte bytes[16] = {};
+  if (n > 0) std::memcpy(bytes, in, n);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// `twice` with the places of `drop` taken out, the places above each moving
+// down by one.
+inline unsigned Squeeze(unsigned twice, unsigned drop) {
+  while (drop != 0) {
+    const unsigned place = 31u - static_cast<unsigned>(std::countl_zero(drop));
+    const unsigned below = (1u << place) - 1;
+    twice = (twice & below) | ((twice >> 1) & ~below);
+    drop &= below;
+  }
+  return twice;
+}
+
+// The eight bytes of `v` from `offset` on, those of `drop` left out, then
+// those of `twice` (places after the dropping) doubled behind `marker`.
+TALVIX_BLOCKS inline __m128i ShuffleHalf(__m128i v, int offset, unsigned drop, unsigned twice,
+                                         Byte marker) {
+  const __m128i pick = _mm_load_si128(reinterpret_cast<const __m128i*>(kDropping.index[drop]));
+  const __m128i kept = _mm_shuffle_epi8(v, _mm_add_epi8(pick, _mm_set1_epi8(static_cast<char>(offset))));
+  const __m128i spread = _mm_load_si128(reinterpret_cast<const __m128i*>(kDoubling.index[twice]));
+  const __m128i marks = _mm_and_si128(Is(spread, 0x80), _mm_set1_epi8(static_cast<char>(marker)));
+  return _mm_or_si128(_mm_shuffle_epi8(kept, spread), marks);
+}
+
+// Writes the first `count` bytes of `v` at `out`, leaving out the bytes of
+// `drop` and doubling those of `twice` behind `marker`. Returns the bytes
+// written; up to 32 bytes behind `out` may be overwritten.
+TALVIX_BLOCKS inline size_t StoreBlock(__m128i v, unsigned drop, unsigned twice, size_t count,
+                                       Byte marker, Byte* out) {
+  const unsigned valid = (1u << count) - 1;
+  drop &= valid;
+  twice &= valid;
+  const unsigned drop_low = drop & 0xFF;
+  const unsigned twice_low = twice & 0xFF;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   ShuffleHalf(v, 0, drop_low, Squeeze(twice_low, drop_low), marker));
+  if (count > 8) {
+    const size_t first = 8 - Count(drop_low) + Count(twice_low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first),
+                     ShuffleHalf(v, 8, drop >> 8, Squeeze(twice >> 8, drop >> 8), marker));
+  }
+  return count - Count(drop) + Count(twice);
+}
+
+// The start of the line after the last LF of `lf` in the block at `i`, and
+// the bytes written for the block up to it.
+struct LineMark {
+  size_t in;
+  size_t out;
+};
+inline LineMark AfterLastLf(unsigned lf, size_t i, size_t o, unsigned drop, unsigned twice) {
+  const unsigned place = 31u - static_cast<unsigned>(std::countl_zero(lf));
+  const unsigned upto = (2u << place) - 1;
+  return {i + place + 1, o + place + 1 - Count(drop & upto) + Count(twice & upto)};
+}
+
+// Shift-JIS lines as they stand in a DOS file (CR LF or LF) to EUC text, each
+// line followed by LF.
+TALVIX_BLOCKS size_t ShiftJisLines(const Byte* in, size_t n, Byte* out, size_t& produced) {
+  size_t i = 0;
+  size_t o = 0;
+  LineMark line{0, 0};
+  unsigned carry = 0;  // the first byte is the trail of a lead in the block before
+  __m128i v = LoadUpTo(in, n);
+  while (i < n) {
+    const size_t count = n - i < 16 ? n - i : 16;
+    const __m128i following = LoadUpTo(in + i + 16, n - i > 16 ? n - i - 16 : 0);
+    const __m128i cr = Is(v, '\r');
+    const __m128i lf = Is(v, '\n');
+    const unsigned high = Bits(v);
+    const unsigned lf_bits = Bits(lf);
+    const unsigned cr_bits = Bits(cr);
+    unsigned leads = 0;
+    if ((high | lf_bits | cr_bits | carry) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);
+      o += count;
+    } else {
+      const __m128i next = _mm_alignr_epi8(following, v, 1);  // the byte after each
+      leads = PairLeads(Bits(_mm_or_si128(Within(v, 0x81, 0x9F), Within(v, 0xE0, 0xEF))) & ~carry);
+      const unsigned trails = ((leads << 1) | carry) & 0xFFFFu;
+      // A second byte outside 0x40-0xFC is left to the walk of one record: a
+      // lead at the end of a line, and 0xFE, which converts to a NUL that
+      // would end the line's text, are among them. So is a lone CR.
+      const unsigned odd = (trails & ~Bits(Within(v, 0x40, 0xFC))) |
+                           (cr_bits & ~Bits(Is(next, '\n')) & ~trails);
+      if ((odd & ((1u << count) - 1)) != 0) break;
+      // Pairs: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else
+      // b + 0x60; e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 from 0xE0 on, one
+      // less when the trail is below 0x9F.
+      const __m128i b = _mm_sub_epi8(v, _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)));
+      const __m128i e2 = _mm_sub_epi8(_mm_add_epi8(b, _mm_set1_epi8(0x60)),
+                                      _mm_and_si128(AtLeast(b, 0x9F), _mm_set1_epi8(0x5E)));
+      const __m128i e1 = _mm_add_epi8(
+          _mm_sub_epi8(_mm_sub_epi8(_mm_add_epi8(v, v), _mm_set1_epi8(0x61)),
+                       _mm_and_si128(AtLeast(v, 0xE0), _mm_set1_epi8(static_cast<char>(0x80)))),
+          _mm_and_si128(AtLeast(next, 0x9F), _mm_set1_epi8(1)));
+      const __m128i lead_mask = Spread(leads);
+      const __m128i trail_mask = Spread(trails);
+      __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
+      result = _mm_or_si128(result, _mm_and_si128(lead_mask, e1));
+      result = _mm_or_si128(result, _mm_and_si128(trail_mask, e2));
+      // A CR LF pair becomes LF; half-width katakana gets 0x8E in front.
+      const unsigned drop = cr_bits & ~trails;
+      const unsigned twice = Bits(Within(v, 0xA1, 0xDF)) & ~trails;
+      const unsigned ends = lf_bits & ~trails & ((1u << count) - 1);
+      if (ends != 0) line = AfterLastLf(ends, i, o, drop, twice);
+      o += StoreBlock(result, drop, twice, count, 0x8E, out + o);
+    }
+    carry = (leads >> 15) & 1;
+    i += count;
+    v = following;
+  }
+  produced = line.out;
+  return line.in;
+}
+
+// EUC lines as they stand in a UNIX file (LF or CR LF) to Shift-JIS text,
+// each line followed by CR LF. Taken are lines of bytes 0x00-0x7E, EUC pairs
+// of bytes 0xA1-0xFE and half-width katakana (0x8E, then 0xA1-0xDF).
+TALVIX_BLOCKS size_t EucLines(const Byte* in, size_t n, Byte* out, size_t& produced) {
+  size_t i = 0;
+  size_t o = 0;
+  LineMark line{0, 0};
+  unsigned carry = 0;       // the first byte is the trail of a lead in the block before
+  unsigned carry_kana = 0;  // and that lead is a kana prefix
+  __m128i before = _mm_setzero_si128();
+  __m128i v = LoadUpTo(in, n);
+  while (i < n) {
+    const size_t count = n - i < 16 ? n - i : 16;
+    const __m128i following = LoadUpTo(in + i + 16, n - i > 16 ? n - i - 16 : 0);
+    const __m128i cr = Is(v, '\r');
+    const __m128i lf = Is(v, '\n');
+    const unsigned high = Bits(v);
+    const unsigned lf_bits = Bits(lf);
+    const unsigned cr_bits = Bits(cr);
+    unsigned leads = 0;
+    unsigned prefixes = 0;
+    if ((high | lf_bits | cr_bits | carry) == 0) {
+      if (Bits(Is(v, 0x7F)) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);
+      o += count;
+    } else {
+      const __m128i next = _mm_alignr_epi8(following, v, 1);  // the byte after each
+      const __m128i prev = _mm_alignr_epi8(v, before, 15);    // the byte before each
+      leads = PairLeads(high & ~carry);
+      prefixes = leads & Bits(Is(v, 0x8E));
+      const unsigned trails = ((leads << 1) | carry) & 0xFFFFu;
+      const unsigned kana = ((prefixes << 1) | carry_kana) & 0xFFFFu;
+      const unsigned odd = (high & ~Bits(Within(v, 0xA1, 0xFE)) & ~prefixes) |
+                           (kana & ~Bits(Within(v, 0xA1, 0xDF))) | (leads & ~Bits(next)) |
+                           Bits(Is(v, 0x7F)) | (cr_bits & ~Bits(Is(next, '\n')));
+      if ((odd & ((1u << count) - 1)) != 0) break;
+      // Pairs: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus
+      // 0x70; b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd, one
+      // less below 0x80.
+      const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(0x7F));
+      const __m128i half = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
+      const __m128i s1 = _mm_add_epi8(_mm_add_epi8(half, _mm_set1_epi8(0x70)),
+                                      _mm_and_si128(_mm_cmpgt_epi8(half, _mm_set1_epi8(0x2F)),
+                                                    _mm_set1_epi8(0x40)));
+      const __m128i lead_even = _mm_and_si128(_mm_sub_epi8(prev, _mm_set1_epi8(0x7F)), _mm_set1_epi8(1));
+      __m128i s2 = _mm_add_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x60)),
+                                _mm_and_si128(Is(lead_even, 1), _mm_set1_epi8(0x5E)));
+      s2 = _mm_add_epi8(s2, _mm_cmpgt_epi8(s2, _mm_set1_epi8(-1)));
+      const __m128i lead_mask = Spread(leads & ~prefixes);
+      const __m128i trail_mask = Spread(trails & ~kana);
+      __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
+      result = _mm_or_si128(result, _mm_and_si128(lead_mask, s1));
+      result = _mm_or_si128(result, _mm_and_si128(trail_mask, s2));
+      // The kana prefix goes; an LF without CR before it gets one.
+      const unsigned twice = lf_bits & ~Bits(Is(prev, '\r'));
+      const unsigned ends = lf_bits & ((1u << count) - 1);
+      if (ends != 0) line = AfterLastLf(ends, i, o, prefixes, twice);
+      o += StoreBlock(result, prefixes, twice, count, '\r', out + o);
+    }
+    carry = (leads >> 15) & 1;
+    carry_kana = (prefixes >> 15) & 1;
+    i += count;
+    before = v;
+    v = following;
+  }
+  produced = line.out;
+  return line.in;
+}
+#endif
+
+LinesConverter LineBlocks(bool to_dos) {
+#if defined(TALVIX_LINE_BLOCKS)
+  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) {
+    return to_dos ? EucLines : ShiftJisLines;
+  }
+#else
+  (void)to_dos;
+#endif
+  return nullptr;
+}
+
 // ---- EBCDIC to ASCII ------------------------------------------------------
 //
 // The printable part is the international EBCDIC code page 500, with two
@@ -383,6 +663,8 @@ constexpr size_t kBlock = 1 << 20;
 // conversion, its line feeds doubled again when written as CR LF, and a line
 // end.
 constexpr size_t kLineRoom = 4 * (kRecordMax + 1) + 2;
+// What the converters in blocks may write beyond their result.
+constexpr size_t kBlockSlack = 64;
 
 // A record's text up to its first CR or LF. Records are cut at a NUL by the
 // reader already and hold an LF only as their last byte.
@@ -417,6 +699,21 @@ size_t ExpandLineFeeds(char* p, size_t n) {
     if (p[from] == '\n') p[--to] = '\r';
   }
   return n + feeds;
+}
+
+// Converts the text of one line and writes it at `p` with its line end: CR LF
+// going to DOS form, LF going to UNIX form. Returns the bytes written, at
+// most twice the text's length plus two.
+size_t ConvertLine(std::string_view line, bool to_dos, char* p) {
+  if (to_dos) {
+    size_t length = ExpandLineFeeds(p, StringLength(p, EucToShiftJis(line, p)));
+    p[length] = '\r';
+    p[length + 1] = '\n';
+    return length + 2;
+  }
+  size_t length = StringLength(p, ShiftJisToEuc(line, p));
+  p[length] = '\n';
+  return length + 1;
 }
 
 }  // namespace
@@ -552,10 +849,12 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // Direction 1: each line of the UNIX file, cut at its first CR or LF, is
 // converted from EUC and written with CR LF. Any other direction: each line
 // of the DOS file, cut likewise, is converted from Shift-JIS; the lines are
-// joined by LF, with none after the last. One streaming pass either way: the
-// line feed before a line is written when that line arrives, so no scratch
-// file is needed and a line beginning with 0x01 arrives whole. Lines are
-// pieces of at most 1023 bytes as the record model reads them.
+// joined by LF, with none after the last. One streaming pass either way, and
+// no scratch file: every converted line is followed by its LF, and the LF
+// behind the last one is never written, so a line beginning with 0x01 arrives
+// whole. Lines are pieces of at most 1023 bytes as the record model reads
+// them. Whole lines are taken from the reader in bulk and converted in
+// blocks where they can be; a line that cannot goes the way of one record.
 int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   if (sys::SameFile(source, result)) return 0;
   TextReader in;
@@ -563,32 +862,51 @@ int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   TextWriter out;
   if (!out.Create(result)) return 0;
   const bool to_dos = direction == 1;
+  const LinesConverter blocks = LineBlocks(to_dos);
   std::unique_ptr<char[]> block(new char[kBlock]);
+  char* const area = block.get();
   size_t used = 0;
+  // Writes what is gathered if `need` more bytes might not fit; going to
+  // UNIX form, the LF behind the last line is kept back.
+  auto room = [&](size_t need) {
+    if (used + need <= kBlock) return true;
+    const size_t held = !to_dos && used > 0 ? 1 : 0;
+    out.WriteRaw(std::string_view(area, used - held));
+    if (held != 0) area[0] = '\n';
+    used = held;
+    return !out.failed();
+  };
   int64_t lines = 0;
-  std::string_view record;
-  while (in.Next(record)) {
-    if (used > kBlock - kLineRoom) {
-      out.WriteRaw(std::string_view(block.get(), used));
-      used = 0;
-      if (out.failed()) break;
+  for (;;) {
+    size_t records = 0;
+    bool as_stored = false;
+    const std::string_view bytes = blocks ? in.TakeLines(SIZE_MAX, records, as_stored) : std::string_view();
+    if (records > 0) {
+      if (!room(2 * bytes.size() + kBlockSlack)) break;
+      const Byte* raw = reinterpret_cast<const Byte*>(bytes.data());
+      size_t at = 0;
+      for (;;) {
+        size_t produced = 0;
+        at += blocks(raw + at, bytes.size() - at, reinterpret_cast<Byte*>(area + used), produced);
+        used += produced;
+        if (at == bytes.size()) break;
+        const char* line = bytes.data() + at;
+        const size_t length =
+            static_cast<size_t>(static_cast<const char*>(std::memchr(line, '\n', bytes.size() - at)) - line) + 1;
+        used += ConvertLine(LineText(std::string_view(line, length)), to_dos, area + used);
+        at += length;
+      }
+      lines += static_cast<int64_t>(records);
+      continue;
     }
-    std::string_view line = LineText(record);
-    char* p = block.get() + used;
-    if (to_dos) {
-      size_t length = StringLength(p, EucToShiftJis(line, p));
-      length = ExpandLineFeeds(p, length);
-      p[length] = '\r';
-      p[length + 1] = '\n';
-      used += length + 2;
-    } else {
-      size_t feed = 0;
-      if (lines > 0) p[feed++] = '\n';
-      used += feed + StringLength(p + feed, ShiftJisToEuc(line, p + feed));
-    }
+    std::string_view record;
+    if (!in.Next(record)) break;
+    if (!room(kLineRoom)) break;
+    used += ConvertLine(LineText(record), to_dos, area + used);
     ++lines;
   }
-  if (used > 0) out.WriteRaw(std::string_view(block.get(), used));
+  if (!to_dos && used > 0) --used;
+  if (used > 0) out.WriteRaw(std::string_view(area, used));
   bool written = out.Close();
   if (!written || in.failed()) return 0;
   return Saturate16(lines);
