@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "records.h"
@@ -348,68 +348,115 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
 #endif
 }
 
-// ---- Whole lines, sixteen bytes at a time ------------------------------------
+// ---- Whole lines, thirty-two bytes at a time --------------------------------
 //
-// A file converts line by line. Where the processor has SSSE3 and POPCNT
+// A file converts line by line. Where the processor has AVX2 and POPCNT
 // (checked when the conversion starts), the lines as they stand in the file
-// are converted sixteen bytes at a time, line ends included: kana prefixes
-// are added or dropped, and line ends rewritten, by byte shuffles. The walk
-// stops in front of a line whose conversion is not plain: one holding a lone
-// CR, a lead byte at its end, or (from EUC) any byte outside the plain
-// characters. Such a line takes the way of a single record.
+// are converted thirty-two bytes at a time, line ends included: kana
+// prefixes are added or dropped, and line ends rewritten, by byte shuffles.
+// The walk stops in front of a line whose conversion is not plain: one
+// holding a lone CR, a lead byte at its end, or (from EUC) any byte outside
+// the plain characters. Such a line takes the way of a single record.
 
 // Converts the whole lines at `in` (`n` bytes, the last one an LF; no NUL,
-// none longer than a record) into `out`, which has room for 2 * n + 32 bytes.
-// Returns the bytes taken, up to the start of the first line it cannot take,
-// and sets `produced` to the bytes written for the lines taken.
+// none longer than a record) into `out`, which has room for 2 * n +
+// kBlockSlack bytes. Returns the bytes taken, up to the start of the first
+// line it cannot take, and sets `produced` to the bytes written for them.
 using LinesConverter = size_t (*)(const Byte* in, size_t n, Byte* out, size_t& produced);
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #define TALVIX_LINE_BLOCKS 1
-#define TALVIX_BLOCKS __attribute__((target("ssse3,popcnt")))
+#define TALVIX_BLOCKS __attribute__((target("avx2,popcnt")))
 
-// Shuffles for eight bytes: each byte flagged in the mask left out, or
-// doubled with its first copy a marker (0x80, which the shuffle makes 0).
-// Places behind the bytes hold 0x80 too.
-struct HalfShuffles {
-  alignas(16) Byte index[256][16];
+// Shuffles for eight bytes in which each byte is kept, doubled or left out:
+// the shuffle of the eight bytes' choices is at the index whose base-3
+// digits are the choices (0 keeps, 1 doubles, 2 leaves out; the first byte
+// is the lowest digit). The first copy of a doubled byte is a marker, 0x80,
+// which the shuffle makes 0. Places behind the bytes hold 0x80 too.
+constexpr unsigned kChoices = 6561;  // 3 to the 8th
+struct EightShuffles {
+  alignas(16) Byte index[kChoices][16];
+  uint16_t digit[256];  // the base-3 number with digits 1 at the bits of a byte
 };
 
-constexpr HalfShuffles MakeShuffles(bool doubled) {
-  HalfShuffles t{};
-  for (unsigned mask = 0; mask < 256; ++mask) {
+constexpr EightShuffles MakeShuffles() {
+  EightShuffles t{};
+  for (unsigned choices = 0; choices < kChoices; ++choices) {
     unsigned k = 0;
-    for (unsigned j = 0; j < 8; ++j) {
-      const bool flag = ((mask >> j) & 1) != 0;
-      if (flag && !doubled) continue;
-      if (flag) t.index[mask][k++] = 0x80;
-      t.index[mask][k++] = static_cast<Byte>(j);
+    unsigned rest = choices;
+    for (unsigned j = 0; j < 8; ++j, rest /= 3) {
+      if (rest % 3 == 2) continue;
+      if (rest % 3 == 1) t.index[choices][k++] = 0x80;
+      t.index[choices][k++] = static_cast<Byte>(j);
     }
-    while (k < 16) t.index[mask][k++] = 0x80;
+    while (k < 16) t.index[choices][k++] = 0x80;
+  }
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    unsigned number = 0;
+    for (unsigned j = 8; j-- > 0;) number = number * 3 + ((bits >> j) & 1);
+    t.digit[bits] = static_cast<uint16_t>(number);
   }
   return t;
 }
-constexpr HalfShuffles kDropping = MakeShuffles(false);
-constexpr HalfShuffles kDoubling = MakeShuffles(true);
+constexpr EightShuffles kShuffles = MakeShuffles();
 
-TALVIX_BLOCKS inline unsigned Bits(__m128i flags) {
-  return static_cast<unsigned>(_mm_movemask_epi8(flags));
+// Every byte value, 32 times: vector constants are loaded from here.
+struct Splats {
+  alignas(32) Byte bytes[256][32];
+};
+constexpr Splats MakeSplats() {
+  Splats t{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (Byte& x : t.bytes[b]) x = static_cast<Byte>(b);
+  return t;
 }
-TALVIX_BLOCKS inline __m128i Is(__m128i v, Byte b) {
-  return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)));
+constexpr Splats kSplats = MakeSplats();
+
+TALVIX_BLOCKS inline unsigned Bits(__m256i flags) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(flags));
 }
-TALVIX_BLOCKS inline __m128i Within(__m128i v, Byte lo, Byte hi) {
-  const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo)));
-  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(hi - lo))), offset);
+// Reads a table through a pointer the compiler cannot see through: each
+// vector constant is then one load, where the compiler would otherwise build
+// it anew in every round of a loop.
+template <class Table>
+inline const Table* Opaque(const Table& table) {
+  const Table* p = &table;
+  asm("" : "+r"(p));
+  return p;
 }
-TALVIX_BLOCKS inline __m128i AtLeast(__m128i v, Byte lo) {
-  return _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(lo))), v);
+TALVIX_BLOCKS inline __m256i Set(Byte b) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(Opaque(kSplats)->bytes[b]));
 }
-TALVIX_BLOCKS inline __m128i Spread(unsigned mask) {
-  const __m128i bits = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
-  __m128i x = _mm_set_epi64x(static_cast<long long>(((mask >> 8) & 0xFF) * 0x0101010101010101ULL),
-                             static_cast<long long>((mask & 0xFF) * 0x0101010101010101ULL));
-  return _mm_cmpeq_epi8(_mm_and_si128(x, bits), bits);
+TALVIX_BLOCKS inline __m256i Is(__m256i v, Byte b) { return _mm256_cmpeq_epi8(v, Set(b)); }
+TALVIX_BLOCKS inline unsigned Within(__m256i v, Byte lo, Byte hi) {
+  const __m256i offset = _mm256_sub_epi8(v, Set(lo));
+  return Bits(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, Set(static_cast<Byte>(hi - lo))), offset));
+}
+TALVIX_BLOCKS inline __m256i AtLeast(__m256i v, Byte lo) {
+  return _mm256_cmpeq_epi8(_mm256_max_epu8(v, Set(lo)), v);
+}
+// A byte mask from the 32 bits of `mask`: each byte of the mask copied to
+// eight places, each place keeping its own bit.
+struct SpreadPattern {
+  alignas(32) Byte copies[32];
+  alignas(32) Byte bits[32];
+};
+constexpr SpreadPattern MakeSpreadPattern() {
+  SpreadPattern t{};
+  for (unsigned j = 0; j < 32; ++j) {
+    t.copies[j] = static_cast<Byte>(j / 8);
+    t.bits[j] = static_cast<Byte>(1u << (j % 8));
+  }
+  return t;
+}
+constexpr SpreadPattern kSpread = MakeSpreadPattern();
+
+TALVIX_BLOCKS inline __m256i Spread(unsigned mask) {
+  const SpreadPattern* pattern = Opaque(kSpread);
+  const __m256i copies = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)),
+                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(pattern->copies)));
+  const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(pattern->bits));
+  return _mm256_cmpeq_epi8(_mm256_and_si256(copies, bits), bits);
 }
 TALVIX_BLOCKS inline size_t Count(unsigned mask) { return static_cast<size_t>(__builtin_popcount(mask)); }
 
@@ -417,70 +464,73 @@ TALVIX_BLOCKS inline size_t Count(unsigned mask) { return static_cast<size_t>(__
 // counted from its start; the byte after each lead is its trail.
 inline unsigned PairLeads(unsigned lead_range) {
   const unsigned starts = lead_range & ~(lead_range << 1);
-  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x5555u));
-  return (even_runs & 0x5555u) | (lead_range & ~even_runs & 0xAAAAu);
+  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x55555555u));
+  return (even_runs & 0x55555555u) | (lead_range & ~even_runs & 0xAAAAAAAAu);
 }
 
-// The sixteen bytes at `in`, of which `n` are the text's; the rest read as 0.
-TALVIX_BLOCKS inline __m128i LoadUpTo(const Byte* in, size_t n) {
-  if (n >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  alignas(16) Byte bytes[16] = {};
-  if (n > 0) std::memcpy(bytes, in, n);
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-
-// `twice` with the places of `drop` taken out, the places above each moving
-// down by one.
-inline unsigned Squeeze(unsigned twice, unsigned drop) {
-  while (drop != 0) {
-    const unsigned place = 31u - static_cast<unsigned>(std::countl_zero(drop));
-    const unsigned below = (1u << place) - 1;
-    twice = (twice & below) | ((twice >> 1) & ~below);
-    drop &= below;
+// The 32 bytes at in[i], with the byte before each and the byte after each.
+// Bytes outside the text read as 0.
+struct Window {
+  __m256i before;
+  __m256i bytes;
+  __m256i after;
+};
+TALVIX_BLOCKS inline Window Load(const Byte* in, size_t n, size_t i) {
+  if (i > 0 && n - i >= 33) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i - 1)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 1))};
   }
-  return twice;
+  Byte bytes[72] = {};
+  if (i > 0) bytes[0] = in[i - 1];
+  std::memcpy(bytes + 1, in + i, n - i < 33 ? n - i : 33);
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 1)),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 2))};
 }
 
-// The eight bytes of `v` from `offset` on, those of `drop` left out, then
-// those of `twice` (places after the dropping) doubled behind `marker`.
-TALVIX_BLOCKS inline __m128i ShuffleHalf(__m128i v, int offset, unsigned drop, unsigned twice,
-                                         Byte marker) {
-  const __m128i pick = _mm_load_si128(reinterpret_cast<const __m128i*>(kDropping.index[drop]));
-  const __m128i kept = _mm_shuffle_epi8(v, _mm_add_epi8(pick, _mm_set1_epi8(static_cast<char>(offset))));
-  const __m128i spread = _mm_load_si128(reinterpret_cast<const __m128i*>(kDoubling.index[twice]));
-  const __m128i marks = _mm_and_si128(Is(spread, 0x80), _mm_set1_epi8(static_cast<char>(marker)));
-  return _mm_or_si128(_mm_shuffle_epi8(kept, spread), marks);
+// Writes the eight bytes of `v` from `offset` on at `out`, those of `drop`
+// left out and those of `twice` doubled behind `marker`; returns the bytes
+// written. Sixteen bytes are stored.
+TALVIX_BLOCKS inline size_t StoreEight(__m128i v, Byte offset, unsigned drop, unsigned twice, Byte marker,
+                                       Byte* out) {
+  const unsigned choices = kShuffles.digit[twice] + 2u * kShuffles.digit[drop];
+  const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.index[choices]));
+  const __m128i picked = _mm_shuffle_epi8(v, _mm_add_epi8(index, _mm256_castsi256_si128(Set(offset))));
+  const __m128i marks = _mm_and_si128(_mm_cmpeq_epi8(index, _mm256_castsi256_si128(Set(0x80))),
+                                      _mm256_castsi256_si128(Set(marker)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(picked, marks));
+  return 8 - Count(drop) + Count(twice);
 }
 
 // Writes the first `count` bytes of `v` at `out`, leaving out the bytes of
 // `drop` and doubling those of `twice` behind `marker`. Returns the bytes
-// written; up to 32 bytes behind `out` may be overwritten.
-TALVIX_BLOCKS inline size_t StoreBlock(__m128i v, unsigned drop, unsigned twice, size_t count,
-                                       Byte marker, Byte* out) {
-  const unsigned valid = (1u << count) - 1;
+// written; up to 64 bytes behind `out` may be overwritten.
+TALVIX_BLOCKS inline size_t StoreBlock(__m256i v, unsigned drop, unsigned twice, size_t count, Byte marker,
+                                       Byte* out) {
+  const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
   drop &= valid;
   twice &= valid;
-  const unsigned drop_low = drop & 0xFF;
-  const unsigned twice_low = twice & 0xFF;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   ShuffleHalf(v, 0, drop_low, Squeeze(twice_low, drop_low), marker));
-  if (count > 8) {
-    const size_t first = 8 - Count(drop_low) + Count(twice_low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first),
-                     ShuffleHalf(v, 8, drop >> 8, Squeeze(twice >> 8, drop >> 8), marker));
+  const __m128i low = _mm256_castsi256_si128(v);
+  size_t o = StoreEight(low, 0, drop & 0xFF, twice & 0xFF, marker, out);
+  if (count > 8) o += StoreEight(low, 8, (drop >> 8) & 0xFF, (twice >> 8) & 0xFF, marker, out + o);
+  if (count > 16) {
+    const __m128i high = _mm256_extracti128_si256(v, 1);
+    o += StoreEight(high, 0, (drop >> 16) & 0xFF, (twice >> 16) & 0xFF, marker, out + o);
+    if (count > 24) o += StoreEight(high, 8, drop >> 24, twice >> 24, marker, out + o);
   }
   return count - Count(drop) + Count(twice);
 }
 
 // The start of the line after the last LF of `lf` in the block at `i`, and
-// the bytes written for the block up to it.
+// the bytes written up to it when the block's bytes start at `o`.
 struct LineMark {
   size_t in;
   size_t out;
 };
-inline LineMark AfterLastLf(unsigned lf, size_t i, size_t o, unsigned drop, unsigned twice) {
+TALVIX_BLOCKS inline LineMark AfterLastLf(unsigned lf, size_t i, size_t o, unsigned drop, unsigned twice) {
   const unsigned place = 31u - static_cast<unsigned>(std::countl_zero(lf));
-  const unsigned upto = (2u << place) - 1;
+  const unsigned upto = place == 31 ? ~0u : (2u << place) - 1;
   return {i + place + 1, o + place + 1 - Count(drop & upto) + Count(twice & upto)};
 }
 
@@ -491,54 +541,44 @@ TALVIX_BLOCKS size_t ShiftJisLines(const Byte* in, size_t n, Byte* out, size_t& 
   size_t o = 0;
   LineMark line{0, 0};
   unsigned carry = 0;  // the first byte is the trail of a lead in the block before
-  __m128i v = LoadUpTo(in, n);
   while (i < n) {
-    const size_t count = n - i < 16 ? n - i : 16;
-    const __m128i following = LoadUpTo(in + i + 16, n - i > 16 ? n - i - 16 : 0);
-    const __m128i cr = Is(v, '\r');
-    const __m128i lf = Is(v, '\n');
+    const size_t count = n - i < 32 ? n - i : 32;
+    const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
+    const Window w = Load(in, n, i);
+    const __m256i v = w.bytes;
     const unsigned high = Bits(v);
-    const unsigned lf_bits = Bits(lf);
-    const unsigned cr_bits = Bits(cr);
+    const unsigned cr = Bits(Is(v, '\r'));
+    const unsigned lf = Bits(Is(v, '\n'));
     unsigned leads = 0;
-    if ((high | lf_bits | cr_bits | carry) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);
+    if ((high | cr | lf | carry) == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
       o += count;
     } else {
-      const __m128i next = _mm_alignr_epi8(following, v, 1);  // the byte after each
-      leads = PairLeads(Bits(_mm_or_si128(Within(v, 0x81, 0x9F), Within(v, 0xE0, 0xEF))) & ~carry);
-      const unsigned trails = ((leads << 1) | carry) & 0xFFFFu;
+      leads = PairLeads((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xEF)) & ~carry);
+      const unsigned trails = (leads << 1) | carry;
       // A second byte outside 0x40-0xFC is left to the walk of one record: a
       // lead at the end of a line, and 0xFE, which converts to a NUL that
       // would end the line's text, are among them. So is a lone CR.
-      const unsigned odd = (trails & ~Bits(Within(v, 0x40, 0xFC))) |
-                           (cr_bits & ~Bits(Is(next, '\n')) & ~trails);
-      if ((odd & ((1u << count) - 1)) != 0) break;
+      const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) | (cr & ~trails & ~Bits(Is(w.after, '\n')));
+      if ((odd & valid) != 0) break;
       // Pairs: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else
       // b + 0x60; e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 from 0xE0 on, one
       // less when the trail is below 0x9F.
-      const __m128i b = _mm_sub_epi8(v, _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)));
-      const __m128i e2 = _mm_sub_epi8(_mm_add_epi8(b, _mm_set1_epi8(0x60)),
-                                      _mm_and_si128(AtLeast(b, 0x9F), _mm_set1_epi8(0x5E)));
-      const __m128i e1 = _mm_add_epi8(
-          _mm_sub_epi8(_mm_sub_epi8(_mm_add_epi8(v, v), _mm_set1_epi8(0x61)),
-                       _mm_and_si128(AtLeast(v, 0xE0), _mm_set1_epi8(static_cast<char>(0x80)))),
-          _mm_and_si128(AtLeast(next, 0x9F), _mm_set1_epi8(1)));
-      const __m128i lead_mask = Spread(leads);
-      const __m128i trail_mask = Spread(trails);
-      __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
-      result = _mm_or_si128(result, _mm_and_si128(lead_mask, e1));
-      result = _mm_or_si128(result, _mm_and_si128(trail_mask, e2));
+      const __m256i b = _mm256_sub_epi8(v, _mm256_cmpgt_epi8(v, Set(0xFF)));
+      const __m256i e2 = _mm256_sub_epi8(_mm256_add_epi8(b, Set(0x60)), _mm256_and_si256(AtLeast(b, 0x9F), Set(0x5E)));
+      const __m256i e1 = _mm256_add_epi8(
+          _mm256_sub_epi8(_mm256_sub_epi8(_mm256_add_epi8(v, v), Set(0x61)), _mm256_and_si256(AtLeast(v, 0xE0), Set(0x80))),
+          _mm256_and_si256(AtLeast(w.after, 0x9F), Set(1)));
+      const __m256i result = _mm256_blendv_epi8(_mm256_blendv_epi8(v, e1, Spread(leads)), e2, Spread(trails));
       // A CR LF pair becomes LF; half-width katakana gets 0x8E in front.
-      const unsigned drop = cr_bits & ~trails;
-      const unsigned twice = Bits(Within(v, 0xA1, 0xDF)) & ~trails;
-      const unsigned ends = lf_bits & ~trails & ((1u << count) - 1);
+      const unsigned drop = cr & ~trails;
+      const unsigned twice = Within(v, 0xA1, 0xDF) & ~trails;
+      const unsigned ends = lf & ~trails & valid;
       if (ends != 0) line = AfterLastLf(ends, i, o, drop, twice);
       o += StoreBlock(result, drop, twice, count, 0x8E, out + o);
     }
-    carry = (leads >> 15) & 1;
+    carry = leads >> 31;
     i += count;
-    v = following;
   }
   produced = line.out;
   return line.in;
@@ -553,61 +593,50 @@ TALVIX_BLOCKS size_t EucLines(const Byte* in, size_t n, Byte* out, size_t& produ
   LineMark line{0, 0};
   unsigned carry = 0;       // the first byte is the trail of a lead in the block before
   unsigned carry_kana = 0;  // and that lead is a kana prefix
-  __m128i before = _mm_setzero_si128();
-  __m128i v = LoadUpTo(in, n);
   while (i < n) {
-    const size_t count = n - i < 16 ? n - i : 16;
-    const __m128i following = LoadUpTo(in + i + 16, n - i > 16 ? n - i - 16 : 0);
-    const __m128i cr = Is(v, '\r');
-    const __m128i lf = Is(v, '\n');
+    const size_t count = n - i < 32 ? n - i : 32;
+    const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
+    const Window w = Load(in, n, i);
+    const __m256i v = w.bytes;
     const unsigned high = Bits(v);
-    const unsigned lf_bits = Bits(lf);
-    const unsigned cr_bits = Bits(cr);
+    const unsigned cr = Bits(Is(v, '\r'));
+    const unsigned lf = Bits(Is(v, '\n'));
+    const unsigned del = Bits(Is(v, 0x7F));
     unsigned leads = 0;
     unsigned prefixes = 0;
-    if ((high | lf_bits | cr_bits | carry) == 0) {
-      if (Bits(Is(v, 0x7F)) != 0) break;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);
+    if ((high | cr | lf | carry | del) == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
       o += count;
     } else {
-      const __m128i next = _mm_alignr_epi8(following, v, 1);  // the byte after each
-      const __m128i prev = _mm_alignr_epi8(v, before, 15);    // the byte before each
       leads = PairLeads(high & ~carry);
       prefixes = leads & Bits(Is(v, 0x8E));
-      const unsigned trails = ((leads << 1) | carry) & 0xFFFFu;
-      const unsigned kana = ((prefixes << 1) | carry_kana) & 0xFFFFu;
-      const unsigned odd = (high & ~Bits(Within(v, 0xA1, 0xFE)) & ~prefixes) |
-                           (kana & ~Bits(Within(v, 0xA1, 0xDF))) | (leads & ~Bits(next)) |
-                           Bits(Is(v, 0x7F)) | (cr_bits & ~Bits(Is(next, '\n')));
-      if ((odd & ((1u << count) - 1)) != 0) break;
+      const unsigned trails = (leads << 1) | carry;
+      const unsigned kana = (prefixes << 1) | carry_kana;
+      const unsigned odd = (high & ~Within(v, 0xA1, 0xFE) & ~prefixes) | (kana & ~Within(v, 0xA1, 0xDF)) |
+                           (leads & ~Bits(w.after)) | del | (cr & ~Bits(Is(w.after, '\n')));
+      if ((odd & valid) != 0) break;
       // Pairs: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus
       // 0x70; b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd, one
       // less below 0x80.
-      const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(0x7F));
-      const __m128i half = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
-      const __m128i s1 = _mm_add_epi8(_mm_add_epi8(half, _mm_set1_epi8(0x70)),
-                                      _mm_and_si128(_mm_cmpgt_epi8(half, _mm_set1_epi8(0x2F)),
-                                                    _mm_set1_epi8(0x40)));
-      const __m128i lead_even = _mm_and_si128(_mm_sub_epi8(prev, _mm_set1_epi8(0x7F)), _mm_set1_epi8(1));
-      __m128i s2 = _mm_add_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x60)),
-                                _mm_and_si128(Is(lead_even, 1), _mm_set1_epi8(0x5E)));
-      s2 = _mm_add_epi8(s2, _mm_cmpgt_epi8(s2, _mm_set1_epi8(-1)));
-      const __m128i lead_mask = Spread(leads & ~prefixes);
-      const __m128i trail_mask = Spread(trails & ~kana);
-      __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
-      result = _mm_or_si128(result, _mm_and_si128(lead_mask, s1));
-      result = _mm_or_si128(result, _mm_and_si128(trail_mask, s2));
+      const __m256i a = _mm256_sub_epi8(v, Set(0x7F));
+      const __m256i half = _mm256_and_si256(_mm256_srli_epi16(a, 1), Set(0x7F));
+      const __m256i s1 = _mm256_add_epi8(_mm256_add_epi8(half, Set(0x70)),
+                                         _mm256_and_si256(_mm256_cmpgt_epi8(half, Set(0x2F)), Set(0x40)));
+      const __m256i lead_a = _mm256_sub_epi8(w.before, Set(0x7F));
+      __m256i s2 = _mm256_add_epi8(_mm256_sub_epi8(v, Set(0x60)),
+                                   _mm256_and_si256(Is(_mm256_and_si256(lead_a, Set(1)), 1), Set(0x5E)));
+      s2 = _mm256_add_epi8(s2, _mm256_cmpgt_epi8(s2, Set(0xFF)));
+      const __m256i result =
+          _mm256_blendv_epi8(_mm256_blendv_epi8(v, s1, Spread(leads & ~prefixes)), s2, Spread(trails & ~kana));
       // The kana prefix goes; an LF without CR before it gets one.
-      const unsigned twice = lf_bits & ~Bits(Is(prev, '\r'));
-      const unsigned ends = lf_bits & ((1u << count) - 1);
+      const unsigned twice = lf & ~Bits(Is(w.before, '\r'));
+      const unsigned ends = lf & valid;
       if (ends != 0) line = AfterLastLf(ends, i, o, prefixes, twice);
       o += StoreBlock(result, prefixes, twice, count, '\r', out + o);
     }
-    carry = (leads >> 15) & 1;
-    carry_kana = (prefixes >> 15) & 1;
+    carry = leads >> 31;
+    carry_kana = prefixes >> 31;
     i += count;
-    before = v;
-    v = following;
   }
   produced = line.out;
   return line.in;
@@ -616,7 +645,7 @@ TALVIX_BLOCKS size_t EucLines(const Byte* in, size_t n, Byte* out, size_t& produ
 
 LinesConverter LineBlocks(bool to_dos) {
 #if defined(TALVIX_LINE_BLOCKS)
-  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) {
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
     return to_dos ? EucLines : ShiftJisLines;
   }
 #else
@@ -664,7 +693,7 @@ constexpr size_t kBlock = 1 << 20;
 // end.
 constexpr size_t kLineRoom = 4 * (kRecordMax + 1) + 2;
 // What the converters in blocks may write beyond their result.
-constexpr size_t kBlockSlack = 64;
+constexpr size_t kBlockSlack = 96;
 
 // A record's text up to its first CR or LF. Records are cut at a NUL by the
 // reader already and hold an LF only as their last byte.
