@@ -358,11 +358,16 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
 // holding a lone CR, a lead byte at its end, or (from EUC) any byte outside
 // the plain characters. Such a line takes the way of a single record.
 
-// Converts the whole lines at `in` (`n` bytes, the last one an LF; no NUL,
-// none longer than a record) into `out`, which has room for 2 * n +
-// kBlockSlack bytes. Returns the bytes taken, up to the start of the first
-// line it cannot take, and sets `produced` to the bytes written for them.
-using LinesConverter = size_t (*)(const Byte* in, size_t n, Byte* out, size_t& produced);
+// Converts the complete lines at the start of `in` (`n` bytes, no NUL) into
+// `out`, which has room for 2 * n + kBlockSlack bytes, and stops in front of
+// the first line it cannot take: one that is not plain, is longer than
+// TextReader::kRawLineMax, or does not end within the `n` bytes.
+struct LinesTaken {
+  size_t in;     // bytes taken, up to the start of a line
+  size_t out;    // bytes written for them
+  size_t lines;  // lines taken
+};
+using LinesConverter = LinesTaken (*)(const Byte* in, size_t n, Byte* out);
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #define TALVIX_LINE_BLOCKS 1
@@ -522,26 +527,28 @@ TALVIX_BLOCKS inline size_t StoreBlock(__m256i v, unsigned drop, unsigned twice,
   return count - Count(drop) + Count(twice);
 }
 
-// The start of the line after the last LF of `lf` in the block at `i`, and
-// the bytes written up to it when the block's bytes start at `o`.
-struct LineMark {
-  size_t in;
-  size_t out;
-};
-TALVIX_BLOCKS inline LineMark AfterLastLf(unsigned lf, size_t i, size_t o, unsigned drop, unsigned twice) {
+// Moves `line` to the start of the line after the last LF of `lf` in the
+// block at `i`, whose bytes are written from `o` on, and counts the lines.
+// False when the first of them ends a line longer than a record may be.
+TALVIX_BLOCKS inline bool AfterLastLf(unsigned lf, size_t i, size_t o, unsigned drop, unsigned twice,
+                                      LinesTaken& line) {
+  if (i + static_cast<size_t>(std::countr_zero(lf)) + 1 - line.in > TextReader::kRawLineMax) return false;
   const unsigned place = 31u - static_cast<unsigned>(std::countl_zero(lf));
   const unsigned upto = place == 31 ? ~0u : (2u << place) - 1;
-  return {i + place + 1, o + place + 1 - Count(drop & upto) + Count(twice & upto)};
+  line.in = i + place + 1;
+  line.out = o + place + 1 - Count(drop & upto) + Count(twice & upto);
+  line.lines += Count(lf);
+  return true;
 }
 
 // Shift-JIS lines as they stand in a DOS file (CR LF or LF) to EUC text, each
 // line followed by LF.
-TALVIX_BLOCKS size_t ShiftJisLines(const Byte* in, size_t n, Byte* out, size_t& produced) {
+TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
   size_t i = 0;
   size_t o = 0;
-  LineMark line{0, 0};
+  LinesTaken line{0, 0, 0};
   unsigned carry = 0;  // the first byte is the trail of a lead in the block before
-  while (i < n) {
+  while (i < n && i - line.in <= TextReader::kRawLineMax) {
     const size_t count = n - i < 32 ? n - i : 32;
     const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
     const Window w = Load(in, n, i);
@@ -574,26 +581,25 @@ TALVIX_BLOCKS size_t ShiftJisLines(const Byte* in, size_t n, Byte* out, size_t& 
       const unsigned drop = cr & ~trails;
       const unsigned twice = Within(v, 0xA1, 0xDF) & ~trails;
       const unsigned ends = lf & ~trails & valid;
-      if (ends != 0) line = AfterLastLf(ends, i, o, drop, twice);
+      if (ends != 0 && !AfterLastLf(ends, i, o, drop, twice, line)) break;
       o += StoreBlock(result, drop, twice, count, 0x8E, out + o);
     }
     carry = leads >> 31;
     i += count;
   }
-  produced = line.out;
-  return line.in;
+  return line;
 }
 
 // EUC lines as they stand in a UNIX file (LF or CR LF) to Shift-JIS text,
 // each line followed by CR LF. Taken are lines of bytes 0x00-0x7E, EUC pairs
 // of bytes 0xA1-0xFE and half-width katakana (0x8E, then 0xA1-0xDF).
-TALVIX_BLOCKS size_t EucLines(const Byte* in, size_t n, Byte* out, size_t& produced) {
+TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   size_t i = 0;
   size_t o = 0;
-  LineMark line{0, 0};
+  LinesTaken line{0, 0, 0};
   unsigned carry = 0;       // the first byte is the trail of a lead in the block before
   unsigned carry_kana = 0;  // and that lead is a kana prefix
-  while (i < n) {
+  while (i < n && i - line.in <= TextReader::kRawLineMax) {
     const size_t count = n - i < 32 ? n - i : 32;
     const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
     const Window w = Load(in, n, i);
@@ -631,15 +637,14 @@ TALVIX_BLOCKS size_t EucLines(const Byte* in, size_t n, Byte* out, size_t& produ
       // The kana prefix goes; an LF without CR before it gets one.
       const unsigned twice = lf & ~Bits(Is(w.before, '\r'));
       const unsigned ends = lf & valid;
-      if (ends != 0) line = AfterLastLf(ends, i, o, prefixes, twice);
+      if (ends != 0 && !AfterLastLf(ends, i, o, prefixes, twice, line)) break;
       o += StoreBlock(result, prefixes, twice, count, '\r', out + o);
     }
     carry = leads >> 31;
     carry_kana = prefixes >> 31;
     i += count;
   }
-  produced = line.out;
-  return line.in;
+  return line;
 }
 #endif
 
@@ -717,7 +722,7 @@ size_t StringLength(const char* p, size_t n) {
 // convert to an LF. Returns the new length.
 size_t ExpandLineFeeds(char* p, size_t n) {
   size_t feeds = 0;
-  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', p + n - q)));
+  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(p + n - q))));
        ++q) {
     ++feeds;
   }
@@ -882,8 +887,8 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // no scratch file: every converted line is followed by its LF, and the LF
 // behind the last one is never written, so a line beginning with 0x01 arrives
 // whole. Lines are pieces of at most 1023 bytes as the record model reads
-// them. Whole lines are taken from the reader in bulk and converted in
-// blocks where they can be; a line that cannot goes the way of one record.
+// them. Whole lines are converted in blocks straight from the reader's
+// buffer where they can be; a line that cannot goes the way of one record.
 int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   if (sys::SameFile(source, result)) return 0;
   TextReader in;
@@ -907,26 +912,15 @@ int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   };
   int64_t lines = 0;
   for (;;) {
-    size_t records = 0;
-    bool as_stored = false;
-    const std::string_view bytes = blocks ? in.TakeLines(SIZE_MAX, records, as_stored) : std::string_view();
-    if (records > 0) {
-      if (!room(2 * bytes.size() + kBlockSlack)) break;
-      const Byte* raw = reinterpret_cast<const Byte*>(bytes.data());
-      size_t at = 0;
-      for (;;) {
-        size_t produced = 0;
-        at += blocks(raw + at, bytes.size() - at, reinterpret_cast<Byte*>(area + used), produced);
-        used += produced;
-        if (at == bytes.size()) break;
-        const char* line = bytes.data() + at;
-        const size_t length =
-            static_cast<size_t>(static_cast<const char*>(std::memchr(line, '\n', bytes.size() - at)) - line) + 1;
-        used += ConvertLine(LineText(std::string_view(line, length)), to_dos, area + used);
-        at += length;
-      }
-      lines += static_cast<int64_t>(records);
-      continue;
+    if (blocks != nullptr) {
+      const std::string_view raw = in.Peek();
+      if (!room(2 * raw.size() + kBlockSlack)) break;
+      const LinesTaken taken =
+          blocks(reinterpret_cast<const Byte*>(raw.data()), raw.size(), reinterpret_cast<Byte*>(area + used));
+      used += taken.out;
+      lines += static_cast<int64_t>(taken.lines);
+      in.Advance(taken.in);
+      if (taken.in > 0) continue;
     }
     std::string_view record;
     if (!in.Next(record)) break;

@@ -53,6 +53,14 @@ class TextReader {
   // store the records as these very bytes (every LF stands behind a CR);
   // TextWriter::WriteLines stores them in any case.
   std::string_view TakeLines(size_t most, size_t& records, bool& as_stored);
+  // The bytes from the reading position up to the first NUL or the end of
+  // the bytes read, as they stand in the file, for a caller that takes whole
+  // lines itself: Advance then moves past the lines it took (complete lines
+  // of at most kRawLineMax bytes each, line end included, so that each is one
+  // record). The view lives until the next call of Next, Skip or TakeLines.
+  std::string_view Peek() const { return std::string_view(buffer_.get() + begin_, nul_ - begin_); }
+  void Advance(size_t bytes) { begin_ += bytes; }
+  static constexpr size_t kRawLineMax = 1000;
   // True when the next call of Next takes its record from bytes already
   // read, so the view of the last record stays valid through that call.
   bool Ahead() const { return end_ - begin_ > kRecordMax; }

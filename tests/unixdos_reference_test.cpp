@@ -168,5 +168,28 @@ TEST(UnixDosSequences, AtEveryPlaceOfABlock) {
   }
 }
 
+// Lines of 1000 to 1026 bytes, at every place against the blocks: those up to
+// the record limit arrive whole, longer ones in pieces.
+TEST(UnixDosSequences, LinesAroundTheRecordLimit) {
+  for (bool to_dos : {false, true}) {
+    const std::string pair = to_dos ? "\xB0\xA1" : "\x88\x9F";
+    const std::string end = to_dos ? "\n" : "\r\n";
+    std::string file;
+    for (size_t shift = 0; shift < 32; ++shift) {
+      for (size_t length = 1000; length <= 1026; ++length) {
+        std::string line = std::string(shift, 'a') + end;
+        while (line.size() < length + shift + end.size()) line += (line.size() % 7 == 0) ? pair : "x";
+        file += line.substr(0, shift + end.size()) + line.substr(shift + end.size(), length) + end;
+      }
+    }
+    TempDir dir;
+    const std::string in = dir.Write("in.txt", file);
+    const std::string out = dir / "out.txt";
+    EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), to_dos ? 1 : 0), Count16(file)) << to_dos;
+    EXPECT_TRUE(SameBytes(ReadFile(out), to_dos ? ReferenceToDos(file) : ReferenceToUnix(file)))
+        << to_dos;
+  }
+}
+
 }  // namespace
 }  // namespace talvix
