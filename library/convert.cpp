@@ -839,8 +839,11 @@ size_t EucToShiftJis(std::string_view text, char* out_area) {
         CopyRun<false>(in, n, i, out, o);
         break;
       case kEucPrefix:
-        out[o++] = i + 1 < n ? in[i + 1] : 0;
-        i += 2;
+        // Runs of half-width katakana are runs of prefixes.
+        do {
+          out[o++] = i + 1 < n ? in[i + 1] : 0;
+          i += 2;
+        } while (i < n && kEuc.kind[in[i]] == kEucPrefix);
         break;
       default:
         out[o++] = c;
