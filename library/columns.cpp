@@ -205,9 +205,10 @@ std::string_view PutPlainQuoted(std::string_view line, const uint32_t* ends, siz
   return std::string_view(begin, static_cast<size_t>(p - begin));
 }
 
-// Whole lines in bulk, as TextReader::TakeLines hands them over: each ends in
-// LF, holds no NUL and is far shorter than a record, so each is one record
-// whose text is the line with a CR before its LF dropped.
+// Whole lines in bulk, from the bytes a TextReader holds (Buffered): a line
+// that ends in LF within them and is at most a record long, LF included, is
+// one record whose text is the line with a CR before its LF dropped. The
+// walk stops before any other line, which then comes through Next.
 //
 // The lines are read 64 bytes at a time, commas, LFs, CRs and blanks found
 // for all of them at once, and the places of the commas and LFs are listed
@@ -299,10 +300,10 @@ class BulkWalker {
         commas_before_(new uint64_t[kLineRoom]),
         faults_before_(new uint64_t[kLineRoom]) {}
 
-  // Hands each line of `bytes` to `plain` (a BulkLine) or to `odd` (its
-  // bytes), in order.
+  // Hands the lines of `bytes` to `plain` (a BulkLine) or to `odd` (their
+  // bytes), in order, and gives the end of the last one handed over.
   template <class Plain, class Odd>
-  void Walk(std::string_view bytes, Plain&& plain, Odd&& odd) {
+  size_t Walk(std::string_view bytes, Plain&& plain, Odd&& odd) {
     const char* const base = bytes.data();
     // Commas and faults are counted from the start of the bytes; commas_
     // lists the commas from number comma_base_ on.
@@ -343,6 +344,7 @@ class BulkWalker {
       }
       for (size_t i = 0; i < lines; ++i) {
         const size_t lf = lfs_[i];
+        if (lf + 1 - line > kRecordMax) return line;
         const size_t text_end = lf > line && base[lf - 1] == '\r' ? lf - 1 : lf;
         if (faults_before_[i] != line_faults || text_end == line) {
           odd(std::string_view(base + line, lf + 1 - line));
@@ -355,12 +357,15 @@ class BulkWalker {
         line_commas = commas_before_[i];
         line_faults = faults_before_[i];
       }
-      // The commas of the line not ended yet stay listed.
+      // The commas of the line not ended yet stay listed, while it can
+      // still be a record.
+      if (part_end - line > kRecordMax) return line;
       const size_t first = static_cast<size_t>(line_commas - comma_base);
       std::memmove(commas_.get(), commas_.get() + first, (held - first) * sizeof(uint32_t));
       held -= first;
       comma_base = line_commas;
     }
+    return line;
   }
 
  private:
@@ -737,14 +742,10 @@ class ColumnSource {
     return in_.Next(line);
   }
   void Split(std::string_view line) { fields_.Split(mode_, line, k_); }
-  // Whole lines in bulk (TextReader::TakeLines), once the first line is
-  // taken; empty when the next line must come through NextLine.
-  std::string_view TakeLines() {
-    if (pending_) return {};
-    size_t records = 0;
-    bool as_stored = false;
-    return in_.TakeLines(SIZE_MAX, records, as_stored);
-  }
+  // The bytes read and not delivered (TextReader::Buffered), once the first
+  // line is taken.
+  std::string_view Buffered() const { return pending_ ? std::string_view() : in_.Buffered(); }
+  void Drop(size_t size) { in_.Drop(size); }
 
   size_t k() const { return k_; }
   const LineFields& fields() const { return fields_; }
@@ -789,9 +790,10 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   char record[kRecordMax + 1];
   std::string_view line;
   while (!out.failed()) {
-    if (std::string_view bytes = plain_lines ? in.TakeLines() : std::string_view(); !bytes.empty()) {
+    if (plain_lines) {
+      const std::string_view bytes = in.Buffered();
       room.Source(bytes.data() + bytes.size());
-      walker.Walk(
+      const size_t taken = walker.Walk(
           bytes,
           [&](const BulkLine& plain) {
             ++count;
@@ -802,7 +804,8 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
             one_line(RecordOf(odd, record));
           });
       room.Release();
-      continue;
+      in.Drop(taken);
+      if (taken > 0) continue;
     }
     if (!in.NextLine(line)) break;
     one_line(line);
@@ -880,23 +883,21 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   std::string_view line;
   while (!out.failed()) {
     if (bulk_lines) {
-      size_t records = 0;
-      bool as_stored = false;
-      if (std::string_view bytes = in.TakeLines(SIZE_MAX, records, as_stored); !bytes.empty()) {
-        room.Source(bytes.data() + bytes.size());
-        walker->Walk(
-            bytes,
-            [&](const BulkLine& plain) {
-              ++count;
-              bulk->Line(plain, room);
-            },
-            [&](std::string_view odd) {
-              room.Release();
-              one_line(RecordOf(odd, record));
-            });
-        room.Release();
-        continue;
-      }
+      const std::string_view bytes = in.Buffered();
+      room.Source(bytes.data() + bytes.size());
+      const size_t taken = walker->Walk(
+          bytes,
+          [&](const BulkLine& plain) {
+            ++count;
+            bulk->Line(plain, room);
+          },
+          [&](std::string_view odd) {
+            room.Release();
+            one_line(RecordOf(odd, record));
+          });
+      room.Release();
+      in.Drop(taken);
+      if (taken > 0) continue;
     }
     if (!in.Next(line)) break;
     one_line(line);
@@ -965,10 +966,11 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   char record[kRecordMax + 1];
   std::string_view line;
   while (!lines_out.failed() && !clip_out.failed()) {
-    if (std::string_view bytes = plain_lines ? in.TakeLines() : std::string_view(); !bytes.empty()) {
+    if (plain_lines) {
+      const std::string_view bytes = in.Buffered();
       lines_room.Source(bytes.data() + bytes.size());
       clip_room.Source(bytes.data() + bytes.size());
-      walker.Walk(
+      const size_t taken = walker.Walk(
           bytes,
           [&](const BulkLine& plain) {
             if (clipping) {
@@ -992,7 +994,8 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
           });
       lines_room.Release();
       clip_room.Release();
-      continue;
+      in.Drop(taken);
+      if (taken > 0) continue;
     }
     if (!in.NextLine(line)) break;
     one_line(line);
