@@ -445,6 +445,8 @@ class RoomOut {
       p_ += size;
       return;
     }
+#else
+    static_cast<void>(limit);
 #endif
     p_ = PutBytes(p_, from, size);
   }
