@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -204,6 +205,364 @@ std::string_view PutPlainQuoted(std::string_view line, const uint32_t* ends, siz
   return std::string_view(begin, static_cast<size_t>(p - begin));
 }
 
+// Whole lines in bulk, from the bytes a TextReader holds (Buffered): a line
+// that ends in LF within them and is at most a record long, LF included, is
+// one record whose text is the line with a CR before its LF dropped. The
+// walk stops before any other line, which then comes through Next.
+//
+// The lines are read 64 bytes at a time, commas, LFs, CRs and blanks found
+// for all of them at once, and the places of the commas and LFs are listed
+// for a few thousand bytes before the lines are taken one by one from the
+// lists. A plain comma line (as PlainCommaFields takes them: at least one
+// byte before its line end, no CR but the one of a CR LF end, no blank at
+// its start, before its line end or next to a comma) is handed over as a
+// BulkLine, every other line as its bytes.
+struct BlockMasks {
+  uint64_t comma = 0, lf = 0, cr = 0, blank = 0;
+};
+
+constexpr size_t kBulkBlock = 64;
+
+inline BlockMasks MasksOf(const char* p) {
+  BlockMasks m;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i blank = _mm_set1_epi8(' ');
+  const auto bits = [](__m128i v, __m128i of, int part) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, of))))
+           << (16 * part);
+  };
+  for (int part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    m.comma |= bits(v, comma, part);
+    m.lf |= bits(v, lf, part);
+    m.cr |= bits(v, cr, part);
+    m.blank |= bits(v, blank, part);
+  }
+#else
+  for (size_t i = 0; i < kBulkBlock; ++i) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (p[i] == ',') m.comma |= bit;
+    if (p[i] == '\n') m.lf |= bit;
+    if (p[i] == '\r') m.cr |= bit;
+    if (p[i] == ' ') m.blank |= bit;
+  }
+#endif
+  return m;
+}
+
+// The masks of the block at `at`; a block cut by the end of the bytes is
+// read from a copy padded with NULs, which match nothing.
+inline BlockMasks BlockAt(std::string_view bytes, size_t at) {
+  if (at >= bytes.size()) return {};
+  if (bytes.size() - at >= kBulkBlock) return MasksOf(bytes.data() + at);
+  char last[kBulkBlock] = {};
+  std::memcpy(last, bytes.data() + at, bytes.size() - at);
+  return MasksOf(last);
+}
+
+// The number of bits set in `x`, without a call into the run-time library
+// where the processor's own instruction may not be used.
+inline uint64_t Ones(uint64_t x) {
+#if defined(__POPCNT__)
+  return static_cast<uint64_t>(std::popcount(x));
+#else
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return (x * 0x0101010101010101ull) >> 56;
+#endif
+}
+
+// One plain comma line of the bulk bytes. Its fields are the pieces between
+// its commas, as many as the line has, up to a limit.
+struct BulkLine {
+  const char* base;      // the bulk bytes, where comma offsets count from
+  const char* begin;     // the line's first byte
+  const char* text_end;  // its CR or LF
+  const char* end;       // behind its LF
+  const uint32_t* commas;
+  size_t comma_count;
+
+  // The fields found with a limit, as PlainCommaFields finds them.
+  size_t Fields(size_t limit) const { return comma_count < limit ? comma_count + 1 : limit; }
+  const char* FieldStart(size_t i) const { return i == 0 ? begin : base + commas[i - 1] + 1; }
+  const char* FieldEnd(size_t i) const { return i < comma_count ? base + commas[i] : text_end; }
+};
+
+class BulkWalker {
+ public:
+  BulkWalker()
+      : commas_(new uint32_t[kCommaRoom]),
+        lfs_(new uint32_t[kLineRoom]),
+        commas_before_(new uint64_t[kLineRoom]),
+        faults_before_(new uint64_t[kLineRoom]) {}
+
+  // Hands the lines of `bytes` to `plain` (a BulkLine) or to `odd` (their
+  // bytes), in order, and gives the end of the last one handed over.
+  template <class Plain, class Odd>
+  size_t Walk(std::string_view bytes, Plain&& plain, Odd&& odd) {
+    const char* const base = bytes.data();
+    // Commas and faults are counted from the start of the bytes; commas_
+    // lists the commas from number comma_base_ on.
+    uint64_t comma_total = 0, fault_total = 0;
+    uint64_t comma_base = 0;
+    size_t held = 0;
+    size_t line = 0;  // the current line: where it starts, and the counts there
+    uint64_t line_commas = 0, line_faults = 0;
+    uint64_t comma_before = 0;  // bit 0: the byte before the block is a comma
+    uint64_t lf_before = 1;     // ... an LF (the first line starts the bytes)
+    BlockMasks now = BlockAt(bytes, 0);
+    for (size_t part = 0; part < bytes.size(); part += kPart) {
+      const size_t part_end = part + kPart < bytes.size() ? part + kPart : bytes.size();
+      size_t lines = 0;
+      for (size_t block = part; block < part_end; block += kBulkBlock) {
+        const BlockMasks next = BlockAt(bytes, block + kBulkBlock);
+        // A CR with no LF behind it, and a blank after an LF (at a line's
+        // start), before a CR or LF, or next to a comma.
+        const uint64_t faults =
+            (now.cr & ~((now.lf >> 1) | (next.lf << 63))) |
+            (now.blank & ((now.lf << 1) | lf_before | ((now.cr | now.lf) >> 1) |
+                          ((next.cr | next.lf) << 63) | (now.comma << 1) | comma_before |
+                          (now.comma >> 1) | (next.comma << 63)));
+        comma_before = now.comma >> 63;
+        lf_before = now.lf >> 63;
+        for (uint64_t m = now.lf; m != 0; m &= m - 1) {
+          const uint64_t below = (m & (~m + 1)) - 1;
+          lfs_[lines] = static_cast<uint32_t>(block + static_cast<size_t>(std::countr_zero(m)));
+          commas_before_[lines] = comma_total + Ones(now.comma & below);
+          faults_before_[lines] =
+              fault_total + (faults == 0 ? 0 : Ones(faults & below));
+          ++lines;
+        }
+        List(now.comma, static_cast<uint32_t>(block), held);
+        comma_total += Ones(now.comma);
+        if (faults != 0) fault_total += Ones(faults);
+        now = next;
+      }
+      for (size_t i = 0; i < lines; ++i) {
+        const size_t lf = lfs_[i];
+        if (lf + 1 - line > kRecordMax) return line;
+        const size_t text_end = lf > line && base[lf - 1] == '\r' ? lf - 1 : lf;
+        if (faults_before_[i] != line_faults || text_end == line) {
+          odd(std::string_view(base + line, lf + 1 - line));
+        } else {
+          plain(BulkLine{base, base + line, base + text_end, base + lf + 1,
+                         commas_.get() + (line_commas - comma_base),
+                         static_cast<size_t>(commas_before_[i] - line_commas)});
+        }
+        line = lf + 1;
+        line_commas = commas_before_[i];
+        line_faults = faults_before_[i];
+      }
+      // The commas of the line not ended yet stay listed, while it can
+      // still be a record.
+      if (part_end - line > kRecordMax) return line;
+      const size_t first = static_cast<size_t>(line_commas - comma_base);
+      std::memmove(commas_.get(), commas_.get() + first, (held - first) * sizeof(uint32_t));
+      held -= first;
+      comma_base = line_commas;
+    }
+    return line;
+  }
+
+ private:
+  // Bytes whose lines are listed at a time.
+  static constexpr size_t kPart = 64 * kBulkBlock;
+  // The commas of one part, of a line begun before it (shorter than a
+  // record), and the few listed behind the last.
+  static constexpr size_t kCommaRoom = kPart + kRecordMax + 16;
+  static constexpr size_t kLineRoom = kPart;
+
+  // Lists the places of the bits of `mask`, sixteen at a time: the places
+  // behind the last are overwritten later.
+  void List(uint64_t mask, uint32_t at, size_t& held) {
+    uint32_t* p = commas_.get() + held;
+    held += static_cast<size_t>(Ones(mask));
+    do {
+      for (int i = 0; i < 16; ++i) {
+        p[i] = at + static_cast<uint32_t>(std::countr_zero(mask));
+        mask &= mask - 1;
+      }
+      p += 16;
+    } while (mask != 0);
+  }
+
+  std::unique_ptr<uint32_t[]> commas_;
+  std::unique_ptr<uint32_t[]> lfs_;
+  std::unique_ptr<uint64_t[]> commas_before_;
+  std::unique_ptr<uint64_t[]> faults_before_;
+};
+
+// The record a line taken in bulk stands for: its CR LF end arrives as LF.
+inline std::string_view RecordOf(std::string_view line, char (&record)[kRecordMax + 1]) {
+  size_t size = line.size();
+  std::memcpy(record, line.data(), size);
+  if (size >= 2 && record[size - 2] == '\r') {
+    record[size - 2] = '\n';
+    --size;
+  }
+  return std::string_view(record, size);
+}
+
+// Output built in place in a writer's buffer, in rooms of kRoomMax bytes.
+// Pieces of the bulk bytes are copied sixteen bytes at a time, at least 64
+// (most pieces are shorter), where that reads no byte behind them, so each
+// room keeps 64 bytes to spare.
+// With a mirror, every byte taken is written there as well.
+class RoomOut {
+ public:
+  static constexpr size_t kSpare = 64;
+
+  RoomOut(TextWriter& out, TextWriter* mirror) : out_(out), mirror_(mirror) {}
+  RoomOut(const RoomOut&) = delete;
+  RoomOut& operator=(const RoomOut&) = delete;
+
+  // Starts on new bulk bytes; pieces are copied only from before `limit`.
+  void Source(const char* limit) { limit_ = limit; }
+  // Makes room for `size` more bytes (at most kRoomMax - kSpare).
+  void Reserve(size_t size) {
+    if (static_cast<size_t>(end_ - p_) >= size + kSpare) return;
+    Release();
+    begin_ = p_ = out_.Room(TextWriter::kRoomMax);
+    end_ = begin_ + TextWriter::kRoomMax;
+  }
+  // Copies the `size` bytes at `from`, bulk bytes or before `limit`.
+  void Copy(const char* from, size_t size, const char* limit) {
+#if defined(__SSE2__)
+    if (static_cast<size_t>(limit - from) >= size + kSpare) {
+      const auto move = [&](size_t i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p_ + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+      };
+      move(0);
+      move(16);
+      move(32);
+      move(48);
+      for (size_t i = 64; i < size; i += 16) move(i);
+      p_ += size;
+      return;
+    }
+#else
+    static_cast<void>(limit);
+#endif
+    p_ = PutBytes(p_, from, size);
+  }
+  void Copy(const char* from, size_t size) { Copy(from, size, limit_); }
+  void CopyRange(const char* from, const char* to) {
+    Copy(from, static_cast<size_t>(to - from), limit_);
+  }
+  // Copies a text that has kSpare readable bytes behind it.
+  void CopyPadded(const char* from, size_t size) { Copy(from, size, from + size + kSpare); }
+  void Put(char c) { *p_++ = c; }
+  // Takes what is built into the writer; the next Reserve opens a new room.
+  void Release() {
+    if (p_ == nullptr) return;
+    out_.Commit(p_);
+    if (mirror_ != nullptr)
+      mirror_->WriteRaw(std::string_view(begin_, static_cast<size_t>(p_ - begin_)));
+    begin_ = p_ = end_ = nullptr;
+  }
+
+ private:
+  TextWriter& out_;
+  TextWriter* mirror_;
+  const char* limit_ = nullptr;
+  char* begin_ = nullptr;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
+
+// The rebuilt line of a plain comma line taken in bulk, the same bytes as
+// PutPlainRebuilt gives.
+class BulkRebuilder {
+ public:
+  BulkRebuilder(size_t k, size_t column)
+      : k_(k), column_(column), commas_(k + 2 + RoomOut::kSpare, ',') {
+    commas_[k] = '\r';
+    commas_[k + 1] = '\n';
+  }
+
+  void Line(const BulkLine& line, RoomOut& out) const {
+    out.Reserve(static_cast<size_t>(line.end - line.begin) + k_ + 2);
+    const size_t n = line.Fields(k_);
+    const char* const last = line.FieldEnd(n - 1);
+    size_t commas = k_ - n - (column_ > n && column_ <= k_ ? 1 : 0);
+    if (column_ > n) {
+      out.CopyRange(line.begin, last);
+    } else if (column_ == 1) {
+      if (n >= 2) {
+        out.CopyRange(line.FieldStart(1), last);
+      } else if (commas > 0) {
+        --commas;
+      }
+    } else {
+      // The removed field goes with the comma before it.
+      out.CopyRange(line.begin, line.FieldEnd(column_ - 2));
+      out.CopyRange(line.FieldEnd(column_ - 1), last);
+    }
+    out.CopyPadded(commas_.data() + (k_ - commas), commas + 2);
+  }
+
+ private:
+  size_t k_;
+  size_t column_;
+  std::string commas_;  // k commas, CR LF, and spare bytes
+};
+
+// The quoted line of a plain comma line taken in bulk, the same bytes as
+// PutPlainQuoted gives.
+class BulkQuoter {
+ public:
+  BulkQuoter(const std::vector<char>& marked, char quote)
+      : columns_(marked.size()), quote_(quote), tail_from_(marked.size() + 1) {
+    // For fields n+1 onwards of a line of n fields: a comma each, and two
+    // quotes for a marked one; then the line end.
+    for (size_t i = 0; i < columns_; ++i) {
+      if (marked[i]) marks_.push_back(i);
+      tail_from_[i] = tail_.size();
+      tail_ += ',';
+      if (marked[i]) tail_.append(2, quote);
+    }
+    tail_from_[columns_] = tail_.size();
+    tail_ += "\r\n";
+    tail_size_ = tail_.size();
+    tail_.append(RoomOut::kSpare, '\0');
+  }
+  // Whether the longest quoted line fits one room.
+  static bool Fits(size_t columns) {
+    return kRecordMax + 5 * columns + 2 + RoomOut::kSpare <= TextWriter::kRoomMax;
+  }
+
+  void Line(const BulkLine& line, RoomOut& out) const {
+    out.Reserve(static_cast<size_t>(line.end - line.begin) + 2 * marks_.size() + tail_size_);
+    const size_t n = line.Fields(columns_);
+    const char* from = line.begin;  // bytes of the line not copied yet
+    for (size_t m : marks_) {
+      if (m >= n) break;
+      const char* const start = line.FieldStart(m);
+      const char* const stop = line.FieldEnd(m);
+      out.CopyRange(from, start);
+      out.Put(quote_);
+      out.CopyRange(start, stop);
+      out.Put(quote_);
+      from = stop;
+    }
+    out.CopyRange(from, line.FieldEnd(n - 1));
+    out.CopyPadded(tail_.data() + tail_from_[n], tail_size_ - tail_from_[n]);
+  }
+
+ private:
+  size_t columns_;
+  char quote_;
+  std::vector<size_t> marks_;      // the marked fields, 0-origin, in order
+  std::vector<size_t> tail_from_;  // where the tail of a line of n fields starts
+  std::string tail_;
+  size_t tail_size_ = 0;
+};
+
 std::string_view JoinText(int16_t mode) {
   switch (mode) {
     case 1:
@@ -385,6 +744,10 @@ class ColumnSource {
     return in_.Next(line);
   }
   void Split(std::string_view line) { fields_.Split(mode_, line, k_); }
+  // The bytes read and not delivered (TextReader::Buffered), once the first
+  // line is taken.
+  std::string_view Buffered() const { return pending_ ? std::string_view() : in_.Buffered(); }
+  void Drop(size_t size) { in_.Drop(size); }
 
   size_t k() const { return k_; }
   const LineFields& fields() const { return fields_; }
@@ -409,19 +772,45 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   uint32_t ends[kMaxColumns];
   const size_t k = in.k();
   const size_t removed = static_cast<size_t>(column);
+  const bool plain_lines = mode == 1 && k > 0;
   int64_t count = 0;
-  std::string_view line;
-  while (!out.failed() && in.NextLine(line)) {
+  const auto one_line = [&](std::string_view line) {
     ++count;
-    if (mode == 1 && k > 0) {
+    if (plain_lines) {
       if (size_t n = PlainCommaFields(line, k, ends); n > 0) {
         PutPlainRebuilt(line, ends, n, k, removed, out);
-        continue;
+        return;
       }
     }
     in.Split(line);
     RebuildLine(in.fields(), k, column, mode, rebuilt);
     out.WriteRaw(rebuilt.Finish(kLineEnd));
+  };
+  RoomOut room(out, nullptr);
+  BulkWalker walker;
+  const BulkRebuilder bulk(k, removed);
+  char record[kRecordMax + 1];
+  std::string_view line;
+  while (!out.failed()) {
+    if (plain_lines) {
+      const std::string_view bytes = in.Buffered();
+      room.Source(bytes.data() + bytes.size());
+      const size_t taken = walker.Walk(
+          bytes,
+          [&](const BulkLine& plain) {
+            ++count;
+            bulk.Line(plain, room);
+          },
+          [&](std::string_view odd) {
+            room.Release();
+            one_line(RecordOf(odd, record));
+          });
+      room.Release();
+      in.Drop(taken);
+      if (taken > 0) continue;
+    }
+    if (!in.NextLine(line)) break;
+    one_line(line);
   }
   if (!out.Close() || in.failed()) return 0;
   return Saturate32(count);
@@ -448,19 +837,20 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   std::vector<char> marked(columns);
   for (size_t i = 0; i < columns; ++i) marked[i] = selection[i] == 'C' || selection[i] == 'c';
   // Plain comma lines are written straight into the result's buffer while
-  // the quoted line fits its room.
+  // the quoted line fits its room; whole lines go in bulk while two of them
+  // do.
   const bool plain_lines =
       mode == 1 && columns > 0 && kRecordMax + 3 * columns + 2 <= TextWriter::kRoomMax;
+  const bool bulk_lines = plain_lines && BulkQuoter::Fits(columns);
   std::vector<uint32_t> ends(plain_lines ? columns : 0);
   int64_t count = 0;
-  std::string_view line;
-  while (!out.failed() && in.Next(line)) {
+  const auto one_line = [&](std::string_view line) {
+    ++count;
     if (plain_lines) {
       if (size_t n = PlainCommaFields(line, columns, ends.data()); n > 0) {
         std::string_view built = PutPlainQuoted(line, ends.data(), n, marked, quote, out);
         if (replace) new_source.writer().WriteRaw(built);
-        ++count;
-        continue;
+        return;
       }
     }
     fields.Split(mode, line, columns);
@@ -483,7 +873,36 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     std::string_view built = rebuilt.Finish(kLineEnd);
     out.WriteRaw(built);
     if (replace) new_source.writer().WriteRaw(built);
-    ++count;
+  };
+  RoomOut room(out, replace ? &new_source.writer() : nullptr);
+  std::optional<BulkWalker> walker;
+  std::optional<BulkQuoter> bulk;
+  if (bulk_lines) {
+    walker.emplace();
+    bulk.emplace(marked, quote);
+  }
+  char record[kRecordMax + 1];
+  std::string_view line;
+  while (!out.failed()) {
+    if (bulk_lines) {
+      const std::string_view bytes = in.Buffered();
+      room.Source(bytes.data() + bytes.size());
+      const size_t taken = walker->Walk(
+          bytes,
+          [&](const BulkLine& plain) {
+            ++count;
+            bulk->Line(plain, room);
+          },
+          [&](std::string_view odd) {
+            room.Release();
+            one_line(RecordOf(odd, record));
+          });
+      room.Release();
+      in.Drop(taken);
+      if (taken > 0) continue;
+    }
+    if (!in.Next(line)) break;
+    one_line(line);
   }
   if (!out.Close() || in.failed()) return 0;
   if (replace) {
@@ -512,10 +931,10 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   uint32_t ends[kMaxColumns];
   const size_t k = in.k();
   const size_t removed = static_cast<size_t>(column);
+  const bool plain_lines = mode == 1 && k > 0;
   int64_t count = 0;
-  std::string_view line;
-  while (!lines_out.failed() && !clip_out.failed() && in.NextLine(line)) {
-    size_t n = mode == 1 && k > 0 ? PlainCommaFields(line, k, ends) : 0;
+  const auto one_line = [&](std::string_view line) {
+    size_t n = plain_lines ? PlainCommaFields(line, k, ends) : 0;
     std::string_view value;
     if (n > 0) {
       if (removed <= n) {
@@ -541,6 +960,47 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
       lines_out.WriteRaw(rebuilt.Finish(kLineEnd));
     }
     ++count;
+  };
+  RoomOut lines_room(lines_out, nullptr);
+  RoomOut clip_room(clip_out, nullptr);
+  BulkWalker walker;
+  const BulkRebuilder bulk(k, removed);
+  char record[kRecordMax + 1];
+  std::string_view line;
+  while (!lines_out.failed() && !clip_out.failed()) {
+    if (plain_lines) {
+      const std::string_view bytes = in.Buffered();
+      lines_room.Source(bytes.data() + bytes.size());
+      clip_room.Source(bytes.data() + bytes.size());
+      const size_t taken = walker.Walk(
+          bytes,
+          [&](const BulkLine& plain) {
+            if (clipping) {
+              // The removed field, or the empty text on a line without it.
+              const bool held = removed <= plain.Fields(k);
+              const char* const from = held ? plain.FieldStart(removed - 1) : plain.begin;
+              const char* const to = held ? plain.FieldEnd(removed - 1) : plain.begin;
+              clip_room.Reserve(static_cast<size_t>(to - from) + 2);
+              clip_room.CopyRange(from, to);
+              clip_room.Put('\r');
+              clip_room.Put('\n');
+              ++count;
+            }
+            bulk.Line(plain, lines_room);
+            ++count;
+          },
+          [&](std::string_view odd) {
+            lines_room.Release();
+            clip_room.Release();
+            one_line(RecordOf(odd, record));
+          });
+      lines_room.Release();
+      clip_room.Release();
+      in.Drop(taken);
+      if (taken > 0) continue;
+    }
+    if (!in.NextLine(line)) break;
+    one_line(line);
   }
   if (in.failed()) return 0;
   shortened.TakePermissions(source);

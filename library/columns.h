@@ -29,7 +29,11 @@
 // the pieces between commas, so its rebuilt or quoted line is the line's own
 // bytes with one field and its comma left out, or with quotes put in, written
 // straight into the writer's buffer. Every other line takes the general
-// splitter; both give the same bytes.
+// splitter; both give the same bytes. In comma mode whole lines are taken in
+// bulk from the reader's buffer: one pass over them finds the commas and line
+// ends of many lines at once, and each plain line among them is built from
+// those places; a line that is no plain comma line, or no whole record, goes
+// the way of a line read on its own.
 #pragma once
 
 #include <cstddef>

@@ -361,7 +361,7 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
 // Converts the complete lines at the start of `in` (`n` bytes, no NUL) into
 // `out`, which has room for 2 * n + kBlockSlack bytes, and stops in front of
 // the first line it cannot take: one that is not plain, is longer than
-// TextReader::kRawLineMax, or does not end within the `n` bytes.
+// kRecordMax, or does not end within the `n` bytes.
 struct LinesTaken {
   size_t in;     // bytes taken, up to the start of a line
   size_t out;    // bytes written for them
@@ -532,7 +532,7 @@ TALVIX_BLOCKS inline size_t StoreBlock(__m256i v, unsigned drop, unsigned twice,
 // False when the first of them ends a line longer than a record may be.
 TALVIX_BLOCKS inline bool AfterLastLf(unsigned lf, size_t i, size_t o, unsigned drop, unsigned twice,
                                       LinesTaken& line) {
-  if (i + static_cast<size_t>(std::countr_zero(lf)) + 1 - line.in > TextReader::kRawLineMax) return false;
+  if (i + static_cast<size_t>(std::countr_zero(lf)) + 1 - line.in > kRecordMax) return false;
   const unsigned place = 31u - static_cast<unsigned>(std::countl_zero(lf));
   const unsigned upto = place == 31 ? ~0u : (2u << place) - 1;
   line.in = i + place + 1;
@@ -548,7 +548,7 @@ TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
   size_t o = 0;
   LinesTaken line{0, 0, 0};
   unsigned carry = 0;  // the first byte is the trail of a lead in the block before
-  while (i < n && i - line.in <= TextReader::kRawLineMax) {
+  while (i < n && i - line.in <= kRecordMax) {
     const size_t count = n - i < 32 ? n - i : 32;
     const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
     const Window w = Load(in, n, i);
@@ -599,7 +599,7 @@ TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   LinesTaken line{0, 0, 0};
   unsigned carry = 0;       // the first byte is the trail of a lead in the block before
   unsigned carry_kana = 0;  // and that lead is a kana prefix
-  while (i < n && i - line.in <= TextReader::kRawLineMax) {
+  while (i < n && i - line.in <= kRecordMax) {
     const size_t count = n - i < 32 ? n - i : 32;
     const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
     const Window w = Load(in, n, i);
@@ -916,13 +916,13 @@ int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   int64_t lines = 0;
   for (;;) {
     if (blocks != nullptr) {
-      const std::string_view raw = in.Peek();
+      const std::string_view raw = in.Buffered();
       if (!room(2 * raw.size() + kBlockSlack)) break;
       const LinesTaken taken =
           blocks(reinterpret_cast<const Byte*>(raw.data()), raw.size(), reinterpret_cast<Byte*>(area + used));
       used += taken.out;
       lines += static_cast<int64_t>(taken.lines);
-      in.Advance(taken.in);
+      in.Drop(taken.in);
       if (taken.in > 0) continue;
     }
     std::string_view record;

@@ -36,7 +36,7 @@ inline uint64_t LfMask(const char* p) { return ByteMask(p, '\n'); }
 
 // In bulk a line is taken whole only when it is certainly one record: its
 // raw bytes, LF included, stay well below the record limit.
-constexpr size_t kBulkLine = TextReader::kRawLineMax;
+constexpr size_t kBulkLine = 1000;
 
 }  // namespace
 

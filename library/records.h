@@ -53,14 +53,16 @@ class TextReader {
   // store the records as these very bytes (every LF stands behind a CR);
   // TextWriter::WriteLines stores them in any case.
   std::string_view TakeLines(size_t most, size_t& records, bool& as_stored);
-  // The bytes from the reading position up to the first NUL or the end of
-  // the bytes read, as they stand in the file, for a caller that takes whole
-  // lines itself: Advance then moves past the lines it took (complete lines
-  // of at most kRawLineMax bytes each, line end included, so that each is one
-  // record). The view lives until the next call of Next, Skip or TakeLines.
-  std::string_view Peek() const { return std::string_view(buffer_.get() + begin_, nul_ - begin_); }
-  void Advance(size_t bytes) { begin_ += bytes; }
-  static constexpr size_t kRawLineMax = 1000;
+  // The bytes read and not delivered yet, as they stand in the file, up to
+  // the first NUL, for a caller that finds whole lines itself; the view
+  // lives until the next call that reads.
+  std::string_view Buffered() const {
+    return std::string_view(buffer_.get() + begin_, nul_ - begin_);
+  }
+  // Moves on over the first `size` bytes of Buffered(), which end just
+  // behind an LF and hold lines of at most kRecordMax bytes each, LF
+  // included: the same as the calls of Next that deliver them.
+  void Drop(size_t size) { begin_ += size; }
   // True when the next call of Next takes its record from bytes already
   // read, so the view of the last record stays valid through that call.
   bool Ahead() const { return end_ - begin_ > kRecordMax; }

@@ -14,6 +14,7 @@
 #include "fields.h"
 #include "fixtures.h"
 #include "records.h"
+#include "reference.h"
 #include "sysfiles.h"
 #include "talvixf.h"
 
@@ -676,6 +677,103 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
         EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
         EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
       }
+    }
+  }
+}
+
+// Files of a few hundred kilobytes, more than the reader holds at a time, so
+// that whole lines are taken in bulk across many blocks of 64 bytes and over
+// the refills of the reader's buffer. Most lines are plain comma lines; now
+// and then one is a near miss that must be taken apart the general way: a
+// blank at its start, before its line end or next to a comma, a lone CR, CR
+// CR LF, a NUL, an empty line, LF alone, fewer or more fields than the first
+// line, lines of about a record's length with CR LF or LF (raw lengths 1020
+// to 1026 bytes, on either side of what is taken in bulk), lines over two
+// records, and at the very end a 0x1A or a last line without its line end.
+std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
+  static const std::vector<std::string> texts = {"a",   "bc",       "0123",     "\x81\x40",
+                                                 "99",  "\x93\xfa\x96\x7b", "\x83\x5c", "x y",
+                                                 "\t",  "\xb1\xb2\xb3", ""};
+  static const std::vector<std::string> faults = {" ",    "  ", "\r",  std::string(1, '\0'),
+                                                  ", ",   " ,", " , ", "\r\r"};
+  std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
+  std::uniform_int_distribution<size_t> pick_fault(0, faults.size() - 1);
+  std::uniform_int_distribution<int> percent(0, 999);
+  std::uniform_int_distribution<size_t> pieces(1, 4);
+  std::string file;
+  bool first = true;
+  while (file.size() < 600 * 1000) {
+    size_t fields = first_fields;
+    if (!first && percent(rng) < 300) fields = std::uniform_int_distribution<size_t>(1, 10)(rng);
+    std::string text;
+    for (size_t f = 0; f < fields; ++f) {
+      if (f > 0) text += ',';
+      for (size_t n = pieces(rng); n > 0; --n) text += texts[pick_text(rng)];
+    }
+    const int odd = percent(rng);
+    if (odd < 40) {
+      // At the start, at the end or anywhere in between.
+      const size_t at = odd < 8 ? 0 : odd < 16 ? text.size()
+                                    : std::uniform_int_distribution<size_t>(0, text.size())(rng);
+      text.insert(at, faults[pick_fault(rng)]);
+    } else if (odd < 45) {
+      text.clear();
+    } else if (odd < 55) {
+      const size_t raw = std::uniform_int_distribution<size_t>(1020, 1026)(rng);
+      text = text.substr(0, 10) + ",";
+      text += std::string(raw - 2 - text.size(), 'L');
+    } else if (odd < 57) {
+      text += "," + std::string(2100, 'M');
+    }
+    file += text;
+    file += percent(rng) < 950 ? "\r\n" : "\n";
+    first = false;
+  }
+  switch (percent(rng) % 3) {
+    case 0: file.insert(file.size() - 3000, 1, '\x1a'); break;
+    case 1: file += "a,b,c"; break;
+    default: break;
+  }
+  return file;
+}
+
+TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
+  std::mt19937 rng(11);
+  TempDir dir;
+  for (size_t first_fields : {1, 3, 8}) {
+    std::string bytes = GenerateBulkFile(rng, first_fields);
+    const std::string tag = std::to_string(first_fields);
+    std::string source = dir.Write("src" + tag, bytes);
+    std::vector<std::string> lines = Reference::Lines(source);
+    size_t k = Reference::Count(1, lines[0]);
+    for (int16_t column : {1, 2, 3, 9}) {
+      if (static_cast<size_t>(column) > k + 1) continue;
+      std::string shortened, clipped;
+      for (const std::string& line : lines)
+        shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
+      const std::string name = tag + "-" + std::to_string(column);
+      std::string result = dir / ("res" + name);
+      EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+                static_cast<int32_t>(lines.size()));
+      EXPECT_TRUE(testing::SameBytes(ReadFile(result), shortened)) << name;
+      std::string clip = dir / ("clip" + name);
+      std::string work = dir.Write("work" + name, bytes);
+      int32_t expected_count =
+          static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+      EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1), expected_count);
+      EXPECT_TRUE(testing::SameBytes(ReadFile(work), shortened)) << name;
+      EXPECT_TRUE(testing::SameBytes(ReadFile(clip), clipped)) << name;
+    }
+    for (const char* selection : {"C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
+      std::string quoted;
+      for (const std::string& line : lines)
+        quoted += Reference::Quote(1, line, selection, '"') + "\r\n";
+      std::string result = dir / ("quoted" + tag + selection);
+      std::string copy = dir.Write("copy" + tag + selection, bytes);
+      EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 2, 1),
+                static_cast<int32_t>(lines.size()));
+      EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << tag << " " << selection;
+      EXPECT_TRUE(testing::SameBytes(ReadFile(copy), quoted)) << tag << " " << selection;
     }
   }
 }
