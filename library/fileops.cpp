@@ -156,7 +156,9 @@ void ForEachMatch(std::string_view text, std::string_view search, Found found) {
 // character cut by the start edge is left out under WITHIN (start becomes
 // t + 1) and taken in under PASSTHRU (t - 1, its first byte); at the end edge
 // WITHIN gives t - 1 and PASSTHRU t + 1. A one-byte character gives t.
-std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
+namespace {
+
+std::string_view BoxPieceByWalk(std::string_view content, int start, int end, bool within) {
   const int length = static_cast<int>(content.size());
   const auto* c = reinterpret_cast<const unsigned char*>(content.data());
   int s = start;
@@ -198,6 +200,98 @@ std::string_view BoxPiece(std::string_view content, int start, int end, bool wit
   return content.substr(s, e - s);
 }
 
+}  // namespace
+
+std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
+  // Most edges fall behind a byte that is no lead byte, so a character begins
+  // right at each of them; the walk then settles on the characters at s and
+  // e themselves. Both must lie apart by two bytes at least, so that the
+  // character at s ends before e.
+  const int length = static_cast<int>(content.size());
+  const auto* c = reinterpret_cast<const unsigned char*>(content.data());
+  const int e = std::min(end, length);
+  if (start >= 0 && start + 2 <= e && (start == 0 || !IsBoxLead(c[start - 1])) &&
+      !IsBoxLead(c[e - 1])) {
+    const int s = start + (within && IsBoxLead(c[start]) ? 2 : 0);
+    const int past = e < length && !within && IsBoxLead(c[e]) ? std::min(e + 2, length) : e;
+    return content.substr(static_cast<size_t>(s), static_cast<size_t>(past - s));
+  }
+  return BoxPieceByWalk(content, start, end, within);
+}
+
+namespace {
+
+// Copies the `n` bytes at `from` to `to`; a piece of a box is mostly short,
+// and two copies of fixed size that may overlap take it in one step.
+inline void CopyPiece(char* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n > 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+// The LFs among the 64 bytes at `p`, one bit for each.
+inline uint64_t LfBits(const char* p) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  auto part = [&](int at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+  };
+  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == '\n') << i;
+  return bits;
+#endif
+}
+
+// Writes the piece of the box of each of `count` whole lines as they stand in
+// the file (TextReader::TakeLines), followed by CR LF. A line's content is
+// what stands before its LF, without the CR of a CR LF pair, so it is the
+// record's content. The pieces are assembled in the writer's buffer: a
+// line's piece and CR LF take at most its raw bytes and one more.
+void CutLines(std::string_view lines, size_t count, int start, int end, bool within,
+              TextWriter& out) {
+  const char* const base = lines.data();
+  const size_t n = lines.size();
+  size_t from = 0;  // where the line under way begins
+  char* w = nullptr;
+  char* limit = nullptr;
+  auto cut = [&](size_t lf) {
+    const size_t length = lf - from;
+    if (static_cast<size_t>(limit - w) < length + 2) {
+      if (w != nullptr) out.Commit(w);
+      const size_t want = std::min(TextWriter::kRoomMax, n - from + count);
+      w = out.Room(want);
+      limit = w + want;
+    }
+    const size_t content = length - static_cast<size_t>(length > 0 && base[lf - 1] == '\r');
+    const std::string_view piece = BoxPiece({base + from, content}, start, end, within);
+    CopyPiece(w, piece.data(), piece.size());
+    w += piece.size();
+    w[0] = '\r';
+    w[1] = '\n';
+    w += 2;
+    from = lf + 1;
+    --count;
+  };
+  size_t block = 0;
+  for (; block + 64 <= n; block += 64)
+    for (uint64_t bits = LfBits(base + block); bits != 0; bits &= bits - 1)
+      cut(block + static_cast<size_t>(std::countr_zero(bits)));
+  for (size_t at = block; at < n; ++at)
+    if (base[at] == '\n') cut(at);
+  if (w != nullptr) out.Commit(w);
+}
+
+}  // namespace
+
 int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
                    int16_t start_byte, int16_t end_record, int16_t end_byte, int16_t option) {
   int first_byte = std::max<int>(start_byte, 0);
@@ -217,7 +311,20 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
     if (skipped == 0 && !in.Next(record)) break;
     index += skipped > 0 ? static_cast<int64_t>(skipped) : 1;
   }
-  while (index <= end_record && in.Next(record)) {
+  while (index <= end_record) {
+    // Whole lines are cut in bulk; a piece of a longer line, a record with a
+    // NUL and the lines near the end of the buffer come one by one.
+    size_t taken = 0;
+    bool as_stored = false;
+    const std::string_view lines =
+        in.TakeLines(static_cast<size_t>(end_record - index + 1), taken, as_stored);
+    if (taken > 0) {
+      CutLines(lines, taken, first_byte, end_byte, within, out);
+      index += static_cast<int64_t>(taken);
+      written += static_cast<int64_t>(taken);
+      continue;
+    }
+    if (!in.Next(record)) break;
     ++index;
     std::string_view content = record;
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
