@@ -202,20 +202,34 @@ std::string_view BoxPieceByWalk(std::string_view content, int start, int end, bo
 
 }  // namespace
 
-std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
-  // Most edges fall behind a byte that is no lead byte, so a character begins
-  // right at each of them; the walk then settles on the characters at s and
-  // e themselves. Both must lie apart by two bytes at least, so that the
-  // character at s ends before e.
-  const int length = static_cast<int>(content.size());
-  const auto* c = reinterpret_cast<const unsigned char*>(content.data());
+namespace {
+
+// Most edges fall behind a byte that is no lead byte, so a character begins
+// right at each of them, and the walk settles on the characters at `start`
+// and at e (the end, or the length when that is less) themselves: this gives
+// the piece as [s, past) without the walk when both edges are so placed and
+// lie apart by two bytes at least (the character at the start then ends
+// before e). False when the walk must settle them.
+inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within,
+                        int& s, int& past) {
   const int e = std::min(end, length);
-  if (start >= 0 && start + 2 <= e && (start == 0 || !IsBoxLead(c[start - 1])) &&
-      !IsBoxLead(c[e - 1])) {
-    const int s = start + (within && IsBoxLead(c[start]) ? 2 : 0);
-    const int past = e < length && !within && IsBoxLead(c[e]) ? std::min(e + 2, length) : e;
+  if (start < 0 || start + 2 > e) return false;
+  // One test for both bytes: which edges fall behind lead bytes varies from
+  // line to line.
+  if ((start > 0 && IsBoxLead(c[start - 1])) | IsBoxLead(c[e - 1])) return false;
+  s = start + (within && IsBoxLead(c[start]) ? 2 : 0);
+  past = e < length && !within && IsBoxLead(c[e]) ? std::min(e + 2, length) : e;
+  return true;
+}
+
+}  // namespace
+
+std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
+  int s = 0;
+  int past = 0;
+  if (DirectEdges(reinterpret_cast<const unsigned char*>(content.data()),
+                  static_cast<int>(content.size()), start, end, within, s, past))
     return content.substr(static_cast<size_t>(s), static_cast<size_t>(past - s));
-  }
   return BoxPieceByWalk(content, start, end, within);
 }
 
@@ -251,35 +265,44 @@ inline uint64_t LfBits(const char* p) {
 #endif
 }
 
-// Writes the piece of the box of each of `count` whole lines as they stand in
-// the file (TextReader::TakeLines), followed by CR LF. A line's content is
-// what stands before its LF, without the CR of a CR LF pair, so it is the
-// record's content. The pieces are assembled in the writer's buffer: a
-// line's piece and CR LF take at most its raw bytes and one more.
-void CutLines(std::string_view lines, size_t count, int start, int end, bool within,
-              TextWriter& out) {
+// The most bytes a line of the box takes in the result: its piece reaches at
+// most one byte before the start (a character taken in at the start edge)
+// and two past the end (one taken in at the end edge), and never beyond its
+// record; then CR LF.
+size_t BoxLineMost(int start, int end) {
+  return static_cast<size_t>(std::min<int>(end - start + 3, static_cast<int>(kRecordMax))) + 2;
+}
+
+// Writes the piece of the box of each whole line as they stand in the file
+// (TextReader::TakeLines), followed by CR LF, into `to`, which has room for
+// BoxLineMost bytes for each line; returns the end of what it wrote. A line's
+// content is what stands before its LF, without the CR of a CR LF pair, so it
+// is the record's content.
+char* CutLines(std::string_view lines, int start, int end, bool within, char* to) {
   const char* const base = lines.data();
   const size_t n = lines.size();
-  size_t from = 0;  // where the line under way begins
-  char* w = nullptr;
-  char* limit = nullptr;
+  const char* line = base;  // the line under way
   auto cut = [&](size_t lf) {
-    const size_t length = lf - from;
-    if (static_cast<size_t>(limit - w) < length + 2) {
-      if (w != nullptr) out.Commit(w);
-      const size_t want = std::min(TextWriter::kRoomMax, n - from + count);
-      w = out.Room(want);
-      limit = w + want;
+    const char* const stop = base + lf;
+    const size_t length = static_cast<size_t>(stop - line);
+    const int content =
+        static_cast<int>(length - static_cast<size_t>(length > 0 && stop[-1] == '\r'));
+    int s = 0;
+    int past = 0;
+    if (DirectEdges(reinterpret_cast<const unsigned char*>(line), content, start, end, within, s,
+                    past)) {
+      CopyPiece(to, line + s, static_cast<size_t>(past - s));
+      to += past - s;
+    } else {
+      const std::string_view piece =
+          BoxPieceByWalk({line, static_cast<size_t>(content)}, start, end, within);
+      CopyPiece(to, piece.data(), piece.size());
+      to += piece.size();
     }
-    const size_t content = length - static_cast<size_t>(length > 0 && base[lf - 1] == '\r');
-    const std::string_view piece = BoxPiece({base + from, content}, start, end, within);
-    CopyPiece(w, piece.data(), piece.size());
-    w += piece.size();
-    w[0] = '\r';
-    w[1] = '\n';
-    w += 2;
-    from = lf + 1;
-    --count;
+    to[0] = '\r';
+    to[1] = '\n';
+    to += 2;
+    line = stop + 1;
   };
   size_t block = 0;
   for (; block + 64 <= n; block += 64)
@@ -287,7 +310,7 @@ void CutLines(std::string_view lines, size_t count, int start, int end, bool wit
       cut(block + static_cast<size_t>(std::countr_zero(bits)));
   for (size_t at = block; at < n; ++at)
     if (base[at] == '\n') cut(at);
-  if (w != nullptr) out.Commit(w);
+  return to;
 }
 
 }  // namespace
@@ -311,15 +334,19 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
     if (skipped == 0 && !in.Next(record)) break;
     index += skipped > 0 ? static_cast<int64_t>(skipped) : 1;
   }
+  // Whole lines are cut in bulk, in groups whose result fits in one room of
+  // the writer, and few enough that their bytes are still at hand when they
+  // are cut; a piece of a longer line, a record with a NUL and the lines
+  // near the end of the buffer come one by one.
+  const size_t line_most = BoxLineMost(first_byte, end_byte);
+  const size_t group = std::min<size_t>(TextWriter::kRoomMax / line_most, 256);
   while (index <= end_record) {
-    // Whole lines are cut in bulk; a piece of a longer line, a record with a
-    // NUL and the lines near the end of the buffer come one by one.
     size_t taken = 0;
     bool as_stored = false;
-    const std::string_view lines =
-        in.TakeLines(static_cast<size_t>(end_record - index + 1), taken, as_stored);
+    const std::string_view lines = in.TakeLines(
+        std::min<size_t>(static_cast<size_t>(end_record - index + 1), group), taken, as_stored);
     if (taken > 0) {
-      CutLines(lines, taken, first_byte, end_byte, within, out);
+      out.Commit(CutLines(lines, first_byte, end_byte, within, out.Room(taken * line_most)));
       index += static_cast<int64_t>(taken);
       written += static_cast<int64_t>(taken);
       continue;
