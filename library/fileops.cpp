@@ -321,9 +321,13 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
   int first_record = std::max<int>(start_record, 0);
   if (end_byte <= first_byte || end_record < first_record) return 0;
   if (sys::SameFile(source, result)) return 0;
-  TextReader in;
+  // A box is at most 32768 records, mostly from the head of a file: small
+  // buffers, so that little is read past the box and few pages are set up
+  // for a short call.
+  constexpr size_t kBoxBuffer = 64 * 1024;
+  TextReader in(kBoxBuffer);
   if (!in.Open(source)) return 0;
-  TextWriter out;
+  TextWriter out(kBoxBuffer);
   if (!out.Create(result)) return 0;
   const bool within = option == 1;
   int64_t index = 0;
