@@ -214,9 +214,7 @@ inline bool DirectEdges(const unsigned char* c, int length, int start, int end, 
                         int& s, int& past) {
   const int e = std::min(end, length);
   if (start < 0 || start + 2 > e) return false;
-  // One test for both bytes: which edges fall behind lead bytes varies from
-  // line to line.
-  if ((start > 0 && IsBoxLead(c[start - 1])) | IsBoxLead(c[e - 1])) return false;
+  if ((start > 0 && IsBoxLead(c[start - 1])) || IsBoxLead(c[e - 1])) return false;
   s = start + (within && IsBoxLead(c[start]) ? 2 : 0);
   past = e < length && !within && IsBoxLead(c[e]) ? std::min(e + 2, length) : e;
   return true;
@@ -236,8 +234,10 @@ std::string_view BoxPiece(std::string_view content, int start, int end, bool wit
 namespace {
 
 // Copies the `n` bytes at `from` to `to`; a piece of a box is mostly short,
-// and two copies of fixed size that may overlap take it in one step.
+// and two copies of fixed size that may overlap take it in one step. An
+// empty piece may have no bytes at all behind it.
 inline void CopyPiece(char* to, const char* from, size_t n) {
+  if (n == 0) return;
   if (n >= 8 && n <= 16) {
     std::memcpy(to, from, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
