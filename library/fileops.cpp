@@ -156,7 +156,9 @@ void ForEachMatch(std::string_view text, std::string_view search, Found found) {
 // character cut by the start edge is left out under WITHIN (start becomes
 // t + 1) and taken in under PASSTHRU (t - 1, its first byte); at the end edge
 // WITHIN gives t - 1 and PASSTHRU t + 1. A one-byte character gives t.
-std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
+namespace {
+
+std::string_view BoxPieceByWalk(std::string_view content, int start, int end, bool within) {
   const int length = static_cast<int>(content.size());
   const auto* c = reinterpret_cast<const unsigned char*>(content.data());
   int s = start;
@@ -198,15 +200,134 @@ std::string_view BoxPiece(std::string_view content, int start, int end, bool wit
   return content.substr(s, e - s);
 }
 
+}  // namespace
+
+namespace {
+
+// Most edges fall behind a byte that is no lead byte, so a character begins
+// right at each of them, and the walk settles on the characters at `start`
+// and at e (the end, or the length when that is less) themselves: this gives
+// the piece as [s, past) without the walk when both edges are so placed and
+// lie apart by two bytes at least (the character at the start then ends
+// before e). False when the walk must settle them.
+inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within,
+                        int& s, int& past) {
+  const int e = std::min(end, length);
+  if (start < 0 || start + 2 > e) return false;
+  if ((start > 0 && IsBoxLead(c[start - 1])) || IsBoxLead(c[e - 1])) return false;
+  s = start + (within && IsBoxLead(c[start]) ? 2 : 0);
+  past = e < length && !within && IsBoxLead(c[e]) ? std::min(e + 2, length) : e;
+  return true;
+}
+
+}  // namespace
+
+std::string_view BoxPiece(std::string_view content, int start, int end, bool within) {
+  int s = 0;
+  int past = 0;
+  if (DirectEdges(reinterpret_cast<const unsigned char*>(content.data()),
+                  static_cast<int>(content.size()), start, end, within, s, past))
+    return content.substr(static_cast<size_t>(s), static_cast<size_t>(past - s));
+  return BoxPieceByWalk(content, start, end, within);
+}
+
+namespace {
+
+// Copies the `n` bytes at `from` to `to`; a piece of a box is mostly short,
+// and two copies of fixed size that may overlap take it in one step. An
+// empty piece may have no bytes at all behind it.
+inline void CopyPiece(char* to, const char* from, size_t n) {
+  if (n == 0) return;
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n > 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+// The LFs among the 64 bytes at `p`, one bit for each.
+inline uint64_t LfBits(const char* p) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  auto part = [&](int at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+  };
+  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == '\n') << i;
+  return bits;
+#endif
+}
+
+// The most bytes a line of the box takes in the result: its piece reaches at
+// most one byte before the start (a character taken in at the start edge)
+// and two past the end (one taken in at the end edge), and never beyond its
+// record; then CR LF.
+size_t BoxLineMost(int start, int end) {
+  return static_cast<size_t>(std::min<int>(end - start + 3, static_cast<int>(kRecordMax))) + 2;
+}
+
+// Writes the piece of the box of each whole line as they stand in the file
+// (TextReader::TakeLines), followed by CR LF, into `to`, which has room for
+// BoxLineMost bytes for each line; returns the end of what it wrote. A line's
+// content is what stands before its LF, without the CR of a CR LF pair, so it
+// is the record's content.
+char* CutLines(std::string_view lines, int start, int end, bool within, char* to) {
+  const char* const base = lines.data();
+  const size_t n = lines.size();
+  const char* line = base;  // the line under way
+  auto cut = [&](size_t lf) {
+    const char* const stop = base + lf;
+    const size_t length = static_cast<size_t>(stop - line);
+    const int content =
+        static_cast<int>(length - static_cast<size_t>(length > 0 && stop[-1] == '\r'));
+    int s = 0;
+    int past = 0;
+    if (DirectEdges(reinterpret_cast<const unsigned char*>(line), content, start, end, within, s,
+                    past)) {
+      CopyPiece(to, line + s, static_cast<size_t>(past - s));
+      to += past - s;
+    } else {
+      const std::string_view piece =
+          BoxPieceByWalk({line, static_cast<size_t>(content)}, start, end, within);
+      CopyPiece(to, piece.data(), piece.size());
+      to += piece.size();
+    }
+    to[0] = '\r';
+    to[1] = '\n';
+    to += 2;
+    line = stop + 1;
+  };
+  size_t block = 0;
+  for (; block + 64 <= n; block += 64)
+    for (uint64_t bits = LfBits(base + block); bits != 0; bits &= bits - 1)
+      cut(block + static_cast<size_t>(std::countr_zero(bits)));
+  for (size_t at = block; at < n; ++at)
+    if (base[at] == '\n') cut(at);
+  return to;
+}
+
+}  // namespace
+
 int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
                    int16_t start_byte, int16_t end_record, int16_t end_byte, int16_t option) {
   int first_byte = std::max<int>(start_byte, 0);
   int first_record = std::max<int>(start_record, 0);
   if (end_byte <= first_byte || end_record < first_record) return 0;
   if (sys::SameFile(source, result)) return 0;
-  TextReader in;
+  // A box is at most 32768 records, mostly from the head of a file: small
+  // buffers, so that little is read past the box and few pages are set up
+  // for a short call.
+  constexpr size_t kBoxBuffer = 64 * 1024;
+  TextReader in(kBoxBuffer);
   if (!in.Open(source)) return 0;
-  TextWriter out;
+  TextWriter out(kBoxBuffer);
   if (!out.Create(result)) return 0;
   const bool within = option == 1;
   int64_t index = 0;
@@ -217,7 +338,24 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
     if (skipped == 0 && !in.Next(record)) break;
     index += skipped > 0 ? static_cast<int64_t>(skipped) : 1;
   }
-  while (index <= end_record && in.Next(record)) {
+  // Whole lines are cut in bulk, in groups whose result fits in one room of
+  // the writer, and few enough that their bytes are still at hand when they
+  // are cut; a piece of a longer line, a record with a NUL and the lines
+  // near the end of the buffer come one by one.
+  const size_t line_most = BoxLineMost(first_byte, end_byte);
+  const size_t group = std::min<size_t>(TextWriter::kRoomMax / line_most, 256);
+  while (index <= end_record) {
+    size_t taken = 0;
+    bool as_stored = false;
+    const std::string_view lines = in.TakeLines(
+        std::min<size_t>(static_cast<size_t>(end_record - index + 1), group), taken, as_stored);
+    if (taken > 0) {
+      out.Commit(CutLines(lines, first_byte, end_byte, within, out.Room(taken * line_most)));
+      index += static_cast<int64_t>(taken);
+      written += static_cast<int64_t>(taken);
+      continue;
+    }
+    if (!in.Next(record)) break;
     ++index;
     std::string_view content = record;
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);

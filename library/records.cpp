@@ -11,6 +11,7 @@ namespace talvix {
 namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
+constexpr size_t kMinBuffer = 4 * 1024;
 // The reader looks at 64 bytes at a time and may look past the bytes read.
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;
@@ -40,7 +41,11 @@ constexpr size_t kBulkLine = 1000;
 
 }  // namespace
 
-TextReader::TextReader() : buffer_(new char[kBufferSize + kBlock]()) {}
+TextReader::TextReader() : TextReader(kBufferSize) {}
+
+TextReader::TextReader(size_t buffer_size)
+    : size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
+      buffer_(new char[size_ + kBlock]()) {}
 
 bool TextReader::Open(const char* path) {
   file_ = sys::OpenRead(path);
@@ -84,7 +89,7 @@ bool TextReader::Fill() {
     end_ = left;
   }
   block_ = kNoBlock;
-  long n = file_.Read(buffer_.get() + end_, kBufferSize - end_);
+  long n = file_.Read(buffer_.get() + end_, size_ - end_);
   if (n <= 0) {
     ended_ = true;
     if (!file_.Close() || n < 0) failed_ = true;
@@ -208,7 +213,10 @@ bool TextReader::Close() {
   return !failed_;
 }
 
-TextWriter::TextWriter() : buffer_(new char[kBufferSize]) {}
+TextWriter::TextWriter() : TextWriter(kBufferSize) {}
+
+TextWriter::TextWriter(size_t buffer_size)
+    : size_(buffer_size > kRoomMax ? buffer_size : kRoomMax), buffer_(new char[size_]) {}
 
 TextWriter::~TextWriter() {
   if (file_.IsOpen()) Close();
@@ -241,12 +249,12 @@ void TextWriter::Flush() {
 
 void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
-  if (size >= kBufferSize) {
+  if (size >= size_) {
     Flush();
     if (!failed_ && !file_.Write(data, size)) failed_ = true;
     return;
   }
-  if (used_ + size > kBufferSize) Flush();
+  if (used_ + size > size_) Flush();
   std::memcpy(buffer_.get() + used_, data, size);
   used_ += size;
 }
@@ -271,8 +279,8 @@ void TextWriter::Write(std::string_view text) {
 void TextWriter::WriteRecord(std::string_view record) {
   size_t n = record.size();
   if (n == 0) return;
-  if (n + 1 > kBufferSize - used_) Flush();
-  if (n + 1 > kBufferSize) {
+  if (n + 1 > size_ - used_) Flush();
+  if (n + 1 > size_) {
     Write(record);
     return;
   }
@@ -307,8 +315,7 @@ void TextWriter::WriteLines(std::string_view bytes) {
 void TextWriter::WriteRaw(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
 
 char* TextWriter::Room(size_t size) {
-  static_assert(kRoomMax <= kBufferSize);
-  if (used_ + size > kBufferSize) Flush();
+  if (used_ + size > size_) Flush();
   return buffer_.get() + used_;
 }
 

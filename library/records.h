@@ -36,6 +36,9 @@ inline int32_t Saturate32(int64_t count) {
 class TextReader {
  public:
   TextReader();
+  // A reader with a buffer of `buffer_size` bytes (4 KB at least) instead of
+  // the usual 256 KB, for work that reads only the first part of a file.
+  explicit TextReader(size_t buffer_size);
   // False for a missing or unreadable file and for a directory.
   bool Open(const char* path);
   // The next record's text (cut at a NUL), or false at the end of the file or
@@ -80,6 +83,7 @@ class TextReader {
   size_t Bulk(size_t most, bool lines, size_t& count, bool& lone);
 
   sys::File file_;
+  size_t size_;  // of the buffer, not counting the 64 bytes behind it
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;  // next undelivered byte
   size_t end_ = 0;    // end of the bytes read, or the 0x1A that ends the file
@@ -93,6 +97,9 @@ class TextReader {
 class TextWriter {
  public:
   TextWriter();
+  // A writer with a buffer of `buffer_size` bytes (kRoomMax at least)
+  // instead of the usual 256 KB, for work that writes little.
+  explicit TextWriter(size_t buffer_size);
   ~TextWriter();
   // Creates the file, or empties it when it exists.
   bool Create(const char* path);
@@ -128,6 +135,7 @@ class TextWriter {
   void Put(const char* data, size_t size);
 
   sys::File file_;
+  size_t size_;  // of the buffer
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   bool failed_ = false;

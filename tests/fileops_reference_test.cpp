@@ -186,6 +186,12 @@ TEST_P(FileOpsReference, ScopeFiles) {
       {0, 0, 5, 10, 1},        {1, 3, 2, 40, 0},           {200, 5, 900, 30, 1},
       {200, 5, 900, 30, 0},    {static_cast<int16_t>(n - 10), 0, 32767, 1023, 1},
       {n, 0, 32767, 5, 0},     {static_cast<int16_t>(n / 2), 1, static_cast<int16_t>(n / 2), 2, 1},
+      // Whole files, cut in bulk: edges on lead and second bytes, narrow
+      // boxes, and boxes beyond the end of most lines.
+      {0, 5, 32767, 30, 1},    {0, 5, 32767, 30, 0},       {0, 0, 32767, 1, 0},
+      {0, 0, 32767, 2, 1},     {0, 1, 32767, 3, 1},        {0, 1, 32767, 3, 0},
+      {0, 29, 32767, 31, 0},   {0, 29, 32767, 31, 1},      {0, 60, 32767, 1023, 1},
+      {0, 68, 32767, 69, 0},   {0, 0, 32767, 1023, 0},
   };
   for (const Box& b : boxes) {
     std::string expected;
@@ -201,8 +207,9 @@ TEST_P(FileOpsReference, ScopeFiles) {
     EXPECT_EQ(ScopeFiles(source_.c_str(), result_.c_str(), b.start_record, b.start_byte,
                          b.end_record, b.end_byte, b.option),
               Clip16(written))
-        << b.start_record;
-    EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << b.start_record;
+        << b.start_record << " " << b.start_byte << " " << b.end_byte << " " << b.option;
+    EXPECT_TRUE(SameBytes(ReadFile(result_), expected))
+        << b.start_record << " " << b.start_byte << " " << b.end_byte << " " << b.option;
   }
 }
 

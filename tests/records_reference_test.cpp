@@ -43,85 +43,97 @@ class ReaderReference : public ::testing::TestWithParam<Generated> {
   std::vector<std::string> expected_;
 };
 
+// Buffer sizes of reader and writer: the usual one, the smallest, and the
+// one of the box cut.
+constexpr size_t kBuffers[] = {256 * 1024, 4 * 1024, 64 * 1024};
+
 TEST_P(ReaderReference, NextGivesTheReferenceRecords) {
-  TextReader in;
-  ASSERT_TRUE(in.Open(path_.c_str()));
-  std::vector<std::string> records;
-  std::string_view record;
-  while (in.Next(record)) records.emplace_back(record);
-  EXPECT_FALSE(in.failed());
-  ASSERT_EQ(records.size(), expected_.size());
-  for (size_t i = 0; i < records.size(); ++i) ASSERT_EQ(records[i], expected_[i]) << "record " << i;
+  for (size_t buffer : kBuffers) {
+    SCOPED_TRACE(buffer);
+    TextReader in(buffer);
+    ASSERT_TRUE(in.Open(path_.c_str()));
+    std::vector<std::string> records;
+    std::string_view record;
+    while (in.Next(record)) records.emplace_back(record);
+    EXPECT_FALSE(in.failed());
+    ASSERT_EQ(records.size(), expected_.size());
+    for (size_t i = 0; i < records.size(); ++i)
+      ASSERT_EQ(records[i], expected_[i]) << "record " << i;
+  }
 }
 
 TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
-  std::mt19937_64 random(GetParam().seed * 7919);
-  TextReader in;
-  ASSERT_TRUE(in.Open(path_.c_str()));
-  // Records taken by Next are written with WriteRecord; lines taken in bulk
-  // with WriteLines, or as they are when they are already as stored; records
-  // skipped are left out. The copy must be what Write stores of the rest.
-  const std::string copy = dir_ / "copy.txt";
-  TextWriter out;
-  ASSERT_TRUE(out.Create(copy.c_str()));
-  std::string expected;
-  size_t at = 0;  // index of the next reference record
-  size_t bulk = 0;
-  std::string_view record;
-  for (bool more = true; more;) {
-    switch (random() % 3) {
-      case 0: {
-        const size_t most = 1 + random() % 60;
-        const size_t skipped = in.Skip(most);
-        ASSERT_LE(skipped, most);
-        ASSERT_LE(at + skipped, expected_.size());
-        at += skipped;
-        bulk += skipped;
-        break;
-      }
-      case 1: {
-        const size_t most = random() % 2 ? SIZE_MAX : 1 + random() % 200;
-        size_t taken = 0;
-        bool as_stored = false;
-        const std::string_view bytes = in.TakeLines(most, taken, as_stored);
-        ASSERT_LE(taken, most);
-        ASSERT_LE(at + taken, expected_.size());
-        std::string stored;
-        for (size_t i = at; i < at + taken; ++i) stored += Stored(expected_[i]);
-        if (as_stored) {
-          ASSERT_TRUE(SameBytes(std::string(bytes), stored)) << "records " << at << " to " << at + taken;
-          out.WriteRaw(bytes);
-        } else {
-          // Split at a random place that parts no CR from its LF.
-          size_t cut = taken > 0 ? random() % bytes.size() : 0;
-          while (cut > 0 && bytes[cut - 1] == '\r' && bytes[cut] == '\n') --cut;
-          out.WriteLines(bytes.substr(0, cut));
-          out.WriteLines(bytes.substr(cut));
-        }
-        expected += stored;
-        at += taken;
-        bulk += taken;
-        break;
-      }
-      default:
-        if (!in.Next(record)) {
-          more = false;
+  for (size_t buffer : kBuffers) {
+    SCOPED_TRACE(buffer);
+    std::mt19937_64 random(GetParam().seed * 7919);
+    TextReader in(buffer);
+    ASSERT_TRUE(in.Open(path_.c_str()));
+    // Records taken by Next are written with WriteRecord; lines taken in bulk
+    // with WriteLines, or as they are when they are already as stored; records
+    // skipped are left out. The copy must be what Write stores of the rest.
+    const std::string copy = dir_ / "copy.txt";
+    TextWriter out(buffer);
+    ASSERT_TRUE(out.Create(copy.c_str()));
+    std::string expected;
+    size_t at = 0;  // index of the next reference record
+    size_t bulk = 0;
+    std::string_view record;
+    for (bool more = true; more;) {
+      switch (random() % 3) {
+        case 0: {
+          const size_t most = 1 + random() % 60;
+          const size_t skipped = in.Skip(most);
+          ASSERT_LE(skipped, most);
+          ASSERT_LE(at + skipped, expected_.size());
+          at += skipped;
+          bulk += skipped;
           break;
         }
-        ASSERT_LT(at, expected_.size());
-        ASSERT_EQ(record, expected_[at]) << "record " << at;
-        out.WriteRecord(record);
-        expected += Stored(expected_[at]);
-        ++at;
+        case 1: {
+          const size_t most = random() % 2 ? SIZE_MAX : 1 + random() % 200;
+          size_t taken = 0;
+          bool as_stored = false;
+          const std::string_view bytes = in.TakeLines(most, taken, as_stored);
+          ASSERT_LE(taken, most);
+          ASSERT_LE(at + taken, expected_.size());
+          std::string stored;
+          for (size_t i = at; i < at + taken; ++i) stored += Stored(expected_[i]);
+          if (as_stored) {
+            ASSERT_TRUE(SameBytes(std::string(bytes), stored))
+                << "records " << at << " to " << at + taken;
+            out.WriteRaw(bytes);
+          } else {
+            // Split at a random place that parts no CR from its LF.
+            size_t cut = taken > 0 ? random() % bytes.size() : 0;
+            while (cut > 0 && bytes[cut - 1] == '\r' && bytes[cut] == '\n') --cut;
+            out.WriteLines(bytes.substr(0, cut));
+            out.WriteLines(bytes.substr(cut));
+          }
+          expected += stored;
+          at += taken;
+          bulk += taken;
+          break;
+        }
+        default:
+          if (!in.Next(record)) {
+            more = false;
+            break;
+          }
+          ASSERT_LT(at, expected_.size());
+          ASSERT_EQ(record, expected_[at]) << "record " << at;
+          out.WriteRecord(record);
+          expected += Stored(expected_[at]);
+          ++at;
+      }
     }
-  }
-  EXPECT_EQ(at, expected_.size());
-  EXPECT_FALSE(in.failed());
-  ASSERT_TRUE(out.Close());
-  EXPECT_TRUE(SameBytes(ReadFile(copy), expected));
-  // Ordinary files go mostly in bulk: the fast paths are in use.
-  if (GetParam().shape != Shape::kRough) {
-    EXPECT_GT(bulk, expected_.size() / 4);
+    EXPECT_EQ(at, expected_.size());
+    EXPECT_FALSE(in.failed());
+    ASSERT_TRUE(out.Close());
+    EXPECT_TRUE(SameBytes(ReadFile(copy), expected));
+    // Ordinary files go mostly in bulk: the fast paths are in use.
+    if (GetParam().shape != Shape::kRough) {
+      EXPECT_GT(bulk, expected_.size() / 4);
+    }
   }
 }
 
