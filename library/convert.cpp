@@ -186,6 +186,16 @@ constexpr EucTables MakeEucTables() {
 }
 constexpr EucTables kEuc = MakeEucTables();
 
+// The leads among the runs of `lead_range` bits (one bit for each byte of a
+// block, up to 32) that start at characters: the even places of each run,
+// counted from its start; the byte after each lead is its trail. Runs
+// starting at an even place are cleared by adding their first bit.
+inline unsigned LeadsOfRuns(unsigned lead_range) {
+  const unsigned starts = lead_range & ~(lead_range << 1);
+  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x55555555u));
+  return (even_runs & 0x55555555u) | (lead_range & ~even_runs & 0xAAAAAAAAu);
+}
+
 #if defined(__SSE2__)
 // Byte masks from the 16 bits of a movemask.
 inline __m128i SpreadBits(unsigned mask) {
@@ -223,14 +233,6 @@ inline unsigned InRange(__m128i v, Byte lo, Byte hi) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, limit), offset)));
 }
 
-// The leads among the runs of `lead_range` bits that start at characters:
-// the even places of each run. Runs starting at an even place are cleared
-// by adding their first bit.
-inline unsigned LeadsOfRuns(unsigned lead_range) {
-  const unsigned starts = lead_range & ~(lead_range << 1);
-  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x5555u));
-  return (even_runs & 0x5555u) | (lead_range & ~even_runs & 0xAAAAu);
-}
 #endif
 
 // Sixteen Shift-JIS bytes at once after the leading run, where they hold no
@@ -285,6 +287,33 @@ inline size_t ShiftJisBlock(const Byte* in, Byte* out) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The Shift-JIS bytes of the EUC pairs of `v`, whose leads and trails are
+// flagged in `leads` and `trails`; the other bytes unchanged.
+inline __m128i EucPairBytes(__m128i v, unsigned leads, unsigned trails) {
+  // Leads: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus 0x70.
+  const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(0x7F));
+  const __m128i half = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
+  const __m128i upper = _mm_cmpgt_epi8(half, _mm_set1_epi8(0x2F));
+  const __m128i s1 = _mm_add_epi8(_mm_add_epi8(half, _mm_set1_epi8(0x70)),
+                                  _mm_and_si128(upper, _mm_set1_epi8(0x40)));
+  // Trails: b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd; one
+  // less below 0x80.
+  const __m128i lead_a = _mm_slli_si128(a, 1);
+  const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(lead_a, _mm_set1_epi8(1)), _mm_set1_epi8(1));
+  __m128i b = _mm_add_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x60)),
+                           _mm_and_si128(odd, _mm_set1_epi8(0x5E)));
+  b = _mm_add_epi8(b, _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
+
+  const __m128i lead_mask = SpreadBits(leads);
+  const __m128i trail_mask = SpreadBits(trails);
+  __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
+  result = _mm_or_si128(result, _mm_and_si128(lead_mask, s1));
+  result = _mm_or_si128(result, _mm_and_si128(trail_mask, b));
+  return result;
+}
+#endif
+
 // Sixteen bytes at once, where they hold nothing but bytes 0x00-0x7E and
 // EUC pairs of bytes 0xA1-0xFE (the characters of JIS X 0208): such text
 // keeps its length, each byte converting in place. The bytes above 0x7F pair
@@ -320,26 +349,7 @@ inline size_t EucBlock(const Byte* in, Byte* out) {
   const size_t taken = BlockTaken(problems, leads);
   if (taken == 0) return 0;
 
-  // Leads: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus 0x70.
-  const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(0x7F));
-  const __m128i half = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
-  const __m128i upper = _mm_cmpgt_epi8(half, _mm_set1_epi8(0x2F));
-  const __m128i s1 = _mm_add_epi8(_mm_add_epi8(half, _mm_set1_epi8(0x70)),
-                                  _mm_and_si128(upper, _mm_set1_epi8(0x40)));
-  // Trails: b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd; one
-  // less below 0x80.
-  const __m128i lead_a = _mm_slli_si128(a, 1);
-  const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(lead_a, _mm_set1_epi8(1)), _mm_set1_epi8(1));
-  __m128i b = _mm_add_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x60)),
-                           _mm_and_si128(odd, _mm_set1_epi8(0x5E)));
-  b = _mm_add_epi8(b, _mm_cmpgt_epi8(b, _mm_set1_epi8(-1)));
-
-  const __m128i lead_mask = SpreadBits(leads);
-  const __m128i trail_mask = SpreadBits(trails);
-  __m128i result = _mm_andnot_si128(_mm_or_si128(lead_mask, trail_mask), v);
-  result = _mm_or_si128(result, _mm_and_si128(lead_mask, s1));
-  result = _mm_or_si128(result, _mm_and_si128(trail_mask, b));
-  StoreBlock(result, taken, out);
+  StoreBlock(EucPairBytes(v, leads, trails), taken, out);
   return taken;
 #else
   (void)in;
@@ -465,14 +475,6 @@ TALVIX_BLOCKS inline __m256i Spread(unsigned mask) {
 }
 TALVIX_BLOCKS inline size_t Count(unsigned mask) { return static_cast<size_t>(__builtin_popcount(mask)); }
 
-// The leads among the runs of `lead_range` bits: the even places of each run,
-// counted from its start; the byte after each lead is its trail.
-inline unsigned PairLeads(unsigned lead_range) {
-  const unsigned starts = lead_range & ~(lead_range << 1);
-  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x55555555u));
-  return (even_runs & 0x55555555u) | (lead_range & ~even_runs & 0xAAAAAAAAu);
-}
-
 // The 32 bytes at in[i], with the byte before each and the byte after each.
 // Bytes outside the text read as 0.
 struct Window {
@@ -511,7 +513,7 @@ TALVIX_BLOCKS inline size_t StoreEight(__m128i v, Byte offset, unsigned drop, un
 // Writes the first `count` bytes of `v` at `out`, leaving out the bytes of
 // `drop` and doubling those of `twice` behind `marker`. Returns the bytes
 // written; up to 64 bytes behind `out` may be overwritten.
-TALVIX_BLOCKS inline size_t StoreBlock(__m256i v, unsigned drop, unsigned twice, size_t count, Byte marker,
+TALVIX_BLOCKS inline size_t StoreShuffled(__m256i v, unsigned drop, unsigned twice, size_t count, Byte marker,
                                        Byte* out) {
   const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
   drop &= valid;
@@ -561,7 +563,7 @@ TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
       o += count;
     } else {
-      leads = PairLeads((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xEF)) & ~carry);
+      leads = LeadsOfRuns((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xEF)) & ~carry);
       const unsigned trails = (leads << 1) | carry;
       // A second byte outside 0x40-0xFC is left to the walk of one record: a
       // lead at the end of a line, and 0xFE, which converts to a NUL that
@@ -582,7 +584,7 @@ TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
       const unsigned twice = Within(v, 0xA1, 0xDF) & ~trails;
       const unsigned ends = lf & ~trails & valid;
       if (ends != 0 && !AfterLastLf(ends, i, o, drop, twice, line)) break;
-      o += StoreBlock(result, drop, twice, count, 0x8E, out + o);
+      o += StoreShuffled(result, drop, twice, count, 0x8E, out + o);
     }
     carry = leads >> 31;
     i += count;
@@ -592,7 +594,8 @@ TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
 
 // EUC lines as they stand in a UNIX file (LF or CR LF) to Shift-JIS text,
 // each line followed by CR LF. Taken are lines of bytes 0x00-0x7E, EUC pairs
-// of bytes 0xA1-0xFE and half-width katakana (0x8E, then 0xA1-0xDF).
+// of bytes 0xA1-0xFE and kana prefixes (0x8E, then a byte above 0x7E, which
+// is written alone).
 TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   size_t i = 0;
   size_t o = 0;
@@ -614,12 +617,15 @@ TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
       o += count;
     } else {
-      leads = PairLeads(high & ~carry);
+      leads = LeadsOfRuns(high & ~carry);
       prefixes = leads & Bits(Is(v, 0x8E));
       const unsigned trails = (leads << 1) | carry;
       const unsigned kana = (prefixes << 1) | carry_kana;
-      const unsigned odd = (high & ~Within(v, 0xA1, 0xFE) & ~prefixes) | (kana & ~Within(v, 0xA1, 0xDF)) |
-                           (leads & ~Bits(w.after)) | del | (cr & ~Bits(Is(w.after, '\n')));
+      // A lead before a line end is left to the walk of one record, and so
+      // are bytes above 0x7E outside the pairs' range (but the byte after a
+      // prefix, which drops out before any byte) and 0x7F.
+      const unsigned odd = (high & ~Within(v, 0xA1, 0xFE) & ~prefixes & ~kana) | (leads & ~Bits(w.after)) |
+                           del | (cr & ~Bits(Is(w.after, '\n')));
       if ((odd & valid) != 0) break;
       // Pairs: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus
       // 0x70; b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd, one
@@ -638,7 +644,7 @@ TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
       const unsigned twice = lf & ~Bits(Is(w.before, '\r'));
       const unsigned ends = lf & valid;
       if (ends != 0 && !AfterLastLf(ends, i, o, prefixes, twice, line)) break;
-      o += StoreBlock(result, prefixes, twice, count, '\r', out + o);
+      o += StoreShuffled(result, prefixes, twice, count, '\r', out + o);
     }
     carry = leads >> 31;
     carry_kana = prefixes >> 31;
@@ -646,6 +652,7 @@ TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   }
   return line;
 }
+
 #endif
 
 LinesConverter LineBlocks(bool to_dos) {
