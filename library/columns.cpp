@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 #include "records.h"
 #include "sysfiles.h"
@@ -512,6 +515,160 @@ class BulkRebuilder {
   std::string commas_;  // k commas, CR LF, and spare bytes
 };
 
+// ---- Short lines, one 64-byte window each ---------------------------------
+//
+// Where the processor has AVX2, BMI and POPCNT (checked when the operation
+// starts), CUTCOLFILES and DEXTRACT take plain comma lines of at most 64
+// bytes, line end included, one window of 64 bytes each: its commas, line
+// ends and blanks are found at once, the fields by their commas' bits, and
+// the pieces are copied 32 bytes at a time. Such a line gives the bytes that
+// BulkRebuilder gives. The walk stops in front of any other line, which then
+// takes the bulk walk or the way of a record.
+
+// What a walk over short lines took and wrote.
+struct ShortTaken {
+  size_t in = 0;     // bytes taken, up to the start of a line
+  size_t out = 0;    // bytes written for the shortened lines
+  size_t clip = 0;   // and for the clipped values
+  size_t lines = 0;  // lines taken
+};
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define TALVIX_SHORT_LINES 1
+#define TALVIX_WIDE __attribute__((target("avx2,bmi,popcnt")))
+
+class ShortCutter {
+ public:
+  // Cuts column `column` out of lines of `k` fields; `tail` holds k commas,
+  // CR LF and 64 bytes to spare.
+  ShortCutter(size_t k, size_t column, const char* tail) : k_(k), column_(column), tail_(tail) {}
+
+  static bool Usable() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("popcnt");
+  }
+  // The room each line may take of each output: the line, the padding
+  // commas and CR LF, and what the 32-byte copies write behind them.
+  size_t LineRoom() const { return kWindow + k_ + 2 + 2 * kCopy; }
+
+  // Takes lines from the start of `in` (`n` bytes) while each starts at least
+  // two windows before the end of the bytes (so every copy reads bytes that
+  // are there) and `out` (and `clip`, when not null) has room for one more.
+  TALVIX_WIDE ShortTaken Walk(const char* in, size_t n, char* out, size_t out_room, char* clip,
+                              size_t clip_room) const {
+    ShortTaken t;
+    const size_t room = LineRoom();
+    while (t.in + 2 * kWindow <= n && t.out + room <= out_room &&
+           (clip == nullptr || t.clip + room <= clip_room)) {
+      const char* const line = in + t.in;
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + kCopy));
+      const uint64_t lf = Bits(low, high, '\n');
+      if (lf == 0) break;
+      const unsigned end = static_cast<unsigned>(__builtin_ctzll(lf));
+      const uint64_t cr = Bits(low, high, '\r');
+      const uint64_t comma = Bits(low, high, ',');
+      const uint64_t blank = Bits(low, high, ' ');
+      // A CR with no LF behind it, and a blank at the line's start, before
+      // its line end or next to a comma.
+      const uint64_t faults =
+          (cr & ~(lf >> 1)) | (blank & (1 | ((cr | lf) >> 1) | (comma << 1) | (comma >> 1)));
+      const uint64_t before_end = (uint64_t{1} << end) - 1;
+      const unsigned text_end = end > 0 && ((cr >> (end - 1)) & 1) != 0 ? end - 1 : end;
+      if ((faults & before_end) != 0 || text_end == 0) break;
+      const uint64_t commas = comma & ((uint64_t{1} << text_end) - 1);
+      const size_t count = static_cast<size_t>(__builtin_popcountll(commas));
+      const Commas at{commas, count, text_end};
+
+      const size_t fields = count < k_ ? count + 1 : k_;
+      const size_t last = at.End(fields - 1);
+      size_t pad = k_ - fields - (column_ > fields && column_ <= k_ ? 1 : 0);
+      char* o = out + t.out;
+      if (column_ > fields) {
+        o = Copy(o, line, last);
+      } else if (column_ == 1) {
+        if (fields >= 2) {
+          o = Copy(o, line + at.Start(1), last - at.Start(1));
+        } else if (pad > 0) {
+          --pad;
+        }
+      } else {
+        // The removed field goes with the comma before it.
+        o = Copy(o, line, at.End(column_ - 2));
+        const size_t from = at.End(column_ - 1);
+        o = Copy(o, line + from, last - from);
+      }
+      o = Copy(o, tail_ + (k_ - pad), pad + 2);
+      t.out = static_cast<size_t>(o - out);
+      if (clip != nullptr) {
+        // The removed field, or the empty text on a line without it.
+        const bool held = column_ <= fields;
+        const size_t from = held ? at.Start(column_ - 1) : 0;
+        const size_t to = held ? at.End(column_ - 1) : 0;
+        char* c = Copy(clip + t.clip, line + from, to - from);
+        c[0] = '\r';
+        c[1] = '\n';
+        t.clip = static_cast<size_t>(c + 2 - clip);
+      }
+      t.in += end + 1;
+      ++t.lines;
+    }
+    return t;
+  }
+
+ private:
+  static constexpr size_t kWindow = 64;
+  static constexpr size_t kCopy = 32;
+
+  TALVIX_WIDE static uint64_t Bits(__m256i low, __m256i high, char c) {
+    const __m256i of = _mm256_set1_epi8(c);
+    const uint64_t l = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, of)));
+    const uint64_t h = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, of)));
+    return l | (h << 32);
+  }
+  // The commas of a line's text, by their bits: where field `i` (from 0)
+  // starts and ends.
+  struct Commas {
+    uint64_t bits;
+    size_t count;
+    size_t text_end;
+    TALVIX_WIDE size_t End(size_t i) const { return i < count ? Nth(i) : text_end; }
+    TALVIX_WIDE size_t Start(size_t i) const { return i == 0 ? 0 : Nth(i - 1) + 1; }
+    // The place of comma `i` (from 0), which is there.
+    TALVIX_WIDE size_t Nth(size_t i) const {
+      uint64_t mask = bits;
+      for (; i > 0; --i) mask &= mask - 1;
+      return static_cast<size_t>(__builtin_ctzll(mask));
+    }
+  };
+  // Copies `size` bytes 32 at a time; the bytes behind them up to the next
+  // multiple of 32 are read and written too.
+  TALVIX_WIDE static char* Copy(char* to, const char* from, size_t size) {
+    for (size_t i = 0; i < size; i += kCopy) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    }
+    return to + size;
+  }
+
+  size_t k_;
+  size_t column_;
+  const char* tail_;
+};
+#endif
+
+// The bytes up to and including the first LF, if one stands within a
+// record's length of the start; else all of them.
+inline std::string_view FirstLine(std::string_view bytes) {
+  const size_t look = bytes.size() < kRecordMax + 1 ? bytes.size() : kRecordMax + 1;
+  const void* lf = look > 0 ? std::memchr(bytes.data(), '\n', look) : nullptr;
+  if (lf == nullptr) return bytes;
+  return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) + 1);
+}
+
+// k commas, CR LF, and the bytes the 32-byte copies may read behind them.
+inline std::string PaddingTail(size_t k) { return std::string(k, ',') + "\r\n" + std::string(64, '\0'); }
+
 // The quoted line of a plain comma line taken in bulk, the same bytes as
 // PutPlainQuoted gives.
 class BulkQuoter {
@@ -789,11 +946,29 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   RoomOut room(out, nullptr);
   BulkWalker walker;
   const BulkRebuilder bulk(k, removed);
+#if defined(TALVIX_SHORT_LINES)
+  const std::string tail = PaddingTail(k);
+  const ShortCutter cutter(k, removed, tail.data());
+  const bool short_lines = plain_lines && ShortCutter::Usable();
+#endif
   char record[kRecordMax + 1];
   std::string_view line;
   while (!out.failed()) {
     if (plain_lines) {
-      const std::string_view bytes = in.Buffered();
+      std::string_view bytes = in.Buffered();
+#if defined(TALVIX_SHORT_LINES)
+      if (short_lines) {
+        char* const to = out.Room(TextWriter::kRoomMax);
+        const ShortTaken t = cutter.Walk(bytes.data(), bytes.size(), to, TextWriter::kRoomMax, nullptr, 0);
+        out.Commit(to + t.out);
+        count += static_cast<int64_t>(t.lines);
+        in.Drop(t.in);
+        if (t.in > 0) continue;
+        // A line that is not short and plain, or one near the end of the
+        // bytes read: the bulk walk takes it.
+        bytes = FirstLine(bytes);
+      }
+#endif
       room.Source(bytes.data() + bytes.size());
       const size_t taken = walker.Walk(
           bytes,
@@ -965,11 +1140,32 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   RoomOut clip_room(clip_out, nullptr);
   BulkWalker walker;
   const BulkRebuilder bulk(k, removed);
+#if defined(TALVIX_SHORT_LINES)
+  const std::string tail = PaddingTail(k);
+  const ShortCutter cutter(k, removed, tail.data());
+  const bool short_lines = plain_lines && clipping && ShortCutter::Usable();
+#endif
   char record[kRecordMax + 1];
   std::string_view line;
   while (!lines_out.failed() && !clip_out.failed()) {
     if (plain_lines) {
-      const std::string_view bytes = in.Buffered();
+      std::string_view bytes = in.Buffered();
+#if defined(TALVIX_SHORT_LINES)
+      if (short_lines) {
+        char* const to = lines_out.Room(TextWriter::kRoomMax);
+        char* const clip_to = clip_out.Room(TextWriter::kRoomMax);
+        const ShortTaken t = cutter.Walk(bytes.data(), bytes.size(), to, TextWriter::kRoomMax, clip_to,
+                                         TextWriter::kRoomMax);
+        lines_out.Commit(to + t.out);
+        clip_out.Commit(clip_to + t.clip);
+        count += 2 * static_cast<int64_t>(t.lines);
+        in.Drop(t.in);
+        if (t.in > 0) continue;
+        // A line that is not short and plain, or one near the end of the
+        // bytes read: the bulk walk takes it.
+        bytes = FirstLine(bytes);
+      }
+#endif
       lines_room.Source(bytes.data() + bytes.size());
       clip_room.Source(bytes.data() + bytes.size());
       const size_t taken = walker.Walk(
