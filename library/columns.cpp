@@ -537,120 +537,130 @@ struct ShortTaken {
 #define TALVIX_SHORT_LINES 1
 #define TALVIX_WIDE __attribute__((target("avx2,bmi,popcnt")))
 
-class ShortCutter {
+// The commas of a short line's text, by their bits.
+struct ShortCommas {
+  uint64_t bits;
+  size_t count;
+  size_t text_end;
+
+  // The fields found with a limit, as PlainCommaFields finds them.
+  size_t Fields(size_t limit) const { return count < limit ? count + 1 : limit; }
+  // Where field `i` (from 0) starts and ends.
+  TALVIX_WIDE size_t End(size_t i) const { return i < count ? Nth(i) : text_end; }
+  TALVIX_WIDE size_t Start(size_t i) const { return i == 0 ? 0 : Nth(i - 1) + 1; }
+  // The place of comma `i` (from 0), which is there.
+  TALVIX_WIDE size_t Nth(size_t i) const {
+    uint64_t mask = bits;
+    for (; i > 0; --i) mask &= mask - 1;
+    return static_cast<size_t>(__builtin_ctzll(mask));
+  }
+};
+
+// Copies `size` bytes 32 at a time; the bytes behind them up to the next
+// multiple of 32 are read and written too.
+TALVIX_WIDE inline char* CopyWide(char* to, const char* from, size_t size) {
+  for (size_t i = 0; i < size; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+  }
+  return to + size;
+}
+
+// One bit for each byte `c` of the 64-byte window in `low` and `high`.
+TALVIX_WIDE inline uint64_t WindowBits(__m256i low, __m256i high, char c) {
+  const __m256i of = _mm256_set1_epi8(c);
+  const uint64_t l = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, of)));
+  const uint64_t h = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, of)));
+  return l | (h << 32);
+}
+
+bool ShortLinesUsable() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("popcnt");
+}
+
+constexpr size_t kWindow = 64;
+
+// Takes lines from the start of `in` (`n` bytes) while each starts at least
+// two windows before the end of the bytes (so every copy reads bytes that are
+// there) and `out` (and `clip`, when not null) has room for one more as
+// `shape` writes it (Shape::Room).
+template <class Shape>
+TALVIX_WIDE ShortTaken WalkShortLines(const Shape& shape, const char* in, size_t n, char* out, size_t out_room,
+                                      char* clip, size_t clip_room) {
+  ShortTaken t;
+  const size_t room = shape.Room();
+  while (t.in + 2 * kWindow <= n && t.out + room <= out_room &&
+         (clip == nullptr || t.clip + room <= clip_room)) {
+    const char* const line = in + t.in;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + 32));
+    const uint64_t lf = WindowBits(low, high, '\n');
+    if (lf == 0) break;
+    const unsigned end = static_cast<unsigned>(__builtin_ctzll(lf));
+    const uint64_t cr = WindowBits(low, high, '\r');
+    const uint64_t comma = WindowBits(low, high, ',');
+    const uint64_t blank = WindowBits(low, high, ' ');
+    // A CR with no LF behind it, and a blank at the line's start, before its
+    // line end or next to a comma.
+    const uint64_t faults =
+        (cr & ~(lf >> 1)) | (blank & (1 | ((cr | lf) >> 1) | (comma << 1) | (comma >> 1)));
+    const uint64_t before_end = (uint64_t{1} << end) - 1;
+    const unsigned text_end = end > 0 && ((cr >> (end - 1)) & 1) != 0 ? end - 1 : end;
+    if ((faults & before_end) != 0 || text_end == 0) break;
+    const uint64_t commas = comma & ((uint64_t{1} << text_end) - 1);
+    const ShortCommas at{commas, static_cast<size_t>(__builtin_popcountll(commas)), text_end};
+    t.out = static_cast<size_t>(shape.Put(line, at, out + t.out) - out);
+    if (clip != nullptr) t.clip = static_cast<size_t>(shape.PutClip(line, at, clip + t.clip) - clip);
+    t.in += end + 1;
+    ++t.lines;
+  }
+  return t;
+}
+
+// A short line without column `column`, the bytes BulkRebuilder gives, and
+// the clipped value.
+class ShortCut {
  public:
   // Cuts column `column` out of lines of `k` fields; `tail` holds k commas,
   // CR LF and 64 bytes to spare.
-  ShortCutter(size_t k, size_t column, const char* tail) : k_(k), column_(column), tail_(tail) {}
+  ShortCut(size_t k, size_t column, const char* tail) : k_(k), column_(column), tail_(tail) {}
+  // The room a line may take of each output: the line, the padding commas
+  // and CR LF, and what the 32-byte copies write behind them.
+  size_t Room() const { return kWindow + k_ + 2 + 64; }
 
-  static bool Usable() {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("popcnt");
-  }
-  // The room each line may take of each output: the line, the padding
-  // commas and CR LF, and what the 32-byte copies write behind them.
-  size_t LineRoom() const { return kWindow + k_ + 2 + 2 * kCopy; }
-
-  // Takes lines from the start of `in` (`n` bytes) while each starts at least
-  // two windows before the end of the bytes (so every copy reads bytes that
-  // are there) and `out` (and `clip`, when not null) has room for one more.
-  TALVIX_WIDE ShortTaken Walk(const char* in, size_t n, char* out, size_t out_room, char* clip,
-                              size_t clip_room) const {
-    ShortTaken t;
-    const size_t room = LineRoom();
-    while (t.in + 2 * kWindow <= n && t.out + room <= out_room &&
-           (clip == nullptr || t.clip + room <= clip_room)) {
-      const char* const line = in + t.in;
-      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
-      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + kCopy));
-      const uint64_t lf = Bits(low, high, '\n');
-      if (lf == 0) break;
-      const unsigned end = static_cast<unsigned>(__builtin_ctzll(lf));
-      const uint64_t cr = Bits(low, high, '\r');
-      const uint64_t comma = Bits(low, high, ',');
-      const uint64_t blank = Bits(low, high, ' ');
-      // A CR with no LF behind it, and a blank at the line's start, before
-      // its line end or next to a comma.
-      const uint64_t faults =
-          (cr & ~(lf >> 1)) | (blank & (1 | ((cr | lf) >> 1) | (comma << 1) | (comma >> 1)));
-      const uint64_t before_end = (uint64_t{1} << end) - 1;
-      const unsigned text_end = end > 0 && ((cr >> (end - 1)) & 1) != 0 ? end - 1 : end;
-      if ((faults & before_end) != 0 || text_end == 0) break;
-      const uint64_t commas = comma & ((uint64_t{1} << text_end) - 1);
-      const size_t count = static_cast<size_t>(__builtin_popcountll(commas));
-      const Commas at{commas, count, text_end};
-
-      const size_t fields = count < k_ ? count + 1 : k_;
-      const size_t last = at.End(fields - 1);
-      size_t pad = k_ - fields - (column_ > fields && column_ <= k_ ? 1 : 0);
-      char* o = out + t.out;
-      if (column_ > fields) {
-        o = Copy(o, line, last);
-      } else if (column_ == 1) {
-        if (fields >= 2) {
-          o = Copy(o, line + at.Start(1), last - at.Start(1));
-        } else if (pad > 0) {
-          --pad;
-        }
-      } else {
-        // The removed field goes with the comma before it.
-        o = Copy(o, line, at.End(column_ - 2));
-        const size_t from = at.End(column_ - 1);
-        o = Copy(o, line + from, last - from);
+  TALVIX_WIDE char* Put(const char* line, const ShortCommas& at, char* o) const {
+    const size_t fields = at.Fields(k_);
+    const size_t last = at.End(fields - 1);
+    size_t pad = k_ - fields - (column_ > fields && column_ <= k_ ? 1 : 0);
+    if (column_ > fields) {
+      o = CopyWide(o, line, last);
+    } else if (column_ == 1) {
+      if (fields >= 2) {
+        o = CopyWide(o, line + at.Start(1), last - at.Start(1));
+      } else if (pad > 0) {
+        --pad;
       }
-      o = Copy(o, tail_ + (k_ - pad), pad + 2);
-      t.out = static_cast<size_t>(o - out);
-      if (clip != nullptr) {
-        // The removed field, or the empty text on a line without it.
-        const bool held = column_ <= fields;
-        const size_t from = held ? at.Start(column_ - 1) : 0;
-        const size_t to = held ? at.End(column_ - 1) : 0;
-        char* c = Copy(clip + t.clip, line + from, to - from);
-        c[0] = '\r';
-        c[1] = '\n';
-        t.clip = static_cast<size_t>(c + 2 - clip);
-      }
-      t.in += end + 1;
-      ++t.lines;
+    } else {
+      // The removed field goes with the comma before it.
+      o = CopyWide(o, line, at.End(column_ - 2));
+      const size_t from = at.End(column_ - 1);
+      o = CopyWide(o, line + from, last - from);
     }
-    return t;
+    return CopyWide(o, tail_ + (k_ - pad), pad + 2);
+  }
+  // The removed field, or the empty text on a line without it, and CR LF.
+  TALVIX_WIDE char* PutClip(const char* line, const ShortCommas& at, char* c) const {
+    const bool held = column_ <= at.Fields(k_);
+    const size_t from = held ? at.Start(column_ - 1) : 0;
+    const size_t to = held ? at.End(column_ - 1) : 0;
+    c = CopyWide(c, line + from, to - from);
+    c[0] = '\r';
+    c[1] = '\n';
+    return c + 2;
   }
 
  private:
-  static constexpr size_t kWindow = 64;
-  static constexpr size_t kCopy = 32;
-
-  TALVIX_WIDE static uint64_t Bits(__m256i low, __m256i high, char c) {
-    const __m256i of = _mm256_set1_epi8(c);
-    const uint64_t l = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, of)));
-    const uint64_t h = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, of)));
-    return l | (h << 32);
-  }
-  // The commas of a line's text, by their bits: where field `i` (from 0)
-  // starts and ends.
-  struct Commas {
-    uint64_t bits;
-    size_t count;
-    size_t text_end;
-    TALVIX_WIDE size_t End(size_t i) const { return i < count ? Nth(i) : text_end; }
-    TALVIX_WIDE size_t Start(size_t i) const { return i == 0 ? 0 : Nth(i - 1) + 1; }
-    // The place of comma `i` (from 0), which is there.
-    TALVIX_WIDE size_t Nth(size_t i) const {
-      uint64_t mask = bits;
-      for (; i > 0; --i) mask &= mask - 1;
-      return static_cast<size_t>(__builtin_ctzll(mask));
-    }
-  };
-  // Copies `size` bytes 32 at a time; the bytes behind them up to the next
-  // multiple of 32 are read and written too.
-  TALVIX_WIDE static char* Copy(char* to, const char* from, size_t size) {
-    for (size_t i = 0; i < size; i += kCopy) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-    }
-    return to + size;
-  }
-
   size_t k_;
   size_t column_;
   const char* tail_;
@@ -718,7 +728,43 @@ class BulkQuoter {
   std::vector<size_t> tail_from_;  // where the tail of a line of n fields starts
   std::string tail_;
   size_t tail_size_ = 0;
+
+  friend class ShortQuote;
 };
+
+#if defined(TALVIX_SHORT_LINES)
+// A short line with its marked fields quoted, the bytes BulkQuoter gives.
+class ShortQuote {
+ public:
+  explicit ShortQuote(const BulkQuoter& quoter) : q_(quoter) {}
+  // The room a line may take: the line, its quotes, the tail, and what the
+  // 32-byte copies write behind them.
+  size_t Room() const { return kWindow + 2 * q_.marks_.size() + q_.tail_size_ + 64; }
+
+  TALVIX_WIDE char* Put(const char* line, const ShortCommas& at, char* o) const {
+    const size_t n = at.Fields(q_.columns_);
+    size_t from = 0;  // bytes of the line not copied yet
+    for (size_t m : q_.marks_) {
+      if (m >= n) break;
+      const size_t start = at.Start(m);
+      const size_t stop = at.End(m);
+      o = CopyWide(o, line + from, start - from);
+      *o++ = q_.quote_;
+      o = CopyWide(o, line + start, stop - start);
+      *o++ = q_.quote_;
+      from = stop;
+    }
+    o = CopyWide(o, line + from, at.End(n - 1) - from);
+    const size_t tail_from = q_.tail_from_[n];
+    return CopyWide(o, q_.tail_.data() + tail_from, q_.tail_size_ - tail_from);
+  }
+  // Nothing is clipped.
+  char* PutClip(const char*, const ShortCommas&, char* c) const { return c; }
+
+ private:
+  const BulkQuoter& q_;
+};
+#endif
 
 std::string_view JoinText(int16_t mode) {
   switch (mode) {
@@ -948,8 +994,8 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   const BulkRebuilder bulk(k, removed);
 #if defined(TALVIX_SHORT_LINES)
   const std::string tail = PaddingTail(k);
-  const ShortCutter cutter(k, removed, tail.data());
-  const bool short_lines = plain_lines && ShortCutter::Usable();
+  const ShortCut cutter(k, removed, tail.data());
+  const bool short_lines = plain_lines && ShortLinesUsable();
 #endif
   char record[kRecordMax + 1];
   std::string_view line;
@@ -959,7 +1005,8 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
 #if defined(TALVIX_SHORT_LINES)
       if (short_lines) {
         char* const to = out.Room(TextWriter::kRoomMax);
-        const ShortTaken t = cutter.Walk(bytes.data(), bytes.size(), to, TextWriter::kRoomMax, nullptr, 0);
+        const ShortTaken t =
+            WalkShortLines(cutter, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, nullptr, 0);
         out.Commit(to + t.out);
         count += static_cast<int64_t>(t.lines);
         in.Drop(t.in);
@@ -1056,11 +1103,30 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     walker.emplace();
     bulk.emplace(marked, quote);
   }
+#if defined(TALVIX_SHORT_LINES)
+  std::optional<ShortQuote> short_quote;
+  if (bulk_lines && ShortLinesUsable()) short_quote.emplace(*bulk);
+#endif
   char record[kRecordMax + 1];
   std::string_view line;
   while (!out.failed()) {
     if (bulk_lines) {
-      const std::string_view bytes = in.Buffered();
+      std::string_view bytes = in.Buffered();
+#if defined(TALVIX_SHORT_LINES)
+      if (short_quote) {
+        char* const to = out.Room(TextWriter::kRoomMax);
+        const ShortTaken t =
+            WalkShortLines(*short_quote, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, nullptr, 0);
+        out.Commit(to + t.out);
+        if (replace) new_source.writer().WriteRaw(std::string_view(to, t.out));
+        count += static_cast<int64_t>(t.lines);
+        in.Drop(t.in);
+        if (t.in > 0) continue;
+        // A line that is not short and plain, or one near the end of the
+        // bytes read: the bulk walk takes it.
+        bytes = FirstLine(bytes);
+      }
+#endif
       room.Source(bytes.data() + bytes.size());
       const size_t taken = walker->Walk(
           bytes,
@@ -1142,8 +1208,8 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   const BulkRebuilder bulk(k, removed);
 #if defined(TALVIX_SHORT_LINES)
   const std::string tail = PaddingTail(k);
-  const ShortCutter cutter(k, removed, tail.data());
-  const bool short_lines = plain_lines && clipping && ShortCutter::Usable();
+  const ShortCut cutter(k, removed, tail.data());
+  const bool short_lines = plain_lines && clipping && ShortLinesUsable();
 #endif
   char record[kRecordMax + 1];
   std::string_view line;
@@ -1154,8 +1220,8 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
       if (short_lines) {
         char* const to = lines_out.Room(TextWriter::kRoomMax);
         char* const clip_to = clip_out.Room(TextWriter::kRoomMax);
-        const ShortTaken t = cutter.Walk(bytes.data(), bytes.size(), to, TextWriter::kRoomMax, clip_to,
-                                         TextWriter::kRoomMax);
+        const ShortTaken t = WalkShortLines(cutter, bytes.data(), bytes.size(), to, TextWriter::kRoomMax,
+                                            clip_to, TextWriter::kRoomMax);
         lines_out.Commit(to + t.out);
         clip_out.Commit(clip_to + t.clip);
         count += 2 * static_cast<int64_t>(t.lines);
