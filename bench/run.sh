@@ -238,8 +238,11 @@ for row in "${rows[@]}"; do
   r_cat=$(ratio "$ours" "$floor_s")
   r_grow=$(ratio "$ours" "$ours_small")
   peer_name=$(sed 's/ .*//' <<<"${part[best_i + 1]}")
-  same_peak=$(awk -v a="$peak_small" -v b="$peak_large" 'BEGIN { d = a - b; if (d < 0) d = -d;
-    print (d <= 256 && b < 16384) ? "yes" : "**no**" }')
+  # Growth is what counts: the peak at the large size may exceed the one at
+  # the small size by 256 KB at most (the maximum resident set of one and
+  # the same run moves by about that much), and lies under 16 MB.
+  same_peak=$(awk -v a="$peak_small" -v b="$peak_large" 'BEGIN {
+    print (b - a <= 256 && b < 16384) ? "yes" : "**no**" }')
   if [ "$status" -ne 0 ]; then
     verdict="function failed (result ${result:-none})"
     notes+=("- $name: \`talvix\` gave its failure value (${result:-no result}); the function is not built yet or refused the work, so its figures show no work done.")

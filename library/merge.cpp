@@ -1,27 +1,56 @@
 #include "merge.h"
 
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace talvix {
 namespace {
 
 constexpr size_t kReadBufferSize = 256 * 1024;
-// An output record: a base record, the separator, a join record, CR LF, NUL.
-constexpr size_t kOutputAreaSize = 2 * kRawRecordMax + 8;
 
 // The separator byte set by the last ADDFILES or INSCOLFILES call in mode 1,
 // 2 or 3; zero until one has. The only value of the library that lives from
 // one call to the next.
 std::atomic<unsigned char> SeparatorByte{0};
 
-// The first LF or 0x1A among `n` bytes at `p`, or nullptr.
-const char* FindRecordEnd(const char* p, size_t n) {
-  const char* lf = static_cast<const char*>(std::memchr(p, '\n', n));
-  size_t before = lf ? static_cast<size_t>(lf - p) : n;
-  const char* sub = static_cast<const char*>(std::memchr(p, 0x1A, before));
-  return sub ? sub : lf;
+// The first LF or 0x1A among `n` bytes at `p`, or nullptr; sets `cut` to
+// the offset of the first CR or NUL in front of it, if there is one (else
+// leaves it). One pass of sixteen bytes at a time where SSE2 is at hand.
+const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i sub = _mm_set1_epi8(0x1A);
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i nul = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, sub))));
+    unsigned cuts = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul))));
+    if (ends != 0) {
+      const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
+      cuts &= (1u << end) - 1;
+      if (cuts != 0 && cut == SIZE_MAX) cut = i + static_cast<size_t>(std::countr_zero(cuts));
+      return p + i + end;
+    }
+    if (cuts != 0 && cut == SIZE_MAX) cut = i + static_cast<size_t>(std::countr_zero(cuts));
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\n' || c == 0x1A) return p + i;
+    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -51,10 +80,17 @@ bool RawReader::Fill() {
 }
 
 int16_t RawReadRecord(char* area, RawReader& handle) {
+  size_t text = 0;
+  return RawReadRecord(area, handle, text);
+}
+
+int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
   size_t n = 0;
+  size_t cut = SIZE_MAX;  // the first CR or NUL, from the record's start
   for (;;) {
     if (handle.begin_ == handle.end_ && !handle.Fill()) {
       area[n] = '\0';
+      text = cut < n ? cut : n;
       return static_cast<int16_t>(n);
     }
     const char* p = handle.buffer_.get() + handle.begin_;
@@ -63,12 +99,16 @@ int16_t RawReadRecord(char* area, RawReader& handle) {
     size_t room = kRawRecordMax + 1 - n;
     size_t avail = handle.end_ - handle.begin_;
     size_t look = avail < room ? avail : room;
-    if (const char* stop = FindRecordEnd(p, look)) {
+    size_t chunk_cut = SIZE_MAX;
+    const char* stop = FindRecordEnd(p, look, chunk_cut);
+    if (chunk_cut != SIZE_MAX && cut == SIZE_MAX) cut = n + chunk_cut;
+    if (stop != nullptr) {
       size_t taken = static_cast<size_t>(stop - p);
       std::memcpy(area + n, p, taken);
       n += taken;
       handle.begin_ += taken + 1;  // the LF or 0x1A is consumed, not stored
       area[n] = '\0';
+      text = cut < n ? cut : n;
       return static_cast<int16_t>(n);
     }
     std::memcpy(area + n, p, look);
@@ -172,7 +212,6 @@ int32_t AddFiles(const char* base, const char* join, const char* result, int16_t
 
   char base_area[kRawAreaSize] = {};
   char join_area[kRawAreaSize] = {};
-  char output[kOutputAreaSize] = {};
   size_t base_length = 0;
   size_t join_length = 0;
   bool base_ended = false;
@@ -182,25 +221,32 @@ int32_t AddFiles(const char* base, const char* join, const char* result, int16_t
   // Reads the next record of a file and cuts it at its line end; false, with
   // the file's end flag set, when the read gives 0 or less.
   auto next = [](RawReader& in, char* area, bool& ended, size_t& length) {
-    if (RawReadRecord(area, in) <= 0) {
+    size_t text = 0;
+    if (RawReadRecord(area, in, text) <= 0) {
       ended = true;
       return false;
     }
-    length = CutLineEnd(area, 4);
+    // Cut where CutLineEnd cuts: a record holds no LF, so at its first CR or
+    // NUL.
+    std::memset(area + text, 0, 4);
+    length = text;
     return true;
   };
   // Writes one record: the base part, the separator, the join part and CR LF.
   // Every form is this with empty parts: base alone (base, sep), join alone
-  // (sep, join), empty (sep).
+  // (sep, join), empty (sep). The parts hold no NUL and the separator is not
+  // one, so this is the record's whole text.
   auto write = [&](const char* base_part, size_t a, const char* join_part, size_t b) {
-    char* p = output;
+    char* const room = out.Room(a + b + 3);
+    char* p = room;
     std::memcpy(p, base_part, a);
     p += a;
     if (separator.mode != 0) *p++ = separator.byte;
     std::memcpy(p, join_part, b);
     p += b;
-    *p = '\0';
-    RawWriteRecord(output, out);
+    *p++ = '\r';
+    *p++ = '\n';
+    out.Commit(p);
     ++count;
   };
 

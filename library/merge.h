@@ -42,7 +42,10 @@ class RawReader {
   bool failed() const { return failed_; }
 
  private:
-  friend int16_t RawReadRecord(char* area, RawReader& handle);
+  friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
+// The same, and sets `text` to the length of the record's text, up to its
+// first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
+int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
   bool Fill();
 
   sys::File file_;
@@ -59,6 +62,9 @@ class RawReader {
 // then holds its first 1025 bytes and no NUL, and reading goes on behind
 // them). Reading goes on after an empty record or a 0x1A.
 int16_t RawReadRecord(char* area, RawReader& handle);
+// The same, and sets `text` to the length of the record's text, up to its
+// first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
+int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
 
 // Appends CR, LF and a NUL to the text in `text` (which needs three spare
 // bytes) and writes the text and its CR LF.

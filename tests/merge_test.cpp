@@ -61,9 +61,12 @@ class ByteByByte {
 Read ReadOne(RawReader& in) {
   // An area of exactly 1025 bytes, so that a sanitizer sees any write behind it.
   std::vector<char> area(kRawRecordMax + 1, '#');
-  int result = RawReadRecord(area.data(), in);
+  size_t text = SIZE_MAX;
+  int result = RawReadRecord(area.data(), in, text);
   if (result < 0) return {result, std::string(area.data(), area.size())};
   EXPECT_EQ(area[static_cast<size_t>(result)], '\0');
+  // The text is the record up to its first CR or NUL, as CutLineEnd cuts it.
+  EXPECT_EQ(text, std::strcspn(area.data(), "\r\n"));
   return {result, std::string(area.data(), static_cast<size_t>(result))};
 }
 
@@ -118,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Generated files larger than the read buffer, with records of every length
 // around 1024 and line ends split by the buffer edges: the same results as
-// reading byte by byte.
+// reading byte by byte, and each record's text where CutLineEnd ends it.
 TEST(RawRead, MatchesByteByByteReading) {
   std::mt19937 rng(99);
   TempDir dir;
@@ -131,7 +134,9 @@ TEST(RawRead, MatchesByteByByteReading) {
       int k = kind(rng);
       size_t n = k == 0 ? near_limit(rng) : length(rng);
       data += Filler(n, static_cast<char>('a' + k));
-      data += k == 1 ? "\x1a" : k == 2 ? "\r" : k == 3 ? "\r\n" : k == 4 ? "\n\n" : "\n";
+      // Lone CRs and NULs inside records, some of them on both sides of a
+      // buffer's edge, where the text of a record ends.
+      data += k == 1 ? "\x1a" : k == 2 ? "\r" : k == 3 ? "\r\n" : k == 4 ? "\n\n" : k == 5 ? std::string(1, '\0') : "\n";
     }
     RawReader in;
     ASSERT_TRUE(in.Open(dir.Write("f.bin", data).c_str()));
