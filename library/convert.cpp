@@ -216,13 +216,30 @@ inline size_t BlockTaken(unsigned problems, unsigned leads) {
 // Stores a converted block: whole when at least 15 bytes were taken (the
 // 16th, if not taken, is rewritten by the next step), else only the bytes
 // taken, so that nothing is left behind the end of the result.
+// The bytes taken are written as two stores of 8, 4, 2 or 1 bytes that
+// overlap, without a call of the run-time library.
 inline void StoreBlock(__m128i result, size_t taken, Byte* out) {
   if (taken >= 15) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
-  } else {
-    alignas(16) Byte bytes[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), result);
-    std::memcpy(out, bytes, taken);
+    return;
+  }
+  alignas(16) Byte bytes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), result);
+  const auto copy = [&](auto word) {
+    const size_t size = sizeof word;
+    std::memcpy(&word, bytes, size);
+    std::memcpy(out, &word, size);
+    std::memcpy(&word, bytes + taken - size, size);
+    std::memcpy(out + taken - size, &word, size);
+  };
+  if (taken >= 8) {
+    copy(uint64_t{});
+  } else if (taken >= 4) {
+    copy(uint32_t{});
+  } else if (taken >= 2) {
+    copy(uint16_t{});
+  } else if (taken == 1) {
+    out[0] = bytes[0];
   }
 }
 
@@ -653,6 +670,68 @@ TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   return line;
 }
 
+
+#if defined(__SSE2__)
+#define TALVIX_KANA_BLOCKS 1
+#define TALVIX_SHUFFLE __attribute__((target("ssse3,popcnt")))
+
+// Sixteen places of 0x80, then 0 to 15: the sixteen bytes from place 16 - k
+// on shift a vector's bytes up by k places.
+struct Slide {
+  Byte index[32];
+};
+constexpr Slide MakeSlide() {
+  Slide t{};
+  for (unsigned j = 0; j < 32; ++j) t.index[j] = static_cast<Byte>(j < 16 ? 0x80 : j - 16);
+  return t;
+}
+constexpr Slide kSlide = MakeSlide();
+
+// Sixteen EUC bytes of a text at once, as EucBlock takes them, and
+// half-width katakana too: each kana prefix is left out by a shuffle.
+// Returns the bytes taken (0 when the first character is none of these) and
+// sets `written`; only the bytes written are stored. `in` starts at a
+// character and has sixteen bytes.
+TALVIX_SHUFFLE inline size_t EucKanaBlock(const Byte* in, Byte* out, size_t& written) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  const unsigned del = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))));
+  if (high == 0) {
+    if (del != 0) return 0;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    written = 16;
+    return 16;
+  }
+  const unsigned leads = LeadsOfRuns(high);
+  const unsigned trails = high & ~leads;
+  const unsigned prefixes =
+      leads & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0x8E)))));
+  const unsigned kana = (prefixes << 1) & 0xFFFFu;
+  // As in EucBlock, with the kana prefixes among the bytes taken.
+  const unsigned invalid = high & ~InRange(v, 0xA1, 0xFE) & ~prefixes;
+  const unsigned unpaired = (leads & ~(high >> 1)) & 0x7FFFu;
+  const unsigned problems = (invalid & ~trails) | ((invalid & trails) >> 1) | del | unpaired;
+  const size_t taken = BlockTaken(problems, leads);
+  if (taken == 0) return 0;
+  const __m128i result = EucPairBytes(v, leads & ~prefixes, trails & ~kana);
+  const unsigned drop = prefixes & ((1u << taken) - 1);
+  written = taken - static_cast<size_t>(__builtin_popcount(drop));
+  if (drop == 0) {
+    StoreBlock(result, taken, out);
+    return taken;
+  }
+  const __m128i low = _mm_shuffle_epi8(
+      result, _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.index[2u * kShuffles.digit[drop & 0xFF]])));
+  const __m128i upper = _mm_shuffle_epi8(
+      result, _mm_add_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.index[2u * kShuffles.digit[drop >> 8]])),
+                           _mm_set1_epi8(8)));
+  // The second half moves up behind the bytes kept of the first.
+  const size_t first = 8 - static_cast<size_t>(__builtin_popcount(drop & 0xFF));
+  const __m128i slide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSlide.index + 16 - first));
+  StoreBlock(_mm_or_si128(low, _mm_shuffle_epi8(upper, slide)), written, out);
+  return taken;
+}
+#endif
 #endif
 
 LinesConverter LineBlocks(bool to_dos) {
@@ -816,17 +895,29 @@ size_t ShiftJisToEuc(std::string_view text, char* out_area) {
   return o;
 }
 
-size_t EucToShiftJis(std::string_view text, char* out_area) {
-  const Byte* in = reinterpret_cast<const Byte*>(text.data());
-  Byte* out = reinterpret_cast<Byte*>(out_area);
-  const size_t n = text.size();
+namespace {
+
+// The walk of EucToShiftJis; with kKana, blocks of sixteen bytes take
+// half-width katakana too.
+template <bool kKana>
+[[gnu::always_inline]] inline size_t EucWalk(const Byte* in, size_t n, Byte* out) {
   size_t i = 0;
   size_t o = 0;
   while (i < n) {
     if (i + 16 <= n) {
-      size_t taken = EucBlock(in + i, out + o);
+      size_t taken = 0;
+      size_t written = 0;
+#if defined(TALVIX_KANA_BLOCKS)
+      if constexpr (kKana) {
+        taken = EucKanaBlock(in + i, out + o, written);
+      } else {
+        taken = written = EucBlock(in + i, out + o);
+      }
+#else
+      taken = written = EucBlock(in + i, out + o);
+#endif
       i += taken;
-      o += taken;
+      o += written;
       if (taken != 0) continue;
     }
     Byte c = in[i];
@@ -859,6 +950,23 @@ size_t EucToShiftJis(std::string_view text, char* out_area) {
     }
   }
   return o;
+}
+
+#if defined(TALVIX_KANA_BLOCKS)
+TALVIX_SHUFFLE size_t EucWalkWithKana(const Byte* in, size_t n, Byte* out) { return EucWalk<true>(in, n, out); }
+#endif
+
+}  // namespace
+
+size_t EucToShiftJis(std::string_view text, char* out_area) {
+  const Byte* in = reinterpret_cast<const Byte*>(text.data());
+  Byte* out = reinterpret_cast<Byte*>(out_area);
+#if defined(TALVIX_KANA_BLOCKS)
+  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) {
+    return EucWalkWithKana(in, text.size(), out);
+  }
+#endif
+  return EucWalk<false>(in, text.size(), out);
 }
 
 int16_t Sj2Euc(std::string_view text, char* out) {
