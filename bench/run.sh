@@ -269,7 +269,11 @@ checks=(
 inproc=()
 if [ -x "$build/bench/talvix_bench" ] && [ -z "$only" ]; then
   echo "== in-process string benchmarks" >&2
+  # The repetitions of all the benchmarks run in a random interleaved order,
+  # as the rounds of the timed commands do, so that a change in the load of
+  # the machine falls on ours and iconv's alike.
   "$build/bench/talvix_bench" --benchmark_repetitions="$rounds" \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/inproc.json" 2>/dev/null
   rate() {  # rate NAME: median bytes per second, or "-" when it stopped with an error
     jq -r --arg n "$1_median" '[.benchmarks[] | select(.name == $n) | .bytes_per_second][0] // "-"' \
