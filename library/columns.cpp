@@ -766,6 +766,27 @@ class ShortQuote {
 };
 #endif
 
+#if defined(TALVIX_SHORT_LINES)
+// Short lines from the bytes `in` holds, written through `shape` into `out`,
+// the clipped values into `clip` and the lines again into `mirror` when they
+// are not null. Returns the lines taken; when it takes none, narrows `bytes`
+// to the next line (or all of them near their end), for the bulk walk.
+template <class Shape, class Reader>
+size_t TakeShortLines(const Shape& shape, Reader& in, std::string_view& bytes, TextWriter& out,
+                      TextWriter* clip, TextWriter* mirror) {
+  char* const to = out.Room(TextWriter::kRoomMax);
+  char* const clip_to = clip != nullptr ? clip->Room(TextWriter::kRoomMax) : nullptr;
+  const ShortTaken t = WalkShortLines(shape, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, clip_to,
+                                      TextWriter::kRoomMax);
+  out.Commit(to + t.out);
+  if (clip != nullptr) clip->Commit(clip_to + t.clip);
+  if (mirror != nullptr) mirror->WriteRaw(std::string_view(to, t.out));
+  in.Drop(t.in);
+  if (t.in == 0) bytes = FirstLine(bytes);
+  return t.lines;
+}
+#endif
+
 std::string_view JoinText(int16_t mode) {
   switch (mode) {
     case 1:
@@ -1004,16 +1025,9 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
       std::string_view bytes = in.Buffered();
 #if defined(TALVIX_SHORT_LINES)
       if (short_lines) {
-        char* const to = out.Room(TextWriter::kRoomMax);
-        const ShortTaken t =
-            WalkShortLines(cutter, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, nullptr, 0);
-        out.Commit(to + t.out);
-        count += static_cast<int64_t>(t.lines);
-        in.Drop(t.in);
-        if (t.in > 0) continue;
-        // A line that is not short and plain, or one near the end of the
-        // bytes read: the bulk walk takes it.
-        bytes = FirstLine(bytes);
+        const size_t taken = TakeShortLines(cutter, in, bytes, out, nullptr, nullptr);
+        count += static_cast<int64_t>(taken);
+        if (taken > 0) continue;
       }
 #endif
       room.Source(bytes.data() + bytes.size());
@@ -1114,17 +1128,10 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
       std::string_view bytes = in.Buffered();
 #if defined(TALVIX_SHORT_LINES)
       if (short_quote) {
-        char* const to = out.Room(TextWriter::kRoomMax);
-        const ShortTaken t =
-            WalkShortLines(*short_quote, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, nullptr, 0);
-        out.Commit(to + t.out);
-        if (replace) new_source.writer().WriteRaw(std::string_view(to, t.out));
-        count += static_cast<int64_t>(t.lines);
-        in.Drop(t.in);
-        if (t.in > 0) continue;
-        // A line that is not short and plain, or one near the end of the
-        // bytes read: the bulk walk takes it.
-        bytes = FirstLine(bytes);
+        const size_t taken =
+            TakeShortLines(*short_quote, in, bytes, out, nullptr, replace ? &new_source.writer() : nullptr);
+        count += static_cast<int64_t>(taken);
+        if (taken > 0) continue;
       }
 #endif
       room.Source(bytes.data() + bytes.size());
@@ -1218,18 +1225,9 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
       std::string_view bytes = in.Buffered();
 #if defined(TALVIX_SHORT_LINES)
       if (short_lines) {
-        char* const to = lines_out.Room(TextWriter::kRoomMax);
-        char* const clip_to = clip_out.Room(TextWriter::kRoomMax);
-        const ShortTaken t = WalkShortLines(cutter, bytes.data(), bytes.size(), to, TextWriter::kRoomMax,
-                                            clip_to, TextWriter::kRoomMax);
-        lines_out.Commit(to + t.out);
-        clip_out.Commit(clip_to + t.clip);
-        count += 2 * static_cast<int64_t>(t.lines);
-        in.Drop(t.in);
-        if (t.in > 0) continue;
-        // A line that is not short and plain, or one near the end of the
-        // bytes read: the bulk walk takes it.
-        bytes = FirstLine(bytes);
+        const size_t taken = TakeShortLines(cutter, in, bytes, lines_out, &clip_out, nullptr);
+        count += 2 * static_cast<int64_t>(taken);
+        if (taken > 0) continue;
       }
 #endif
       lines_room.Source(bytes.data() + bytes.size());
