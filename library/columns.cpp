@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -787,6 +788,24 @@ size_t TakeShortLines(const Shape& shape, Reader& in, std::string_view& bytes, T
 }
 #endif
 
+// The bulk walk over `bytes`, the bytes `in` holds, building into `rooms`:
+// plain lines go to `plain`, every other line to `one_line` as the record it
+// stands for, with the rooms released before it. Returns the bytes taken,
+// which `in` drops.
+template <class Reader, class Plain, class OneLine>
+size_t WalkBulkLines(BulkWalker& walker, Reader& in, std::string_view bytes,
+                     std::initializer_list<RoomOut*> rooms, Plain&& plain, OneLine&& one_line) {
+  for (RoomOut* room : rooms) room->Source(bytes.data() + bytes.size());
+  char record[kRecordMax + 1];
+  const size_t taken = walker.Walk(bytes, plain, [&](std::string_view odd) {
+    for (RoomOut* room : rooms) room->Release();
+    one_line(RecordOf(odd, record));
+  });
+  for (RoomOut* room : rooms) room->Release();
+  in.Drop(taken);
+  return taken;
+}
+
 std::string_view JoinText(int16_t mode) {
   switch (mode) {
     case 1:
@@ -1018,7 +1037,6 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
   const ShortCut cutter(k, removed, tail.data());
   const bool short_lines = plain_lines && ShortLinesUsable();
 #endif
-  char record[kRecordMax + 1];
   std::string_view line;
   while (!out.failed()) {
     if (plain_lines) {
@@ -1030,19 +1048,13 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
         if (taken > 0) continue;
       }
 #endif
-      room.Source(bytes.data() + bytes.size());
-      const size_t taken = walker.Walk(
-          bytes,
+      const size_t taken = WalkBulkLines(
+          walker, in, bytes, {&room},
           [&](const BulkLine& plain) {
             ++count;
             bulk.Line(plain, room);
           },
-          [&](std::string_view odd) {
-            room.Release();
-            one_line(RecordOf(odd, record));
-          });
-      room.Release();
-      in.Drop(taken);
+          one_line);
       if (taken > 0) continue;
     }
     if (!in.NextLine(line)) break;
@@ -1121,7 +1133,6 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   std::optional<ShortQuote> short_quote;
   if (bulk_lines && ShortLinesUsable()) short_quote.emplace(*bulk);
 #endif
-  char record[kRecordMax + 1];
   std::string_view line;
   while (!out.failed()) {
     if (bulk_lines) {
@@ -1134,19 +1145,13 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
         if (taken > 0) continue;
       }
 #endif
-      room.Source(bytes.data() + bytes.size());
-      const size_t taken = walker->Walk(
-          bytes,
+      const size_t taken = WalkBulkLines(
+          *walker, in, bytes, {&room},
           [&](const BulkLine& plain) {
             ++count;
             bulk->Line(plain, room);
           },
-          [&](std::string_view odd) {
-            room.Release();
-            one_line(RecordOf(odd, record));
-          });
-      room.Release();
-      in.Drop(taken);
+          one_line);
       if (taken > 0) continue;
     }
     if (!in.Next(line)) break;
@@ -1218,7 +1223,6 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   const ShortCut cutter(k, removed, tail.data());
   const bool short_lines = plain_lines && clipping && ShortLinesUsable();
 #endif
-  char record[kRecordMax + 1];
   std::string_view line;
   while (!lines_out.failed() && !clip_out.failed()) {
     if (plain_lines) {
@@ -1230,10 +1234,8 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
         if (taken > 0) continue;
       }
 #endif
-      lines_room.Source(bytes.data() + bytes.size());
-      clip_room.Source(bytes.data() + bytes.size());
-      const size_t taken = walker.Walk(
-          bytes,
+      const size_t taken = WalkBulkLines(
+          walker, in, bytes, {&lines_room, &clip_room},
           [&](const BulkLine& plain) {
             if (clipping) {
               // The removed field, or the empty text on a line without it.
@@ -1249,14 +1251,7 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
             bulk.Line(plain, lines_room);
             ++count;
           },
-          [&](std::string_view odd) {
-            lines_room.Release();
-            clip_room.Release();
-            one_line(RecordOf(odd, record));
-          });
-      lines_room.Release();
-      clip_room.Release();
-      in.Drop(taken);
+          one_line);
       if (taken > 0) continue;
     }
     if (!in.NextLine(line)) break;

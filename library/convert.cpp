@@ -560,114 +560,157 @@ TALVIX_BLOCKS inline bool AfterLastLf(unsigned lf, size_t i, size_t o, unsigned 
   return true;
 }
 
-// Shift-JIS lines as they stand in a DOS file (CR LF or LF) to EUC text, each
-// line followed by LF.
-TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
+// One block of 32 bytes of the lines, with its CR and LF bits and the bits
+// of its bytes above 0x7F.
+struct LineBlock {
+  Window w;
+  size_t count;    // bytes of the block that are the text's
+  unsigned valid;  // their bits
+  unsigned high;
+  unsigned cr;
+  unsigned lf;
+};
+
+// A converted block: its bytes, the ones left out or doubled behind the
+// code's marker, and the LFs that end its lines.
+struct ConvertedBlock {
+  __m256i bytes;
+  unsigned drop;
+  unsigned twice;
+  unsigned ends;
+};
+
+// The walk of whole lines in blocks, for either direction. `Code` tells
+// whether a block passes unchanged (Plain), converts one that does not
+// (Convert, false when the block holds a line it cannot take), and keeps
+// what one block hands to the next.
+template <class Code>
+TALVIX_BLOCKS inline LinesTaken WalkLines(Code& code, const Byte* in, size_t n, Byte* out) {
   size_t i = 0;
   size_t o = 0;
   LinesTaken line{0, 0, 0};
-  unsigned carry = 0;  // the first byte is the trail of a lead in the block before
   while (i < n && i - line.in <= kRecordMax) {
-    const size_t count = n - i < 32 ? n - i : 32;
-    const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
-    const Window w = Load(in, n, i);
-    const __m256i v = w.bytes;
-    const unsigned high = Bits(v);
-    const unsigned cr = Bits(Is(v, '\r'));
-    const unsigned lf = Bits(Is(v, '\n'));
-    unsigned leads = 0;
-    if ((high | cr | lf | carry) == 0) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
-      o += count;
+    LineBlock b;
+    b.count = n - i < 32 ? n - i : 32;
+    b.valid = b.count >= 32 ? ~0u : (1u << b.count) - 1;
+    b.w = Load(in, n, i);
+    b.high = Bits(b.w.bytes);
+    b.cr = Bits(Is(b.w.bytes, '\r'));
+    b.lf = Bits(Is(b.w.bytes, '\n'));
+    if (code.Plain(b)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), b.w.bytes);
+      o += b.count;
     } else {
-      leads = LeadsOfRuns((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xEF)) & ~carry);
-      const unsigned trails = (leads << 1) | carry;
-      // A second byte outside 0x40-0xFC is left to the walk of one record: a
-      // lead at the end of a line, and 0xFE, which converts to a NUL that
-      // would end the line's text, are among them. So is a lone CR.
-      const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) | (cr & ~trails & ~Bits(Is(w.after, '\n')));
-      if ((odd & valid) != 0) break;
-      // Pairs: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else
-      // b + 0x60; e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 from 0xE0 on, one
-      // less when the trail is below 0x9F.
-      const __m256i b = _mm256_sub_epi8(v, _mm256_cmpgt_epi8(v, Set(0xFF)));
-      const __m256i e2 = _mm256_sub_epi8(_mm256_add_epi8(b, Set(0x60)), _mm256_and_si256(AtLeast(b, 0x9F), Set(0x5E)));
-      const __m256i e1 = _mm256_add_epi8(
-          _mm256_sub_epi8(_mm256_sub_epi8(_mm256_add_epi8(v, v), Set(0x61)), _mm256_and_si256(AtLeast(v, 0xE0), Set(0x80))),
-          _mm256_and_si256(AtLeast(w.after, 0x9F), Set(1)));
-      const __m256i result = _mm256_blendv_epi8(_mm256_blendv_epi8(v, e1, Spread(leads)), e2, Spread(trails));
-      // A CR LF pair becomes LF; half-width katakana gets 0x8E in front.
-      const unsigned drop = cr & ~trails;
-      const unsigned twice = Within(v, 0xA1, 0xDF) & ~trails;
-      const unsigned ends = lf & ~trails & valid;
-      if (ends != 0 && !AfterLastLf(ends, i, o, drop, twice, line)) break;
-      o += StoreShuffled(result, drop, twice, count, 0x8E, out + o);
+      ConvertedBlock c;
+      if (!code.Convert(b, c)) break;
+      if (c.ends != 0 && !AfterLastLf(c.ends, i, o, c.drop, c.twice, line)) break;
+      o += StoreShuffled(c.bytes, c.drop, c.twice, b.count, Code::kMarker, out + o);
     }
-    carry = leads >> 31;
-    i += count;
+    i += b.count;
   }
   return line;
 }
+
+// Shift-JIS lines as they stand in a DOS file (CR LF or LF) to EUC text, each
+// line followed by LF.
+class ShiftJisCode {
+ public:
+  static constexpr Byte kMarker = 0x8E;  // in front of half-width katakana
+
+  TALVIX_BLOCKS bool Plain(const LineBlock& b) const { return (b.high | b.cr | b.lf | carry_) == 0; }
+
+  TALVIX_BLOCKS bool Convert(const LineBlock& b, ConvertedBlock& c) {
+    const __m256i v = b.w.bytes;
+    const unsigned leads = LeadsOfRuns((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xEF)) & ~carry_);
+    const unsigned trails = (leads << 1) | carry_;
+    // A second byte outside 0x40-0xFC is left to the walk of one record: a
+    // lead at the end of a line, and 0xFE, which converts to a NUL that
+    // would end the line's text, are among them. So is a lone CR.
+    const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) | (b.cr & ~trails & ~Bits(Is(b.w.after, '\n')));
+    if ((odd & b.valid) != 0) return false;
+    // Pairs: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else
+    // b + 0x60; e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 from 0xE0 on, one
+    // less when the trail is below 0x9F.
+    const __m256i t = _mm256_sub_epi8(v, _mm256_cmpgt_epi8(v, Set(0xFF)));
+    const __m256i e2 = _mm256_sub_epi8(_mm256_add_epi8(t, Set(0x60)), _mm256_and_si256(AtLeast(t, 0x9F), Set(0x5E)));
+    const __m256i e1 = _mm256_add_epi8(
+        _mm256_sub_epi8(_mm256_sub_epi8(_mm256_add_epi8(v, v), Set(0x61)), _mm256_and_si256(AtLeast(v, 0xE0), Set(0x80))),
+        _mm256_and_si256(AtLeast(b.w.after, 0x9F), Set(1)));
+    c.bytes = _mm256_blendv_epi8(_mm256_blendv_epi8(v, e1, Spread(leads)), e2, Spread(trails));
+    // A CR LF pair becomes LF; half-width katakana gets 0x8E in front.
+    c.drop = b.cr & ~trails;
+    c.twice = Within(v, 0xA1, 0xDF) & ~trails;
+    c.ends = b.lf & ~trails & b.valid;
+    carry_ = leads >> 31;
+    return true;
+  }
+
+ private:
+  unsigned carry_ = 0;  // the next block's first byte is the trail of a lead
+};
 
 // EUC lines as they stand in a UNIX file (LF or CR LF) to Shift-JIS text,
 // each line followed by CR LF. Taken are lines of bytes 0x00-0x7E, EUC pairs
 // of bytes 0xA1-0xFE and kana prefixes (0x8E, then a byte above 0x7E, which
 // is written alone).
-TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
-  size_t i = 0;
-  size_t o = 0;
-  LinesTaken line{0, 0, 0};
-  unsigned carry = 0;       // the first byte is the trail of a lead in the block before
-  unsigned carry_kana = 0;  // and that lead is a kana prefix
-  while (i < n && i - line.in <= kRecordMax) {
-    const size_t count = n - i < 32 ? n - i : 32;
-    const unsigned valid = count >= 32 ? ~0u : (1u << count) - 1;
-    const Window w = Load(in, n, i);
-    const __m256i v = w.bytes;
-    const unsigned high = Bits(v);
-    const unsigned cr = Bits(Is(v, '\r'));
-    const unsigned lf = Bits(Is(v, '\n'));
-    const unsigned del = Bits(Is(v, 0x7F));
-    unsigned leads = 0;
-    unsigned prefixes = 0;
-    if ((high | cr | lf | carry | del) == 0) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
-      o += count;
-    } else {
-      leads = LeadsOfRuns(high & ~carry);
-      prefixes = leads & Bits(Is(v, 0x8E));
-      const unsigned trails = (leads << 1) | carry;
-      const unsigned kana = (prefixes << 1) | carry_kana;
-      // A lead before a line end is left to the walk of one record, and so
-      // are bytes above 0x7E outside the pairs' range (but the byte after a
-      // prefix, which drops out before any byte) and 0x7F.
-      const unsigned odd = (high & ~Within(v, 0xA1, 0xFE) & ~prefixes & ~kana) | (leads & ~Bits(w.after)) |
-                           del | (cr & ~Bits(Is(w.after, '\n')));
-      if ((odd & valid) != 0) break;
-      // Pairs: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus
-      // 0x70; b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd, one
-      // less below 0x80.
-      const __m256i a = _mm256_sub_epi8(v, Set(0x7F));
-      const __m256i half = _mm256_and_si256(_mm256_srli_epi16(a, 1), Set(0x7F));
-      const __m256i s1 = _mm256_add_epi8(_mm256_add_epi8(half, Set(0x70)),
-                                         _mm256_and_si256(_mm256_cmpgt_epi8(half, Set(0x2F)), Set(0x40)));
-      const __m256i lead_a = _mm256_sub_epi8(w.before, Set(0x7F));
-      __m256i s2 = _mm256_add_epi8(_mm256_sub_epi8(v, Set(0x60)),
-                                   _mm256_and_si256(Is(_mm256_and_si256(lead_a, Set(1)), 1), Set(0x5E)));
-      s2 = _mm256_add_epi8(s2, _mm256_cmpgt_epi8(s2, Set(0xFF)));
-      const __m256i result =
-          _mm256_blendv_epi8(_mm256_blendv_epi8(v, s1, Spread(leads & ~prefixes)), s2, Spread(trails & ~kana));
-      // The kana prefix goes; an LF without CR before it gets one.
-      const unsigned twice = lf & ~Bits(Is(w.before, '\r'));
-      const unsigned ends = lf & valid;
-      if (ends != 0 && !AfterLastLf(ends, i, o, prefixes, twice, line)) break;
-      o += StoreShuffled(result, prefixes, twice, count, '\r', out + o);
-    }
-    carry = leads >> 31;
-    carry_kana = prefixes >> 31;
-    i += count;
+class EucCode {
+ public:
+  static constexpr Byte kMarker = '\r';  // in front of an LF without one
+
+  TALVIX_BLOCKS bool Plain(const LineBlock& b) {
+    del_ = Bits(Is(b.w.bytes, 0x7F));
+    if ((b.high | b.cr | b.lf | carry_ | del_) != 0) return false;
+    carry_kana_ = 0;
+    return true;
   }
-  return line;
+
+  TALVIX_BLOCKS bool Convert(const LineBlock& b, ConvertedBlock& c) {
+    const __m256i v = b.w.bytes;
+    const unsigned leads = LeadsOfRuns(b.high & ~carry_);
+    const unsigned prefixes = leads & Bits(Is(v, 0x8E));
+    const unsigned trails = (leads << 1) | carry_;
+    const unsigned kana = (prefixes << 1) | carry_kana_;
+    // A lead before a line end is left to the walk of one record, and so are
+    // bytes above 0x7E outside the pairs' range (but the byte after a
+    // prefix, which drops out before any byte) and 0x7F.
+    const unsigned odd = (b.high & ~Within(v, 0xA1, 0xFE) & ~prefixes & ~kana) | (leads & ~Bits(b.w.after)) |
+                         del_ | (b.cr & ~Bits(Is(b.w.after, '\n')));
+    if ((odd & b.valid) != 0) return false;
+    // Pairs: a = e1 - 0x7F, s1 = a / 2 plus 0xB0 above 0x2F, else plus 0x70;
+    // b = e2 - 0x80 + 0x20, or + 0x7E when the lead's a is odd, one less
+    // below 0x80.
+    const __m256i a = _mm256_sub_epi8(v, Set(0x7F));
+    const __m256i half = _mm256_and_si256(_mm256_srli_epi16(a, 1), Set(0x7F));
+    const __m256i s1 = _mm256_add_epi8(_mm256_add_epi8(half, Set(0x70)),
+                                       _mm256_and_si256(_mm256_cmpgt_epi8(half, Set(0x2F)), Set(0x40)));
+    const __m256i lead_a = _mm256_sub_epi8(b.w.before, Set(0x7F));
+    __m256i s2 = _mm256_add_epi8(_mm256_sub_epi8(v, Set(0x60)),
+                                 _mm256_and_si256(Is(_mm256_and_si256(lead_a, Set(1)), 1), Set(0x5E)));
+    s2 = _mm256_add_epi8(s2, _mm256_cmpgt_epi8(s2, Set(0xFF)));
+    c.bytes = _mm256_blendv_epi8(_mm256_blendv_epi8(v, s1, Spread(leads & ~prefixes)), s2, Spread(trails & ~kana));
+    // The kana prefix goes; an LF without CR before it gets one.
+    c.drop = prefixes;
+    c.twice = b.lf & ~Bits(Is(b.w.before, '\r'));
+    c.ends = b.lf & b.valid;
+    carry_ = leads >> 31;
+    carry_kana_ = prefixes >> 31;
+    return true;
+  }
+
+ private:
+  unsigned del_ = 0;         // the block's 0x7F bytes
+  unsigned carry_ = 0;       // the next block's first byte is the trail of a lead
+  unsigned carry_kana_ = 0;  // and that lead is a kana prefix
+};
+
+TALVIX_BLOCKS LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
+  ShiftJisCode code;
+  return WalkLines(code, in, n, out);
+}
+
+TALVIX_BLOCKS LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
+  EucCode code;
+  return WalkLines(code, in, n, out);
 }
 
 
