@@ -48,6 +48,18 @@ TEST(Frame, SonameIsVersionOne) {
   EXPECT_NE(dynamic.find("SONAME               libtalvixf.so.1"), std::string::npos) << dynamic;
 }
 
+// The header's version macros agree with one another and with the version of
+// the library file they were built with.
+TEST(Frame, HeaderVersionIsTheLibrarysVersion) {
+  const std::string numbers = std::to_string(TALVIXF_VERSION_MAJOR) + "." +
+                              std::to_string(TALVIXF_VERSION_MINOR) + "." +
+                              std::to_string(TALVIXF_VERSION_PATCH);
+  EXPECT_EQ(numbers, TALVIXF_VERSION_STRING);
+  const std::string file = TALVIXF_SO;
+  EXPECT_TRUE(file.ends_with(".so." + numbers)) << file;
+  static_assert(TALVIXF_VERSION_MAJOR == 1, "the SONAME carries major version 1");
+}
+
 TEST(Frame, ExitProcedureAndStub) {
   for (int16_t kind : {int16_t{0}, int16_t{1}, int16_t{-1}, int16_t{32767}}) EXPECT_EQ(WEP(kind), 1);
   EXPECT_EQ(___EXPORTEDSTUB(), 0);

@@ -35,6 +35,12 @@
 
 #include <stdint.h>
 
+/* TALVIXF_VERSION_MAJOR, TALVIXF_VERSION_MINOR and TALVIXF_VERSION_PATCH are
+   the numbers of this header's version, TALVIXF_VERSION_STRING the same as
+   text, such as "1.0.0". A program built against one major version runs with any
+   library of that major version. */
+#include "talvixf_version.h"
+
 #if defined(_WIN32)
 #define TALVIXF_CALL __stdcall
 #define TALVIXF_API
