@@ -13,6 +13,7 @@
 #include <immintrin.h>
 #endif
 
+#include "fileops.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -821,39 +822,6 @@ bool ValidColumnAndMode(int16_t column, int16_t mode) {
   return column >= 1 && column <= static_cast<int16_t>(kMaxColumns) && mode >= 1 && mode <= 3;
 }
 
-// A scratch file beside a final name, written through a TextWriter. It is
-// removed again when it goes out of scope without having taken its name.
-class Scratch {
- public:
-  Scratch() = default;
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  ~Scratch() {
-    if (writer_.file().IsOpen()) writer_.Close();
-    if (!name_.empty()) sys::Remove(name_.c_str());
-  }
-
-  bool Create(const char* beside) {
-    writer_.Adopt(sys::CreateScratchBeside(beside, name_));
-    return writer_.file().IsOpen();
-  }
-  TextWriter& writer() { return writer_; }
-  // Gives the scratch file the permission bits of `from`, where it exists.
-  void TakePermissions(const char* from) { sys::CopyPermissions(from, writer_.file()); }
-  // False when any write or the close failed.
-  bool Close() { return writer_.Close(); }
-  // Moves the closed scratch file to `final_name`, replacing what stood there.
-  bool MoveTo(const char* final_name) {
-    if (!sys::Rename(name_.c_str(), final_name)) return false;
-    name_.clear();
-    return true;
-  }
-
- private:
-  TextWriter writer_;
-  std::string name_;
-};
-
 }  // namespace
 
 LineFields::LineFields(size_t capacity)
@@ -964,8 +932,8 @@ class ColumnSource {
 
   // Opens the source and splits its first line; false when it cannot be
   // opened or read.
-  bool Open(const char* source) {
-    if (!in_.Open(source)) return false;
+  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
+    if (!in_.Open(source, lock)) return false;
     std::string_view line;
     pending_ = in_.Next(line);
     if (!pending_ && in_.failed()) return false;
@@ -1006,11 +974,9 @@ class ColumnSource {
 
 int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
   if (!ValidColumnAndMode(column, mode)) return 0;
-  if (sys::SameFile(source, result)) return 0;
   ColumnSource in(mode);
-  if (!in.Open(source)) return 0;
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!OpenSourceAndResult(source, in, result, out)) return 0;
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
   const size_t k = in.k();
@@ -1060,7 +1026,7 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
     if (!in.NextLine(line)) break;
     one_line(line);
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (in.failed() || !out.Close()) return 0;
   return Saturate32(count);
 }
 
@@ -1068,16 +1034,13 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
                    int16_t quote_kind, int16_t overwrite) {
   if (quote_kind != 1 && quote_kind != 2) return 0;
   const char quote = quote_kind == 1 ? '\'' : '"';
-  if (sys::SameFile(source, result)) return 0;
-  TextReader in;
-  if (!in.Open(source)) return 0;
-  // The new source is written beside the source while the result is written,
-  // and takes the source's name only when both are complete.
-  Scratch new_source;
+  // The source's new lines are written while the result is, and replace its
+  // old ones only when both are complete.
   const bool replace = overwrite == 1;
-  if (replace && !new_source.Create(source)) return 0;
+  TextReader in;
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  TextWriter new_source;
+  if (!OpenSourceAndResult(source, in, result, out, replace ? &new_source : nullptr)) return 0;
 
   const size_t columns = selection.size();
   LineFields fields(columns);
@@ -1097,7 +1060,7 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     if (plain_lines) {
       if (size_t n = PlainCommaFields(line, columns, ends.data()); n > 0) {
         std::string_view built = PutPlainQuoted(line, ends.data(), n, marked, quote, out);
-        if (replace) new_source.writer().WriteRaw(built);
+        if (replace) new_source.WriteRaw(built);
         return;
       }
     }
@@ -1120,9 +1083,9 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     }
     std::string_view built = rebuilt.Finish(kLineEnd);
     out.WriteRaw(built);
-    if (replace) new_source.writer().WriteRaw(built);
+    if (replace) new_source.WriteRaw(built);
   };
-  RoomOut room(out, replace ? &new_source.writer() : nullptr);
+  RoomOut room(out, replace ? &new_source : nullptr);
   std::optional<BulkWalker> walker;
   std::optional<BulkQuoter> bulk;
   if (bulk_lines) {
@@ -1140,7 +1103,7 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
 #if defined(TALVIX_SHORT_LINES)
       if (short_quote) {
         const size_t taken =
-            TakeShortLines(*short_quote, in, bytes, out, nullptr, replace ? &new_source.writer() : nullptr);
+            TakeShortLines(*short_quote, in, bytes, out, nullptr, replace ? &new_source : nullptr);
         count += static_cast<int64_t>(taken);
         if (taken > 0) continue;
       }
@@ -1157,28 +1120,20 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     if (!in.Next(line)) break;
     one_line(line);
   }
-  if (!out.Close() || in.failed()) return 0;
-  if (replace) {
-    new_source.TakePermissions(source);
-    if (!new_source.Close() || !new_source.MoveTo(source)) return 0;
-  }
+  if (in.failed() || !out.Close()) return 0;
+  if (replace && !new_source.Close()) return 0;
   return Saturate32(count);
 }
 
 int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
   if (!ValidColumnAndMode(column, mode)) return 0;
-  if (sys::SameFile(source, clip)) return 0;
+  // The shortened lines replace the source's, and the clipped values the
+  // clip file's, each whole; the source keeps its lines until the clip file
+  // is complete.
   ColumnSource in(mode);
-  if (!in.Open(source)) return 0;
-  // The shortened lines and the clipped values go to scratch files beside
-  // the names they end up under; the source keeps its lines until the
-  // shortened file has taken its name.
-  Scratch shortened;
-  if (!shortened.Create(source)) return 0;
-  Scratch clipped;
-  if (!clipped.Create(clip)) return 0;
-  TextWriter& lines_out = shortened.writer();
-  TextWriter& clip_out = clipped.writer();
+  TextWriter clip_out;
+  TextWriter lines_out;
+  if (!OpenSourceAndResult(source, in, clip, clip_out, &lines_out)) return 0;
   const bool clipping = static_cast<size_t>(column) <= in.k();
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
@@ -1257,16 +1212,9 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
     if (!in.NextLine(line)) break;
     one_line(line);
   }
-  if (in.failed()) return 0;
-  shortened.TakePermissions(source);
-  // A clip file that did not exist gets the source's permission bits.
-  clipped.TakePermissions(source);
-  clipped.TakePermissions(clip);
-  if (!shortened.Close() || !clipped.Close()) return 0;
-  // The clipped values take their name first: if the second rename fails,
-  // the source still holds all its lines.
-  if (!clipped.MoveTo(clip)) return 0;
-  if (!shortened.MoveTo(source)) return 0;
+  // The clipped values take their name first: should the source's
+  // replacement fail, it still holds all its lines.
+  if (in.failed() || !clip_out.Close() || !lines_out.Close()) return 0;
   return Saturate32(count);
 }
 

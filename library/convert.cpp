@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "fileops.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -1051,11 +1052,9 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // them. Whole lines are converted in blocks straight from the reader's
 // buffer where they can be; a line that cannot goes the way of one record.
 int16_t UnixDos(const char* source, const char* result, int16_t direction) {
-  if (sys::SameFile(source, result)) return 0;
   TextReader in;
-  if (!in.Open(source)) return 0;
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!OpenSourceAndResult(source, in, result, out)) return 0;
   const bool to_dos = direction == 1;
   const LinesConverter blocks = LineBlocks(to_dos);
   std::unique_ptr<char[]> block(new char[kBlock]);
@@ -1091,8 +1090,7 @@ int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   }
   if (!to_dos && used > 0) --used;
   if (used > 0) out.WriteRaw(std::string_view(area, used));
-  bool written = out.Close();
-  if (!written || in.failed()) return 0;
+  if (in.failed() || !out.Close()) return 0;
   return Saturate16(lines);
 }
 

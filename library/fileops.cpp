@@ -53,11 +53,9 @@ int16_t SelectFiles(const char* file, int32_t number, char* area) {
 
 int16_t Purge(const char* source, const char* result, int16_t number) {
   if (number < 0 || number > 32766) return 0;
-  if (sys::SameFile(source, result)) return 0;
   TextReader in;
-  if (!in.Open(source)) return 0;
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!OpenSourceAndResult(source, in, result, out)) return 0;
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
@@ -81,7 +79,7 @@ int16_t Purge(const char* source, const char* result, int16_t number) {
     out.WriteRecord(record);
     ++written;
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (in.failed() || !out.Close()) return 0;
   return Saturate16(written);
 }
 
@@ -92,7 +90,7 @@ int16_t RenameFiles(const char* old_name, const char* new_name) {
 }
 
 int16_t Exists(const char* name, int16_t kind) {
-  if (kind == 1) return sys::OpenRead(name).IsOpen() ? 0 : -1;
+  if (kind == 1) return sys::OpenRead(name, sys::ReadLock::kNone).IsOpen() ? 0 : -1;
   if (kind == 4) return sys::IsEnterableDirectory(name) ? 0 : -1;
   return -1;
 }
@@ -320,15 +318,13 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
   int first_byte = std::max<int>(start_byte, 0);
   int first_record = std::max<int>(start_record, 0);
   if (end_byte <= first_byte || end_record < first_record) return 0;
-  if (sys::SameFile(source, result)) return 0;
   // A box is at most 32768 records, mostly from the head of a file: small
   // buffers, so that little is read past the box and few pages are set up
   // for a short call.
   constexpr size_t kBoxBuffer = 64 * 1024;
   TextReader in(kBoxBuffer);
-  if (!in.Open(source)) return 0;
   TextWriter out(kBoxBuffer);
-  if (!out.Create(result)) return 0;
+  if (!OpenSourceAndResult(source, in, result, out)) return 0;
   const bool within = option == 1;
   int64_t index = 0;
   int64_t written = 0;
@@ -364,18 +360,15 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
     ++written;
   }
   // The records after the box are not read; the source is closed here.
-  const bool read = in.Close();
-  if (!out.Close() || !read) return 0;
+  if (!in.Close() || !out.Close()) return 0;
   return Saturate16(written);
 }
 
 int16_t EditFiles(const char* source, const char* result, std::string_view search,
                   std::string_view replacement) {
-  if (sys::SameFile(source, result)) return 0;
   TextReader in;
-  if (!in.Open(source)) return 0;
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!OpenSourceAndResult(source, in, result, out)) return 0;
   // Matches never overlap and never span two records; an empty search text
   // matches nothing, so the file is copied unchanged.
   int64_t count = 0;
@@ -417,7 +410,7 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
     if (!in.Next(record)) break;
     edit(record, piece);
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (in.failed() || !out.Close()) return 0;
   return Saturate16(count);
 }
 

@@ -6,7 +6,27 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records.h"
+#include "sysfiles.h"
+
 namespace talvix {
+
+// The opening of a call that reads `source` and writes `result`: false, with
+// nothing written, when both names are one file, or the source does not
+// open, or the result cannot be written. A call that rewrites its source as
+// well passes the writer of the source's new lines as `rewritten`: it starts
+// (and locks the source) before the source is opened, so that the lines read
+// are those of the file that will be replaced.
+template <typename Reader>
+bool OpenSourceAndResult(const char* source, Reader& in, const char* result, TextWriter& out,
+                         TextWriter* rewritten = nullptr) {
+  if (sys::SameFile(source, result)) return false;
+  if (rewritten != nullptr && !rewritten->Rewrite(source)) return false;
+  // A result that is new takes the source's permission bits where the
+  // source is rewritten too, as the clip of its values.
+  return in.Open(source, rewritten != nullptr ? sys::ReadLock::kNone : sys::ReadLock::kShared) &&
+         out.Create(result, rewritten != nullptr ? source : nullptr);
+}
 
 // Record `number` (1-origin) into `area` (1024 bytes); see SELECTFILES.
 int16_t SelectFiles(const char* file, int32_t number, char* area);

@@ -58,7 +58,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
 RawReader::RawReader() : buffer_(new char[kReadBufferSize]) {}
 
 bool RawReader::Open(const char* path) {
-  file_ = sys::OpenRead(path, /*deny_write=*/true);
+  file_ = sys::OpenRead(path, sys::ReadLock::kSharedDenyWrite);
   begin_ = end_ = 0;
   ended_ = failed_ = false;
   return file_.IsOpen();
@@ -283,9 +283,10 @@ int32_t AddFiles(const char* base, const char* join, const char* result, int16_t
       write("", 0, join_area, join_length);
     }
   }
-  if (!out.Close()) return -3;
+  if (out.failed()) return -3;
   if (base_in.failed()) return -1;
   if (join_in.failed()) return -2;
+  if (!out.Close()) return -3;
   return Saturate32(count);
 }
 

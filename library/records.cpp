@@ -47,8 +47,8 @@ TextReader::TextReader(size_t buffer_size)
     : size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
       buffer_(new char[size_ + kBlock]()) {}
 
-bool TextReader::Open(const char* path) {
-  file_ = sys::OpenRead(path);
+bool TextReader::Open(const char* path, sys::ReadLock lock) {
+  file_ = sys::OpenRead(path, lock);
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
@@ -218,32 +218,27 @@ TextWriter::TextWriter() : TextWriter(kBufferSize) {}
 TextWriter::TextWriter(size_t buffer_size)
     : size_(buffer_size > kRoomMax ? buffer_size : kRoomMax), buffer_(new char[size_]) {}
 
-TextWriter::~TextWriter() {
-  if (file_.IsOpen()) Close();
+TextWriter::~TextWriter() = default;
+
+bool TextWriter::Start(const char* path, sys::Target target, const char* model) {
+  used_ = 0;
+  failed_ = !target_.Begin(path, target, model);
+  return !failed_;
 }
 
-bool TextWriter::Create(const char* path) {
-  file_ = sys::CreateWrite(path);
-  used_ = 0;
-  failed_ = !file_.IsOpen();
-  return file_.IsOpen();
+bool TextWriter::Create(const char* path, const char* model) {
+  return Start(path, sys::Target::kResult, model);
 }
 
-bool TextWriter::Append(const char* path) {
-  file_ = sys::OpenAppend(path);
-  used_ = 0;
-  failed_ = !file_.IsOpen();
-  return file_.IsOpen();
-}
+bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
-void TextWriter::Adopt(sys::File file) {
-  file_ = std::move(file);
-  used_ = 0;
-  failed_ = !file_.IsOpen();
+void TextWriter::Failed() {
+  failed_ = true;
+  target_.WriteFailed();
 }
 
 void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) failed_ = true;
+  if (used_ > 0 && !failed_ && !target_.file().Write(buffer_.get(), used_)) Failed();
   used_ = 0;
 }
 
@@ -251,7 +246,7 @@ void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
     Flush();
-    if (!failed_ && !file_.Write(data, size)) failed_ = true;
+    if (!failed_ && !target_.file().Write(data, size)) Failed();
     return;
   }
   if (used_ + size > size_) Flush();
@@ -321,8 +316,8 @@ char* TextWriter::Room(size_t size) {
 
 bool TextWriter::Close() {
   Flush();
-  bool closed = file_.Close();
-  if (!closed) failed_ = true;
+  if (failed_) return false;
+  failed_ = !target_.Commit();
   return !failed_;
 }
 
