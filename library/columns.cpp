@@ -1121,7 +1121,7 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     if (!in.Next(line)) break;
     one_line(line);
   }
-  if (in.failed() || !out.Close()) return 0;
+  if (in.failed() || new_source.failed() || !out.Close()) return 0;
   if (replace && !new_source.Close()) return 0;
   return Saturate32(count);
 }
@@ -1215,7 +1215,7 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   }
   // The clipped values take their name first: should the source's
   // replacement fail, it still holds all its lines.
-  if (in.failed() || !clip_out.Close() || !lines_out.Close()) return 0;
+  if (in.failed() || lines_out.failed() || !clip_out.Close() || !lines_out.Close()) return 0;
   return Saturate32(count);
 }
 
