@@ -36,17 +36,6 @@ std::map<std::string, std::string> Contents(const TempDir& dir) {
 
 constexpr const char* kOld = "old result\r\n";
 
-// The inputs of a case, each repeated until it is larger than `at_least`
-// bytes (0: as they are).
-std::map<std::string, std::string> Inputs(const WriterCase& c, size_t at_least) {
-  std::map<std::string, std::string> inputs = c.inputs;
-  for (auto& [file, bytes] : inputs) {
-    std::string once = bytes;
-    while (bytes.size() <= at_least) bytes += once;
-  }
-  return inputs;
-}
-
 // How the result's name stands before the call.
 enum class Shape { kPlain, kLink, kHardLink };
 
@@ -144,7 +133,7 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
 // and writes in the middle of a file fail too.
 TEST_P(FaultWalk, FilesBeyondOneBuffer) {
   const WriterCase& c = GetParam();
-  const auto inputs = Inputs(c, 600 * 1024);
+  const auto inputs = RepeatedInputs(c, 600 * 1024);
   TempDir clean_dir;
   Write(clean_dir, inputs);
   const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
@@ -161,7 +150,7 @@ TEST_P(ShapedFaultWalk, ResultBehindALinkOrWithASecondName) {
   const WriterCase& c = GetParam();
   for (Shape shape : {Shape::kLink, Shape::kHardLink}) {
     SCOPED_TRACE(shape == Shape::kLink ? "symbolic link" : "hard link");
-    const auto inputs = Inputs(c, shape == Shape::kLink ? 0 : 600 * 1024);
+    const auto inputs = RepeatedInputs(c, shape == Shape::kLink ? 0 : 600 * 1024);
     TempDir clean_dir;
     Write(clean_dir, inputs, shape);
     const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
@@ -172,13 +161,6 @@ TEST_P(ShapedFaultWalk, ResultBehindALinkOrWithASecondName) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, FaultWalk, ::testing::ValuesIn(WriterCases()), WriterName);
 
-// A rename writes no contents, so only the calls that do.
-std::vector<WriterCase> WritingCases() {
-  std::vector<WriterCase> cases;
-  for (const WriterCase& c : WriterCases())
-    if (c.writes_bytes) cases.push_back(c);
-  return cases;
-}
 INSTANTIATE_TEST_SUITE_P(Writers, ShapedFaultWalk, ::testing::ValuesIn(WritingCases()), WriterName);
 
 }  // namespace
