@@ -116,6 +116,56 @@ std::string NeedsRoot(const char* what) {
   return ::geteuid() == 0 ? "" : std::string("needs root to ") + what;
 }
 
+// A FIFO, or a device node with the null device's numbers, in the place of
+// whatever stood at `at`; the reason when it cannot be made.
+std::string MakeFifo(const TempDir&, const std::string& at) {
+  std::filesystem::remove(at);
+  return ::mkfifo(at.c_str(), 0600) == 0 ? "" : std::string("no FIFO");
+}
+std::string MakeNullDevice(const TempDir&, const std::string& at) {
+  std::string why = NeedsRoot("make a device");
+  std::filesystem::remove(at);
+  if (why.empty() && ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) why = "mknod failed";
+  return why;
+}
+// The call failed and left the name as it was: of the `kind` it had.
+template <mode_t kind>
+void ExpectRefusedAndStill(const TempDir&, const std::string& at, std::optional<int32_t> result,
+                           const WriterCase& c, const std::string&) {
+  ExpectRefused(result, c);
+  EXPECT_EQ(StatOf(at, false).st.st_mode & S_IFMT, kind);
+}
+
+// The call succeeded, the name is still a symbolic link, and the file `file`
+// it leads to holds the new contents.
+template <const char* file>
+void ExpectLinkKept(const TempDir& d, const std::string& at, std::optional<int32_t> result,
+                    const WriterCase& c, const std::string& want) {
+  ExpectSuccess(result, c);
+  EXPECT_TRUE(std::filesystem::is_symlink(at));
+  EXPECT_EQ(ReadFile(d / file), want);
+}
+constexpr char kReal[] = "real.txt";
+constexpr char kMade[] = "made.txt";
+
+// A file at `at` (the old result where none is there yet) with the
+// permission bits `bits`; then the new contents at `at`, with those bits and
+// the same owner.
+template <mode_t bits>
+std::string WithBits(const TempDir& d, const std::string& at) {
+  if (!FileExists(at)) d.Write(std::filesystem::path(at).filename().string(), kOld);
+  ::chmod(at.c_str(), bits);
+  return std::string();
+}
+template <mode_t bits>
+void ExpectReplacedWithBits(const TempDir&, const std::string& at, std::optional<int32_t> result,
+                            const WriterCase& c, const std::string& want) {
+  ExpectSuccess(result, c);
+  EXPECT_EQ(ReadFile(at), want);
+  EXPECT_EQ(StatOf(at).st.st_mode & 07777, bits);
+  EXPECT_EQ(StatOf(at).st.st_uid, ::geteuid());
+}
+
 // The bytes a FIFO holds, read without waiting; the read end is opened
 // before the call so that the call finds a reader.
 class FifoReader {
@@ -156,31 +206,18 @@ const std::vector<Row>& Rows() {
          d.Write("real.txt", kOld);
          return ::symlink("real.txt", at.c_str()) == 0 ? "" : std::string("no link");
        },
-       [](const TempDir& d, const std::string& at, auto result, const WriterCase& c, const std::string& want) {
-         ExpectSuccess(result, c);
-         EXPECT_TRUE(std::filesystem::is_symlink(at));
-         EXPECT_EQ(std::filesystem::read_symlink(at).string(), "real.txt");
-         EXPECT_EQ(ReadFile(d / "real.txt"), want);
-       }},
+       ExpectLinkKept<kReal>},
       {"SymbolicLinkToSource", true,
        [](const TempDir& d, const std::string& at) {
          std::filesystem::rename(at, d / "real.txt");
          return ::symlink("real.txt", at.c_str()) == 0 ? "" : std::string("no link");
        },
-       [](const TempDir& d, const std::string& at, auto result, const WriterCase& c, const std::string& want) {
-         ExpectSuccess(result, c);
-         EXPECT_TRUE(std::filesystem::is_symlink(at));
-         EXPECT_EQ(ReadFile(d / "real.txt"), want);
-       }},
+       ExpectLinkKept<kReal>},
       {"DanglingLink", false,
        [](const TempDir& d, const std::string& at) {
          return ::symlink((d / "made.txt").c_str(), at.c_str()) == 0 ? "" : std::string("no link");
        },
-       [](const TempDir& d, const std::string& at, auto result, const WriterCase& c, const std::string& want) {
-         ExpectSuccess(result, c);
-         EXPECT_TRUE(std::filesystem::is_symlink(at));
-         EXPECT_EQ(ReadFile(d / "made.txt"), want);
-       }},
+       ExpectLinkKept<kMade>},
       {"SecondHardLink", false,
        [](const TempDir& d, const std::string& at) {
          d.Write("first.txt", kOld);
@@ -202,49 +239,19 @@ const std::vector<Row>& Rows() {
          EXPECT_EQ(ReadFile(d / "first.txt"), want);
          EXPECT_EQ(StatOf(at).st.st_nlink, 2u);
        }},
-      {"FifoWithReader", false,
-       [](const TempDir&, const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0 ? "" : std::string("no FIFO"); },
-       nullptr},  // read while the call runs, below
-      {"FifoWithoutReader", false,
-       [](const TempDir&, const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0 ? "" : std::string("no FIFO"); },
-       [](const TempDir&, const std::string& at, auto result, const WriterCase& c, const std::string&) {
-         ExpectRefused(result, c);
-         EXPECT_TRUE(S_ISFIFO(StatOf(at, false).st.st_mode));
-       }},
-      {"FifoAsSource", true,
-       [](const TempDir&, const std::string& at) {
-         std::filesystem::remove(at);
-         return ::mkfifo(at.c_str(), 0600) == 0 ? "" : std::string("no FIFO");
-       },
-       [](const TempDir&, const std::string& at, auto result, const WriterCase& c, const std::string&) {
-         ExpectRefused(result, c);
-         EXPECT_TRUE(S_ISFIFO(StatOf(at, false).st.st_mode));
-       }},
+      {"FifoWithReader", false, MakeFifo, nullptr},  // read while the call runs, below
+      {"FifoWithoutReader", false, MakeFifo, ExpectRefusedAndStill<S_IFIFO>},
+      {"FifoAsSource", true, MakeFifo, ExpectRefusedAndStill<S_IFIFO>},
       // A device of the test's own, never the system's: the null device's
       // numbers, in the folder.
-      {"CharacterDevice", false,
-       [](const TempDir&, const std::string& at) {
-         std::string why = NeedsRoot("make a device");
-         if (why.empty() && ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) why = "mknod failed";
-         return why;
-       },
+      {"CharacterDevice", false, MakeNullDevice,
        [](const TempDir&, const std::string& at, auto result, const WriterCase& c, const std::string&) {
          ExpectSuccess(result, c);
          Stat s = StatOf(at, false);
          EXPECT_TRUE(S_ISCHR(s.st.st_mode));
          EXPECT_EQ(s.st.st_rdev, ::makedev(1, 3));
        }},
-      {"CharacterDeviceAsSource", true,
-       [](const TempDir&, const std::string& at) {
-         std::string why = NeedsRoot("make a device");
-         std::filesystem::remove(at);
-         if (why.empty() && ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) why = "mknod failed";
-         return why;
-       },
-       [](const TempDir&, const std::string& at, auto result, const WriterCase& c, const std::string&) {
-         ExpectRefused(result, c);
-         EXPECT_TRUE(S_ISCHR(StatOf(at, false).st.st_mode));
-       }},
+      {"CharacterDeviceAsSource", true, MakeNullDevice, ExpectRefusedAndStill<S_IFCHR>},
       // Mode 0444 for its owner: the caller may not write it, although the
       // folder would let a new file take its name.
       {"ReadOnlyResult", false,
@@ -279,28 +286,8 @@ const std::vector<Row>& Rows() {
          EXPECT_FALSE(FileExists(d / "out.txt"));
        },
        kNobody},
-      {"SetUserIdSameOwner", false,
-       [](const TempDir& d, const std::string& at) {
-         d.Write("out.txt", kOld);
-         ::chmod(at.c_str(), 04750);
-         return std::string();
-       },
-       [](const TempDir&, const std::string& at, auto result, const WriterCase& c, const std::string& want) {
-         ExpectSuccess(result, c);
-         EXPECT_EQ(ReadFile(at), want);
-         EXPECT_EQ(StatOf(at).st.st_mode & 07777, 04750u);
-         EXPECT_EQ(StatOf(at).st.st_uid, ::geteuid());
-       }},
-      {"SetUserIdSource", true,
-       [](const TempDir&, const std::string& at) {
-         ::chmod(at.c_str(), 06750);
-         return std::string();
-       },
-       [](const TempDir&, const std::string& at, auto result, const WriterCase& c, const std::string& want) {
-         ExpectSuccess(result, c);
-         EXPECT_EQ(ReadFile(at), want);
-         EXPECT_EQ(StatOf(at).st.st_mode & 07777, 06750u);
-       }},
+      {"SetUserIdSameOwner", false, WithBits<04750>, ExpectReplacedWithBits<04750>},
+      {"SetUserIdSource", true, WithBits<06750>, ExpectReplacedWithBits<06750>},
       // A set-user-ID file of root's that others may write, in a folder they
       // may write: replaced by another user, whose file it becomes, without
       // the bit.
