@@ -125,7 +125,8 @@ std::string MakeFifo(const TempDir&, const std::string& at) {
 std::string MakeNullDevice(const TempDir&, const std::string& at) {
   std::string why = NeedsRoot("make a device");
   std::filesystem::remove(at);
-  if (why.empty() && ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) why = "mknod failed";
+  if (why.empty() && ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+    why = "mknod failed";
   return why;
 }
 // The call failed and left the name as it was: of the `kind` it had.
