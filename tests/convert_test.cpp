@@ -56,7 +56,8 @@ Converted RunEuc2Sj(const std::string& in) {
   std::vector<char> area = Area(in.size() + 2);
   int r = EUC2SJ(in.c_str(), area.data());
   size_t n = r > 0 ? static_cast<size_t>(r) : 0;
-  EXPECT_EQ(area[n], r > 0 ? '\0' : '#') << "no NUL behind the result";
+  // A result that is empty but for a prefix's NUL gives 0 too.
+  EXPECT_EQ(area[n], in.empty() ? '#' : '\0') << "no NUL behind the result";
   return {r, std::string(area.data(), n)};
 }
 
@@ -109,12 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead byte at the end is paired with the NUL behind the text.
         Vector{"Lead81AtEnd", "\x81", "\xA1\x61"},
         Vector{"LeadEFAtEnd", "a\xEF", "a\xFD\x61"},
-        // Other bytes pass one by one; after a user-defined lead, the next
-        // byte is read on its own.
-        Vector{"OtherBytes", "\x7F\x80\xA0\xFF", "\x7F\x80\xA0\xFF"},
-        Vector{"UserDefinedLeadThenKanaByte", "\xF0\xB1", "\xF0\x8E\xB1"},
-        Vector{"UserDefinedLeadThenLeadByte", "\xF5\x82\xA0", "\xF5\xA4\xA2"},
-        Vector{"UserDefinedLeadThenAscii", "\xFC\x40", "\xFC\x40"},
+        // Other bytes pass one by one.
+        Vector{"OtherBytes", "\x7F\x80\xA0\xFD\xFE\xFF", "\x7F\x80\xA0\xFD\xFE\xFF"},
+        // A user-defined character (lead 0xF0-0xF9) is copied whole: its
+        // second byte is never converted on its own.
+        Vector{"UserDefinedWithKanaByte", "\xF0\xB1", "\xF0\xB1"},
+        Vector{"UserDefinedWithLeadByte", "\xF5\x82\x82\xA0", "\xF5\x82\xA4\xA2"},
+        Vector{"UserDefinedWithAscii", "\xF9\x40", "\xF9\x40"},
+        Vector{"UserDefinedLeadAtEnd", "a\xF0", "a\xF0"},
+        // An IBM extension character becomes the EUC code of its twin: 髙 of
+        // 0xEE 0xE0, 﨑 of 0xED 0x95, ∵ of the JIS X 0208 code 0x81 0xE6, ㈱
+        // of NEC row 13 (0x87 0x8A), ⅰ of 0xEE 0xEF.
+        Vector{"IbmTaka", "\xFB\xFC", "\xFC\xE2"},
+        Vector{"IbmSaki", "\xFA\xB1", "\xF9\xF5"},
+        Vector{"IbmBecauseToJis", "\xFA\x5B", "\xA2\xE8"},
+        Vector{"IbmKabushikiToRow13", "\xFA\x58", "\xAD\xEA"},
+        Vector{"IbmSmallRomanOne", "\xFA\x40", "\xFC\xF1"},
+        Vector{"IbmLastCode", "\xFC\x4B", "\xFC\xEE"},
+        Vector{"IbmLeadWithoutCodeCopied", "\xFC\x50\xFA\x30", "\xFC\x50\xFA\x30"},
+        Vector{"IbmLeadAtEnd", "\x82\xA0\xFB", "\xA4\xA2\xFB"},
         // The trail byte is not checked: invalid ones still give two bytes.
         Vector{"Trail7F", "\x81\x7F", "\xA1\xE0"},
         Vector{"TrailFE", "\x81\xFE", "\xA2\x00"s},
@@ -150,8 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"Lead80", "\x80\xA1", "\x70\x9F"},
         // A lead byte at the end is paired with the NUL behind the text.
         Vector{"LeadAtEnd", "a\xA1", "a\x81\xA0"},
-        // A prefix at the end writes that NUL.
-        Vector{"KanaPrefixAtEnd", "a\x8E", "a\0"s},
+        // A prefix at the end writes that NUL, which ends the result.
+        Vector{"KanaPrefixAtEnd", "a\x8E", "a"},
+        Vector{"JisX0212PrefixAtEnd", "ab\x8F", "ab"},
+        // A pair that converts to a zero byte ends the result too.
+        Vector{"PairGivesNul", "x\xA1\x61y", "x\x81"},
         // An invalid pair can give a line feed.
         Vector{"PairGivesLineFeed", "\xA1\x6B", "\x81\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -240,7 +257,7 @@ std::string ComposedSj2Euc(const std::string& in) {
   while (i < in.size() && static_cast<unsigned char>(in[i]) <= 0x7E) out += in[i++];
   while (i < in.size()) {
     unsigned char c = static_cast<unsigned char>(in[i]);
-    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
     if (lead) {
       std::string pair = in.substr(i, 2);
       out += RunSj2Euc(pair).bytes;
@@ -272,11 +289,13 @@ std::string ComposedEuc2Sj(const std::string& in) {
       out += i + 1 < in.size() ? in[i + 1] : '\0';
       i += 2;
     } else {
-      out += RunEuc2Sj(in.substr(i, 2)).bytes;
+      // The pair's bytes as they are written, a zero byte among them.
+      char pair[4] = {};
+      out.append(pair, EucToShiftJis(in.substr(i, 2), pair));
       i += 2;
     }
   }
-  return out;
+  return out.substr(0, out.find('\0'));  // the result ends at its first NUL
 }
 
 // Random texts over the bytes that matter, at every length up to 64 and so
