@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* talvixf.h -- text-file and string utilities for Shift-JIS text.
 
    Every function is a flat C entry point that runs to completion on the
@@ -47,6 +48,12 @@
 #define TALVIXF_H
 
 #include <stdint.h>
+
+/* TALVIXF_VERSION_MAJOR, TALVIXF_VERSION_MINOR and TALVIXF_VERSION_PATCH are
+   the numbers of this header's version, TALVIXF_VERSION_STRING the same as
+   text, such as "1.0.0". A program built against one major version runs with any
+   library of that major version. */
+#include "talvixf_version.h"
 
 #if defined(_WIN32)
 #define TALVIXF_CALL __stdcall
