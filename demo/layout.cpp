@@ -3,11 +3,14 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <map>
 #include <utility>
 
+#include "codepage.h"
 #include "platform.h"
+#include "textfit.h"
 
 namespace talvixvf {
 namespace {
@@ -61,6 +64,50 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit clicked();
 }
 
+// Inside the frame, with half an "x" on each side when there is a frame.
+QRect ClickLabel::TextRect() const {
+  const int indent = frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  return contentsRect().adjusted(indent, 0, -indent, 0);
+}
+
+QStringList ClickLabel::ShownLines() const {
+  return WrapAtBlanks(text(), TextRect().width(), MeasureWith(fontMetrics()), Breaks::Japanese);
+}
+
+bool ClickLabel::TextFits() const {
+  const QFontMetrics metrics = fontMetrics();
+  const QRect room = TextRect();
+  const QStringList lines = ShownLines();
+  for (const QString& line : lines)
+    if (metrics.horizontalAdvance(line) > room.width()) return false;
+  const int height = static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.height();
+  return lines.size() == 1 || height <= room.height();
+}
+
+int ClickLabel::WidthForText() const {
+  return WidestLine(text(), MeasureWith(fontMetrics())) + width() - TextRect().width();
+}
+
+void ClickLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  const QFontMetrics metrics = fontMetrics();
+  const QRect room = TextRect();
+  const QStringList lines = ShownLines();
+  const int height = static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.height();
+  int top = room.top();
+  if (alignment() & Qt::AlignVCenter) top += (room.height() - height) / 2;
+  else if (alignment() & Qt::AlignBottom) top += room.height() - height;
+  painter.setClipRect(contentsRect());
+  painter.setPen(palette().color(foregroundRole()));
+  const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
+  for (const QString& line : lines) {
+    painter.drawText(QRect(room.left(), top, room.width(), metrics.height()),
+                     across | Qt::AlignVCenter | Qt::TextSingleLine, line);
+    top += metrics.lineSpacing();
+  }
+}
+
 LayoutWindow::LayoutWindow(const WindowLayout& layout, QWidget* parent)
     : QWidget(parent, Qt::Window), layout_(layout) {
   setObjectName(Text(layout.name));
@@ -81,7 +128,6 @@ QWidget* LayoutWindow::Make(const ControlSpec& row, QWidget* container) {
     case Kind::Label: {
       auto* label = new ClickLabel(text, container);
       label->setAlignment(Alignment(row.look.align));
-      label->setWordWrap(true);
       label->setTextFormat(Qt::PlainText);
       if (row.look.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
       ApplyColours(label, row.look, QPalette::WindowText, QPalette::Window);
@@ -176,6 +222,85 @@ void LayoutWindow::Build() {
   resize(Px(clientWidth), Px(clientHeight));
   if (layout_.frame == Frame::Fixed) setFixedSize(size());
   MoveToTwips(layout_.left, layout_.top);
+  for (ClickLabel* label : findChildren<ClickLabel*>()) FitLabel(label);
+}
+
+const ControlSpec* LayoutWindow::Row(const QWidget* control) const {
+  for (const ControlSpec& row : layout_.controls)
+    if (row.kind != Kind::Line && ControlName(row.name, row.index) == control->objectName())
+      return &row;
+  return nullptr;
+}
+
+void LayoutWindow::SetLabelText(std::string_view name, int index, const QString& text) {
+  if (auto* label = Control<ClickLabel>(name, index)) {
+    label->setText(text);
+    FitLabel(label);
+  }
+}
+
+void LayoutWindow::FitLabel(ClickLabel* label) {
+  label->setToolTip(QString());
+  const ControlSpec* row = Row(label);
+  if (row && row->look.back == kGreen && label->parentWidget() == this) {
+    // A result label starts from its place in the layout each time.
+    const QRect design(Px(row->left), Px(row->top), Px(row->width), Px(row->height));
+    label->setGeometry(design);
+    const int needed = label->WidthForText();
+    if (needed > design.width()) {
+      const int margin = Px(kBorderTwips);
+      const QScreen* screen = this->screen();
+      const int most = screen ? screen->availableGeometry().width() : width();
+      const int wanted = std::min(design.left() + needed + margin, most);
+      if (wanted > width()) {
+        if (minimumWidth() == maximumWidth())
+          setFixedWidth(wanted);
+        else
+          resize(wanted, height());
+      }
+      label->resize(std::max(design.width(), std::min(needed, width() - margin - design.left())),
+                    design.height());
+      label->raise();
+    }
+  }
+  if (!label->TextFits()) label->setToolTip(label->text());
+}
+
+void LayoutWindow::ClearResults() {
+  for (const ControlSpec& row : layout_.controls) {
+    if (row.look.back != kGreen) continue;
+    if (row.kind == Kind::Label)
+      SetLabelText(row.name, row.index, QString());
+    else if (auto* field = Control<QLineEdit>(row.name, row.index))
+      field->clear();
+  }
+}
+
+bool LayoutWindow::FirstFailure(std::string_view declared) {
+  return failures_.emplace(declared).second;
+}
+
+QString LayoutWindow::FieldCaption(std::string_view name, int index) const {
+  const ControlSpec* field = nullptr;
+  for (const ControlSpec& row : layout_.controls)
+    if (row.kind == Kind::Field && row.name == name && row.index == index) field = &row;
+  if (!field) return ControlName(name, index);
+  const ControlSpec* left = nullptr;
+  const ControlSpec* above = nullptr;
+  for (const ControlSpec& row : layout_.controls) {
+    if (row.kind != Kind::Label || row.text.empty() || row.look.in != field->look.in) continue;
+    const bool sameRow = row.top < field->top + field->height && field->top < row.top + row.height;
+    if (sameRow && row.left + row.width <= field->left + 60 &&
+        (!left || row.left > left->left))
+      left = &row;
+    const bool overlapsAcross =
+        row.left < field->left + field->width && field->left < row.left + row.width;
+    if (overlapsAcross && row.top + row.height <= field->top + 60 &&
+        (!above || row.top > above->top))
+      above = &row;
+  }
+  const ControlSpec* caption = left ? left : above;
+  return caption ? Text(caption->text) : ControlName(name, index);
 }
 
 std::vector<int> LayoutWindow::Indices(std::string_view name) const {
@@ -209,6 +334,20 @@ void LayoutWindow::paintEvent(QPaintEvent* event) {
   for (const ControlSpec& row : layout_.controls)
     if (row.kind == Kind::Line)
       painter.drawLine(Px(row.left), Px(row.top), Px(row.width), Px(row.height));
+}
+
+}  // namespace talvixvf
+
+namespace talvixvf {
+
+std::optional<QString> LayoutWindow::NotInShiftJis(std::string_view name, int index) const {
+  auto* field = Control<QLineEdit>(name, index);
+  if (!field) return std::nullopt;
+  const std::optional<char32_t> c = FirstNotInShiftJis(field->text());
+  if (!c) return std::nullopt;
+  return QStringLiteral("「%1」の文字「%2」（U+%3）はシフトJISで表せません。")
+      .arg(FieldCaption(name, index), QString::fromUcs4(&*c, 1),
+           QStringLiteral("%1").arg(static_cast<uint>(*c), 4, 16, QLatin1Char('0')).toUpper());
 }
 
 }  // namespace talvixvf

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "filewindows.h"
+#include "layout.h"
 #include "menus.h"
 #include "shell.h"
 #include "stringwindows.h"
@@ -15,6 +16,16 @@ void Program::RegisterWindows() {
   RegisterMenus(*this);
   RegisterFileWindows(*this);
   RegisterStringWindows(*this);
+}
+
+CallResult Program::Call(LayoutWindow& window, std::string_view declared,
+                         const std::vector<Argument>& arguments) {
+  CallResult result = calls_.Call(declared, arguments);
+  if (!result.called() && window.FirstFailure(declared)) {
+    SetPointer(Pointer::Arrow);
+    Message(&window, result.failure, QString(), BoxIcon::Critical);
+  }
+  return result;
 }
 
 void Program::Message(QWidget* parent, const QString& text, const QString& title, BoxIcon icon) {

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace talvixvf {
 
+class LayoutWindow;
+
 // The order in which "終了" of the main window closes the open windows.
 inline constexpr const char* kCloseOrder[] = {
     "Func4", "S2E",  "E2S",  "TYP",  "E2A",   "EXIS", "STAT", "AddF", "Rnam",     "Purg",
@@ -29,6 +31,12 @@ class Program {
   // Registers every window of the program: the main window, the menus, the
   // file windows and the string windows.
   void RegisterWindows();
+
+  // Calls the library for `window`. A function that could not be called is
+  // reported once per opening of the window (the first time), in a box
+  // naming the library and the entry.
+  CallResult Call(LayoutWindow& window, std::string_view declared,
+                  const std::vector<Argument>& arguments);
 
   // A message box; an empty title gives the program title.
   void Message(QWidget* parent, const QString& text, const QString& title = {},
