@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <cmath>
+
+#include "messagebox.h"
 
 namespace talvixvf {
 
@@ -45,32 +46,8 @@ Pointer CurrentPointer() {
   return cursor && cursor->shape() == Qt::WaitCursor ? Pointer::Hourglass : Pointer::Arrow;
 }
 
-QString MessageDisplayText(const QString& text) {
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return shown;
-}
-
 void DesktopInteraction::Show(QWidget* parent, const MessageBox& box) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (box.icon) {
-    case BoxIcon::None:
-      break;
-    case BoxIcon::Information:
-      icon = QMessageBox::Information;
-      break;
-    case BoxIcon::Exclamation:
-      icon = QMessageBox::Warning;
-      break;
-    case BoxIcon::Critical:
-      icon = QMessageBox::Critical;
-      break;
-  }
-  QMessageBox message(icon, box.title.isEmpty() ? QString::fromUtf8(kProgramTitle) : box.title,
-                      MessageDisplayText(box.text), QMessageBox::Ok, parent);
-  message.setTextFormat(Qt::PlainText);
-  message.setFont(ProgramFont(9.75));
+  MessageDialog message(box, parent);
   message.exec();
 }
 

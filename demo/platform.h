@@ -44,12 +44,9 @@ struct MessageBox {
   BoxIcon icon = BoxIcon::None;
 };
 
-// The lines of a message as the box shows them: each CR, CR LF or LF
-// becomes one line break.
-QString MessageDisplayText(const QString& text);
-
-// Message boxes and modal windows. The desktop's version shows them and
-// waits; tests record them and go on.
+// Message boxes and modal windows. The desktop's version shows them (a
+// message in a MessageDialog, messagebox.h) and waits; tests record them and
+// go on.
 class Interaction {
  public:
   virtual ~Interaction() = default;

@@ -1,4 +1,5 @@
 // Screen measures, message texts and the text editor.
+#include "messagebox.h"
 #include "platform.h"
 
 #include <QDir>
@@ -43,8 +44,9 @@ class PlatformTest : public QObject {
   }
 
   void messageLinesBreakAtEachCarriageReturn() {
-    QCOMPARE(MessageDisplayText(QStringLiteral("a\r\rb\r")), QStringLiteral("a\n\nb\n"));
-    QCOMPARE(MessageDisplayText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+    QCOMPARE(MessageDialog({QStringLiteral("a\r\rb\r")}).shownLines(),
+             (QStringList{"a", "", "b", ""}));
+    QCOMPARE(MessageDialog({QStringLiteral("a\r\nb")}).shownLines(), (QStringList{"a", "b"}));
   }
 
   void programFontFallsBackToAJapaneseFont() {
