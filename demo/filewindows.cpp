@@ -21,6 +21,7 @@ FileWindow::FileWindow(Program& program, const WindowLayout& layout, const FileW
     : LayoutWindow(layout), program_(program), rules_(rules) {
   setWindowIcon(WindowIcon(windowName()));
   ConnectButtons("command1", &FileWindow::OnCommand1);
+  SetUpKeyboard(Control<QPushButton>("command1", 0));
   // Opening: the caption from the row of `FileMain` that opened the window,
   // then the place every file window opens at.
   if (rules.captionFromMenu)

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -171,7 +172,9 @@ QWidget* LayoutWindow::Make(const ControlSpec& row, QWidget* container) {
 }
 
 void LayoutWindow::Build() {
-  setWindowTitle(Text(layout_.caption));
+  // No caption shows as a blank one: the desktop would put the program's
+  // name in an empty title bar.
+  setWindowTitle(layout_.caption.empty() ? QStringLiteral(" ") : Text(layout_.caption));
   setFont(ProgramFont(layout_.points));
   if (layout_.back != kNoColour) {
     QPalette palette = this->palette();
@@ -264,6 +267,55 @@ void LayoutWindow::FitLabel(ClickLabel* label) {
     }
   }
   if (!label->TextFits()) label->setToolTip(label->text());
+}
+
+void LayoutWindow::SetUpKeyboard(QAbstractButton* run) {
+  run_ = run;
+  if (auto* button = qobject_cast<QPushButton*>(run)) button->setDefault(true);
+  std::vector<QWidget*> inputs, buttons;
+  for (const ControlSpec& row : layout_.controls) {
+    auto* widget = Control<QWidget>(row.name, row.index);
+    if (!widget || widget == run || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+    (row.kind == Kind::Button ? buttons : inputs).push_back(widget);
+  }
+  auto readingOrder = [this](const QWidget* a, const QWidget* b) {
+    const QPoint pa = a->mapTo(this, QPoint(0, 0)), pb = b->mapTo(this, QPoint(0, 0));
+    return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+  };
+  std::stable_sort(inputs.begin(), inputs.end(), readingOrder);
+  std::stable_sort(buttons.begin(), buttons.end(), readingOrder);
+  std::vector<QWidget*> chain = inputs;
+  if (run) chain.push_back(run);
+  chain.insert(chain.end(), buttons.begin(), buttons.end());
+  for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  for (QWidget* input : inputs)
+    if (qobject_cast<QLineEdit*>(input)) {
+      input->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+}
+
+void LayoutWindow::SetEnterButton(QWidget* field, QAbstractButton* button) {
+  enter_[field] = button;
+}
+
+void LayoutWindow::keyPressEvent(QKeyEvent* event) {
+  if (run_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  if (run_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    QWidget* focus = focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus)) {
+      button->click();
+      return;
+    }
+    const auto it = enter_.find(focus);
+    QAbstractButton* target = it != enter_.end() ? it->second : run_;
+    if (target && target->isEnabled()) target->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void LayoutWindow::ClearResults() {

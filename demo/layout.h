@@ -57,6 +57,7 @@
 #include <QRadioButton>
 #include <QRgb>
 #include <QWidget>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -188,6 +189,15 @@ class LayoutWindow : public QWidget {
   // What a label of the layout shows of its text, as above.
   void FitLabel(ClickLabel* label);
 
+  // The keyboard of a test window: Tab visits the inputs in reading order
+  // (top to bottom, left to right), then `run`, then the other buttons in
+  // reading order; focus starts in the first field; Enter presses `run` (the
+  // default button), Esc closes the window.
+  void SetUpKeyboard(QAbstractButton* run);
+  // Enter in `field` presses `button` instead of the run button (nothing
+  // when `button` is nullptr).
+  void SetEnterButton(QWidget* field, QAbstractButton* button);
+
   // Empties every result label and result field (a call that failed shows
   // nothing rather than a number it did not return).
   void ClearResults();
@@ -213,6 +223,7 @@ class LayoutWindow : public QWidget {
                 [this, handler, index] { (static_cast<W*>(this)->*handler)(index); });
   }
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Build();
@@ -222,6 +233,8 @@ class LayoutWindow : public QWidget {
   const WindowLayout& layout_;
   QPixmap picture_;
   std::set<std::string, std::less<>> failures_;
+  QAbstractButton* run_ = nullptr;
+  std::map<const QWidget*, QAbstractButton*> enter_;
 };
 
 }  // namespace talvixvf

@@ -29,6 +29,7 @@ StringWindow::StringWindow(Program& program, const WindowLayout& layout, Caption
     if (auto text = CaptionFromMenu(program, "StrMain", &StringWindowCaption))
       setWindowTitle(*text);
   ConnectButtons("QQQ", &StringWindow::OnQQQ);
+  SetUpKeyboard(Control<QPushButton>("CMD"));
 }
 
 void StringWindow::OnQQQ(int index) {
@@ -86,6 +87,15 @@ Func4Window::Func4Window(Program& program)
   for (int index : Indices("Label4"))
     if (auto* title = Control<ClickLabel>("Label4", index))
       connect(title, &ClickLabel::clicked, this, [this, index] { OnTitle(index); });
+  // Enter runs the section of the field: EXtract runs on every change of
+  // its number already.
+  SetEnterButton(Control<QLineEdit>("Text1"), nullptr);
+  SetEnterButton(Control<QLineEdit>("Text2"), nullptr);
+  for (int k : {0, 1})
+    for (const char* field : {"Text4", "Text5", "Text6"})
+      SetEnterButton(Control<QLineEdit>(field, k), Control<QPushButton>("Command2", k));
+  // The first section shows its result from the start.
+  RunExtract();
 }
 
 void Func4Window::RunExtract() {
