@@ -5,6 +5,7 @@
 #include "menus.h"
 #include "shell.h"
 #include "stringwindows.h"
+#include "textviewer.h"
 
 namespace talvixvf {
 
@@ -37,11 +38,27 @@ void Program::SettingError(QWidget* parent, const QString& text) {
 }
 
 void Program::View(QWidget* parent, const QString& file) {
-  if (editor_.Open(file)) return;
-  Message(parent,
-          file.isEmpty() ? QStringLiteral("テキストエディタを起動できませんでした。")
-                         : QStringLiteral("テキストエディタを起動できませんでした。\r%1").arg(file),
-          QString(), BoxIcon::Exclamation);
+  if (editor_.Chosen()) {
+    if (editor_.Open(file)) return;
+    Message(parent,
+            file.isEmpty() ? QStringLiteral("テキストエディタを起動できませんでした。")
+                           : QStringLiteral("テキストエディタを起動できませんでした。\r%1").arg(file),
+            QString(), BoxIcon::Exclamation);
+    return;
+  }
+  if (file.isEmpty()) {
+    SettingError(parent, QStringLiteral("ファイル名が指定されていません."));
+    return;
+  }
+  auto* viewer = new TextViewer(*this, file);
+  if (!viewer->isOpen()) {
+    delete viewer;
+    Message(parent, QStringLiteral("ファイル「%1」を開けませんでした。").arg(file), QString(),
+            BoxIcon::Exclamation);
+    return;
+  }
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  viewer->show();
 }
 
 }  // namespace talvixvf

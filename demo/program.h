@@ -43,9 +43,12 @@ class Program {
                BoxIcon icon = BoxIcon::None);
   // A check that failed: exclamation icon, title "設定エラー".
   void SettingError(QWidget* parent, const QString& text);
-  // Starts the text editor on `file` (no file when empty) without waiting;
-  // a failure to start is shown in a message box.
+  // "閲覧": the external editor the user chose starts on `file` (no file
+  // when empty) without waiting, else the program's own text viewer opens
+  // it. A failure to start or to read is shown in a message box.
   void View(QWidget* parent, const QString& file);
+  // The external editor the user named in the text viewer.
+  void ChooseEditor(const EditorCommand& editor) { editor_.Choose(editor); }
 
  private:
   Declarations& calls_;
