@@ -288,10 +288,16 @@ void LayoutWindow::SetUpKeyboard(QAbstractButton* run) {
   if (run) chain.push_back(run);
   chain.insert(chain.end(), buttons.begin(), buttons.end());
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  bool first = true;
   for (QWidget* input : inputs)
-    if (qobject_cast<QLineEdit*>(input)) {
-      input->setFocus(Qt::OtherFocusReason);
-      break;
+    if (auto* field = qobject_cast<QLineEdit*>(input)) {
+      if (first) field->setFocus(Qt::OtherFocusReason);
+      first = false;
+      connect(field, &QLineEdit::returnPressed, this, [this, field] {
+        const auto it = enter_.find(field);
+        QAbstractButton* target = it != enter_.end() ? it->second : run_;
+        if (target && target->isEnabled()) target->click();
+      });
     }
 }
 
@@ -304,15 +310,13 @@ void LayoutWindow::keyPressEvent(QKeyEvent* event) {
     close();
     return;
   }
+  // Enter in a field has pressed its button already (returnPressed).
   if (run_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     QWidget* focus = focusWidget();
-    if (auto* button = qobject_cast<QPushButton*>(focus)) {
+    if (auto* button = qobject_cast<QPushButton*>(focus))
       button->click();
-      return;
-    }
-    const auto it = enter_.find(focus);
-    QAbstractButton* target = it != enter_.end() ? it->second : run_;
-    if (target && target->isEnabled()) target->click();
+    else if (!qobject_cast<QLineEdit*>(focus) && run_->isEnabled())
+      run_->click();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -342,8 +346,7 @@ QString LayoutWindow::FieldCaption(std::string_view name, int index) const {
   for (const ControlSpec& row : layout_.controls) {
     if (row.kind != Kind::Label || row.text.empty() || row.look.in != field->look.in) continue;
     const bool sameRow = row.top < field->top + field->height && field->top < row.top + row.height;
-    if (sameRow && row.left + row.width <= field->left + 60 &&
-        (!left || row.left > left->left))
+    if (sameRow && row.left + row.width / 2 < field->left && (!left || row.left > left->left))
       left = &row;
     const bool overlapsAcross =
         row.left < field->left + field->width && field->left < row.left + row.width;

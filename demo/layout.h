@@ -206,8 +206,8 @@ class LayoutWindow : public QWidget {
   bool FirstFailure(std::string_view declared);
 
   // The caption that names the field `name`(`index`) for the user: the
-  // label on its left on the same row, else the label just above it, else
-  // the control's own name.
+  // label on its left on the same row (most of it left of the field), else
+  // the label just above it, else the control's own name.
   QString FieldCaption(std::string_view name, int index) const;
   // The message that refuses the text of the field `name`(`index`) because
   // Shift-JIS cannot hold one of its characters (naming the field and the
