@@ -65,10 +65,13 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit clicked();
 }
 
-// Inside the frame, with half an "x" on each side when there is a frame.
+// Inside the frame, with half an "x" on the side the text is aligned to when
+// there is a frame.
 QRect ClickLabel::TextRect() const {
   const int indent = frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-  return contentsRect().adjusted(indent, 0, -indent, 0);
+  if (alignment() & Qt::AlignRight) return contentsRect().adjusted(0, 0, -indent, 0);
+  if (alignment() & Qt::AlignHCenter) return contentsRect();
+  return contentsRect().adjusted(indent, 0, 0, 0);
 }
 
 QStringList ClickLabel::ShownLines() const {
