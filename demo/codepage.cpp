@@ -58,9 +58,9 @@ std::optional<char32_t> FirstNotInShiftJis(const QString& text) {
   Recode(text.toUtf8(), "CP932", "UTF-8", {}, &bad);
   if (bad == 0) return std::nullopt;
   for (char32_t c : text.toUcs4()) {
-    int bad = 0;
-    Recode(QString::fromUcs4(&c, 1).toUtf8(), "CP932", "UTF-8", {}, &bad);
-    if (bad > 0) return c;
+    int faults = 0;
+    Recode(QString::fromUcs4(&c, 1).toUtf8(), "CP932", "UTF-8", {}, &faults);
+    if (faults > 0) return c;
   }
   return std::nullopt;
 }
