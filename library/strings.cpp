@@ -53,11 +53,12 @@ int16_t After(std::string_view text, std::string_view key, char* out) {
 // letters only; a double-byte character, its lead byte in 0x81-0x9F or
 // 0xE0-0xFC and the byte after it, is never touched, so the 0x41 of 0x83 0x41
 // stays 0x41 in mode 2.
-int16_t EntryName(std::string_view path, char* out, int16_t mode) {
+Outcome<int16_t> EntryName(std::string_view path, char* out, int16_t mode) {
+  if (mode < 0 || mode > 2) return {0, Refusal("mode", "not 0, 1 or 2")};
   if (path.size() < 2) return 0;
   size_t slash = path.rfind('\\');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (name.empty() || mode < 0 || mode > 2) return 0;
+  if (name.empty()) return 0;
   int16_t length = Deliver(name, out);
   if (mode == 0) return length;
   const char from = mode == 1 ? 'a' : 'A';
