@@ -39,6 +39,10 @@ struct Outcome {
   // A call that did its work.
   Outcome(T v) : value(v) {}  // NOLINT(google-explicit-constructor)
   Outcome(T v, Failure f) : value(v), failure(f) {}
+  // The outcome of a call with a narrower value, as one with a wider value.
+  template <typename U>
+  Outcome(const Outcome<U>& other)  // NOLINT(google-explicit-constructor)
+      : value(other.value), failure(other.failure) {}
 
   bool failed() const { return static_cast<bool>(failure); }
 
