@@ -189,7 +189,7 @@ std::string GeneralHelp() {
   for (const GroupTitle& g : Groups()) {
     out += '\n' + std::string(g.title) + ":\n";
     for (const Command& c : Commands())
-      if (c.group == g.group) out += Item(Lower(c.name), c.purpose, 18);
+      if (c.group == g.group) out += Item(Lower(c.name), c.purpose, 20);
   }
   out += "\nExamples:\n";
   for (const Entry& e : kExamples) out += "  " + std::string(e.term) + '\n';
