@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "cpu.h"
 #include "help.h"
 #include "streams.h"
 #include "talvixf.h"
@@ -42,21 +43,11 @@ std::string SystemReason(const std::string& name, int error) {
   return name + ": " + std::strerror(error);
 }
 
-// The speed tier that the library's speed paths take on this processor.
-const char* SpeedTier() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("popcnt"))
-    return "avx2";
-  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return "ssse3";
-  if (__builtin_cpu_supports("sse2")) return "sse2";
-#endif
-  return "none";
-}
-
 void Version() {
+  // The tool carries the library's core, so the two versions are one; the
+  // tier is the one the speed paths of this process take.
   std::printf("talvix %s\nlibrary talvixf %s\nspeed paths: %s\n", TALVIXF_VERSION_STRING,
-              TALVIXF_VERSION_STRING, SpeedTier());
+              TALVIXF_VERSION_STRING, cpu::TierName(cpu::ProcessTier()));
 }
 
 bool ParseNumber(std::string_view s, int64_t low, int64_t high, int64_t& value) {

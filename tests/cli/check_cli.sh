@@ -124,6 +124,8 @@ lines=$("$talvix" --version)
 [ "$(sed -n 1p <<<"$lines")" = "talvix $version" ] || fail "--version: $lines"
 [ "$(sed -n 2p <<<"$lines")" = "library talvixf $version" ] || fail "--version: $lines"
 grep -Eqx 'speed paths: (none|sse2|ssse3|avx2)' <<<"$lines" || fail "--version: $lines"
+[ "$(TALVIXF_SIMD=none "$talvix" --version | sed -n 3p)" = "speed paths: none" ] ||
+  fail "--version does not show the tier that TALVIXF_SIMD chose"
 
 # --help lists every function under its group, and each has its own help,
 # the same by both ways of asking, with arguments, return values and an
