@@ -45,7 +45,7 @@ const Entry kOptions[] = {
     {"--bytes", "pass texts through unchanged, whatever the locale"},
     {"-h, --help", "show this help; with a function, the function's help"},
     {"--version", "show the version of talvix and of the library, and the speed paths in use"},
-    {"--", "end the options; the next word is the function"},
+    {"--", "end the options; after the function's name, lets the first argument begin with -"},
 };
 
 const Entry kExitStatus[] = {
@@ -210,7 +210,12 @@ std::string FunctionHelp(const Command& command) {
   out += HasStreamResult(command)
              ? "\nPrints (on standard error when a result goes to standard output):\n"
              : "\nPrints:\n";
-  for (const Entry& e : Printed(command)) out += Item(e.term, e.text, 16);
+  const std::vector<Entry> printed = Printed(command);
+  if (printed.size() == 1) {
+    out += "  the return value\n";
+  } else {
+    for (const Entry& e : printed) out += Item(e.term, e.text, 16);
+  }
   out += "\nReturns:\n" + Wrap(command.returns, "  ", 2);
   out += "\nExample:\n  " + std::string(command.example) + '\n';
   return out;
@@ -238,9 +243,10 @@ std::string ManualPage(const std::string& version) {
         if (p.kind == Kind::kArea) continue;
         out += ".TP\n.I " + Roff(Upper(p.name)) + '\n' + Roff(ArgumentText(p)) + '\n';
       }
-      out += ".PP\nPrints: ";
+      out += ".PP\nPrints ";
       const std::vector<Entry> printed = Printed(c);
-      for (size_t i = 0; i < printed.size(); ++i)
+      if (printed.size() == 1) out += "the return value";
+      for (size_t i = 0; i < printed.size() && printed.size() > 1; ++i)
         out += Roff(std::string(i == 0 ? "" : "; ") + printed[i].term + ", " + printed[i].text);
       out += ".\n.PP\nReturns " + Roff(c.returns) + ".\n";
       out += ".PP\nExample:\n.RS\n.nf\n" + Roff(c.example) + "\n.fi\n.RE\n.RE\n";
