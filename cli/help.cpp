@@ -23,21 +23,21 @@ const char* const kUsage[] = {
 };
 
 const char* const kDescription[] = {
-    "talvix calls one function of the talvixf library from the shell. The arguments are "
+    ("talvix calls one function of the talvixf library from the shell. The arguments are "
     "those of the function, in its own order, without its result areas: talvix supplies the "
     "areas and prints the function's return value on the first line, then the text of each "
-    "result area on a line of its own. Function names may be written in any letter case.",
-    "A file argument - means standard input where the function reads that file, and standard "
+    "result area on a line of its own. Function names may be written in any letter case."),
+    ("A file argument - means standard input where the function reads that file, and standard "
     "output where it writes it. When a result goes to standard output, the return value and "
     "the area texts go to standard error, so that the data stream holds only the result. A "
     "function that rewrites its own input (the SOURCE of dextract, of quotefiles with "
-    "OVERWRITE 1) does not take - there.",
-    "Under a UTF-8 locale, text arguments are converted from UTF-8 to Shift-JIS (CP932) and "
+    "OVERWRITE 1) does not take - there."),
+    ("Under a UTF-8 locale, text arguments are converted from UTF-8 to Shift-JIS (CP932) and "
     "printed texts back to UTF-8; the EUC side of sj2euc and euc2sj is EUC-JP, and the input "
     "of ebc2asc is EBCDIC. File names and file contents are never converted: files go through "
-    "iconv or nkf for that.",
-    "Files are read and written as the library does: records are lines ended by CR LF or LF, "
-    "and the lines written end with CR LF.",
+    "iconv or nkf for that."),
+    ("Files are read and written as the library does: records are lines ended by CR LF or LF, "
+    "and the lines written end with CR LF."),
 };
 
 const Entry kOptions[] = {
