@@ -819,8 +819,13 @@ std::string_view JoinText(int16_t mode) {
   }
 }
 
-bool ValidColumnAndMode(int16_t column, int16_t mode) {
-  return column >= 1 && column <= static_cast<int16_t>(kMaxColumns) && mode >= 1 && mode <= 3;
+// Why a column number or a separator mode of CUTCOLFILES or DEXTRACT is
+// refused; no failure for a column of 1 to 128 and a mode of 1 to 3.
+Failure ColumnAndModeRefusal(int16_t column, int16_t mode) {
+  if (column < 1 || column > static_cast<int16_t>(kMaxColumns))
+    return Refusal("column", "not 1 to 128");
+  if (mode < 1 || mode > 3) return Refusal("mode", "not 1, 2 or 3");
+  return {};
 }
 
 }  // namespace
@@ -964,6 +969,7 @@ class ColumnSource {
   size_t k() const { return k_; }
   const LineFields& fields() const { return fields_; }
   bool failed() const { return in_.failed(); }
+  int error() const { return in_.error(); }
 
  private:
   int16_t mode_;
@@ -973,11 +979,12 @@ class ColumnSource {
   bool pending_ = false;
 };
 
-int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
-  if (!ValidColumnAndMode(column, mode)) return 0;
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column,
+                             int16_t mode) {
+  if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
   ColumnSource in(mode);
   TextWriter out;
-  if (!OpenSourceAndResult(source, in, result, out)) return 0;
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
   const size_t k = in.k();
@@ -1027,13 +1034,13 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
     if (!in.NextLine(line)) break;
     one_line(line);
   }
-  if (in.failed() || !out.Close()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate32(count);
 }
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
-                   int16_t quote_kind, int16_t overwrite) {
-  if (quote_kind != 1 && quote_kind != 2) return 0;
+Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
+                            int16_t mode, int16_t quote_kind, int16_t overwrite) {
+  if (quote_kind != 1 && quote_kind != 2) return {0, Refusal("quote_kind", "neither 1 nor 2")};
   const char quote = quote_kind == 1 ? '\'' : '"';
   // The source's new lines are written while the result is, and replace its
   // old ones only when both are complete.
@@ -1041,7 +1048,8 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   TextReader in;
   TextWriter out;
   TextWriter new_source;
-  if (!OpenSourceAndResult(source, in, result, out, replace ? &new_source : nullptr)) return 0;
+  if (Failure f = OpenSourceAndResult(source, in, result, out, replace ? &new_source : nullptr))
+    return {0, f};
 
   const size_t columns = selection.size();
   LineFields fields(columns);
@@ -1121,20 +1129,22 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     if (!in.Next(line)) break;
     one_line(line);
   }
-  if (in.failed() || new_source.failed() || !out.Close()) return 0;
-  if (replace && !new_source.Close()) return 0;
+  if (new_source.failed()) return {0, SystemFailure(source, new_source.error())};
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
+  if (replace && !new_source.Close()) return {0, SystemFailure(source, new_source.error())};
   return Saturate32(count);
 }
 
-int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
-  if (!ValidColumnAndMode(column, mode)) return 0;
+Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
+  if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
   // The shortened lines replace the source's, and the clipped values the
   // clip file's, each whole; the source keeps its lines until the clip file
   // is complete.
   ColumnSource in(mode);
   TextWriter clip_out;
   TextWriter lines_out;
-  if (!OpenSourceAndResult(source, in, clip, clip_out, &lines_out)) return 0;
+  if (Failure f = OpenSourceAndResult(source, in, clip, clip_out, &lines_out, "clip"))
+    return {0, f};
   const bool clipping = static_cast<size_t>(column) <= in.k();
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
@@ -1215,7 +1225,10 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   }
   // The clipped values take their name first: should the source's
   // replacement fail, it still holds all its lines.
-  if (in.failed() || lines_out.failed() || !clip_out.Close() || !lines_out.Close()) return 0;
+  if (in.failed()) return {0, SystemFailure(source, in.error())};
+  if (lines_out.failed()) return {0, SystemFailure(source, lines_out.error())};
+  if (!clip_out.Close()) return {0, SystemFailure(clip, clip_out.error())};
+  if (!lines_out.Close()) return {0, SystemFailure(source, lines_out.error())};
   return Saturate32(count);
 }
 

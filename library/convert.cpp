@@ -1103,10 +1103,10 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // whole. Lines are pieces of at most 1023 bytes as the record model reads
 // them. Whole lines are converted in blocks straight from the reader's
 // buffer where they can be; a line that cannot goes the way of one record.
-int16_t UnixDos(const char* source, const char* result, int16_t direction) {
+Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t direction) {
   TextReader in;
   TextWriter out;
-  if (!OpenSourceAndResult(source, in, result, out)) return 0;
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool to_dos = direction == 1;
   const LinesConverter blocks = LineBlocks(to_dos);
   std::unique_ptr<char[]> block(new char[kBlock]);
@@ -1142,7 +1142,7 @@ int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   }
   if (!to_dos && used > 0) --used;
   if (used > 0) out.WriteRaw(std::string_view(area, used));
-  if (in.failed() || !out.Close()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate16(lines);
 }
 

@@ -23,7 +23,8 @@ inline uint64_t ByteMask(const char* p, char b) {
   const __m128i v = _mm_set1_epi8(b);
   auto part = [&](int at) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
+    return static_cast<uint64_t>(
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
   };
   return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
 #else
@@ -53,7 +54,13 @@ bool TextReader::Open(const char* path, sys::ReadLock lock) {
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
+  error_ = file_.IsOpen() ? 0 : sys::LastError();
   return file_.IsOpen();
+}
+
+void TextReader::Fail() {
+  if (!failed_) error_ = sys::LastError();
+  failed_ = true;
 }
 
 // The offset of the first LF among the `look` bytes from begin_, or `look`
@@ -93,7 +100,8 @@ bool TextReader::Fill() {
   long n = file_.Read(buffer_.get() + end_, size_ - end_);
   if (n <= 0) {
     ended_ = true;
-    if (!file_.Close() || n < 0) failed_ = true;
+    if (n < 0) Fail();
+    if (!file_.Close()) Fail();
     FindNul();
     return false;
   }
@@ -102,7 +110,7 @@ bool TextReader::Fill() {
   if (const void* sub = std::memchr(fresh, 0x1A, kept)) {
     kept = static_cast<size_t>(static_cast<const char*>(sub) - fresh);
     ended_ = true;
-    if (!file_.Close()) failed_ = true;
+    if (!file_.Close()) Fail();
   }
   end_ += kept;
   FindNul();
@@ -127,7 +135,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
-  uint64_t carry = 0;     // a CR in the last byte of the previous block
+  uint64_t carry = 0;  // a CR in the last byte of the previous block
   uint64_t lone_lf = 0;
   count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
@@ -208,7 +216,7 @@ bool TextReader::Next(std::string_view& record) {
 }
 
 bool TextReader::Close() {
-  if (file_.IsOpen() && !file_.Close()) failed_ = true;
+  if (file_.IsOpen() && !file_.Close()) Fail();
   ended_ = true;
   begin_ = end_ = 0;
   return !failed_;
@@ -223,7 +231,9 @@ TextWriter::~TextWriter() = default;
 
 bool TextWriter::Start(const char* path, sys::Target target, const char* model) {
   used_ = 0;
-  failed_ = !target_.Begin(path, target, model);
+  failed_ = false;
+  error_ = 0;
+  if (!target_.Begin(path, target, model)) Fail();
   return !failed_;
 }
 
@@ -233,13 +243,11 @@ bool TextWriter::Create(const char* path, const char* model) {
 
 bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
-void TextWriter::Failed() {
-  failed_ = true;
-  target_.WriteFailed();
-}
-
 void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !target_.file().Write(buffer_.get(), used_)) Failed();
+  if (used_ > 0 && !failed_ && !target_.file().Write(buffer_.get(), used_)) {
+    target_.WriteFailed();
+    Fail();
+  }
   used_ = 0;
 }
 
@@ -247,7 +255,10 @@ void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
     Flush();
-    if (!failed_ && !target_.file().Write(data, size)) Failed();
+    if (!failed_ && !target_.file().Write(data, size)) {
+      target_.WriteFailed();
+      Fail();
+    }
     return;
   }
   if (used_ + size > size_) Flush();
@@ -318,8 +329,14 @@ char* TextWriter::Room(size_t size) {
 bool TextWriter::Close() {
   Flush();
   if (failed_) return false;
-  failed_ = !target_.Commit();
+  if (!target_.Commit()) Fail();
   return !failed_;
+}
+
+// The reason is the one the replacement recorded for its failing step.
+void TextWriter::Fail() {
+  if (!failed_) error_ = target_.failure().error;
+  failed_ = true;
 }
 
 }  // namespace talvix

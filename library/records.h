@@ -20,6 +20,7 @@
 #include <memory>
 #include <string_view>
 
+#include "outcome.h"
 #include "sysfiles.h"
 
 namespace talvix {
@@ -74,6 +75,8 @@ class TextReader {
   // True when the file could not be read to its end (a read or close error):
   // the records delivered are then not the whole file.
   bool failed() const { return failed_; }
+  // The system's reason for that failure, or for a failed Open.
+  int error() const { return error_; }
   // Stops reading before the end of the file and closes it; false when a
   // read or the close failed.
   bool Close();
@@ -94,6 +97,9 @@ class TextReader {
   uint64_t lfs_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  int error_ = 0;
+  // Marks the reading failed, keeping the system's reason.
+  void Fail();
 };
 
 class TextWriter {
@@ -114,7 +120,7 @@ class TextWriter {
   // caller reads it with ReadLock::kNone.
   bool Rewrite(const char* path);
   // Why the file could not be written.
-  const sys::Failure& failure() const { return target_.failure(); }
+  const sys::StepFailure& failure() const { return target_.failure(); }
 
   // Writes the text with each LF stored as CR LF.
   void Write(std::string_view text);
@@ -137,10 +143,12 @@ class TextWriter {
   // step failed, and the old file is then kept.
   bool Close();
   bool failed() const { return failed_; }
+  // The system's reason for the first failure: the creation, a write or the
+  // close.
+  int error() const { return error_; }
 
  private:
   bool Start(const char* path, sys::Target target, const char* model);
-  void Failed();
   void Flush();
   void Put(const char* data, size_t size);
 
@@ -149,6 +157,28 @@ class TextWriter {
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
+  int error_ = 0;
+  // Marks the writing failed, keeping the system's reason of the first failure.
+  void Fail();
 };
+
+// Closes `out` (its file then takes its new contents) and says why a call that wrote the file `result` from the
+// file `source` failed: the result could not be written completely, or the
+// source could not be read to its end (`in`, a reader with failed() and
+// error()). No failure when neither happened.
+// A result whose source was not read to its end is dropped, never given the
+// result's name.
+template <typename Reader>
+Failure WrittenAndRead(TextWriter& out, const char* result, const Reader& in, const char* source) {
+  if (out.failed()) return SystemFailure(result, out.error());
+  if (in.failed()) return SystemFailure(source, in.error());
+  if (!out.Close()) return SystemFailure(result, out.error());
+  return {};
+}
+
+// The refusal of a call whose output file `name` denotes its source.
+inline Failure SameFileRefusal(const char* name = "result") {
+  return Refusal(name, "names the same file as the source");
+}
 
 }  // namespace talvix

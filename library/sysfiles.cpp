@@ -235,7 +235,11 @@ File OpenRead(const char* path, ReadLock lock) {
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return File();
+  if (::fstat(fd, &st) != 0) return File();
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return File();
+  }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return File();
   return file;
@@ -477,13 +481,15 @@ Appended AppendWhole(const char* path, std::string_view bytes) {
     file.Drop();
     return Appended::kWritten;
   }
-  // A line written in part is cut off again.
+  // A line written in part is cut off again; the write's reason stays.
+  const int error = errno;
   if (S_ISREG(st.st_mode)) {
     int r;
     do {
       r = ::ftruncate(fd, st.st_size);
     } while (r != 0 && errno == EINTR);
   }
+  errno = error;
   return Appended::kFailed;
 }
 
@@ -497,6 +503,8 @@ bool Remove(const char* path) {
   return ::unlink(path) == 0;
 }
 
+int LastError() { return errno; }
+
 bool SameFile(const char* a, const char* b) {
   struct stat sa, sb;
   if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) return false;
@@ -505,7 +513,11 @@ bool SameFile(const char* a, const char* b) {
 
 bool IsEnterableDirectory(const char* path) {
   struct stat st;
-  if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (::stat(path, &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
   return ::access(path, X_OK) == 0;
 }
 

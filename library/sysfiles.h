@@ -96,7 +96,7 @@ enum class Step {
 
 // Why a write failed: the step, the system's error number and the name the
 // step worked on.
-struct Failure {
+struct StepFailure {
   Step step = Step::kNone;
   int error = 0;
   std::string name;
@@ -156,7 +156,7 @@ class Replacement {
   // Records that a write of the new contents failed (with the system's error
   // of that moment), and drops them.
   void WriteFailed();
-  const Failure& failure() const { return failure_; }
+  const StepFailure& failure() const { return failure_; }
 
  private:
   enum class Mode { kNone, kDirect, kAnonymous, kScratch, kInPlace };
@@ -178,7 +178,7 @@ class Replacement {
   unsigned owner_ = 0;
   unsigned group_ = 0;
   unsigned bits_ = 0;  // permission bits, set-ID bits included
-  Failure failure_;
+  StepFailure failure_;
 };
 
 // Appends `bytes` to the file, creating it when missing, whole or not at all:
@@ -192,6 +192,12 @@ bool Rename(const char* from, const char* to);
 
 // Removes the file `path`.
 bool Remove(const char* path);
+
+// The system's reason for the last file operation of this thread that failed,
+// as an errno value (ENOENT, EACCES, EISDIR, ENOSPC ...), for a caller that
+// reports it. A name that is a directory where a file is wanted gives EISDIR,
+// one that is no directory where a directory is wanted ENOTDIR.
+int LastError();
 
 // True when both names exist and denote the same file.
 bool SameFile(const char* a, const char* b);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -63,19 +64,23 @@ void Walk(const WriterCase& c, const std::map<std::string, std::string>& inputs,
     TempDir dir;
     Write(dir, inputs, shape);
     sys::FaultPlan plan{n};
-    int32_t result;
+    Outcome<int32_t> result = 0;
     {
       sys::ScopedFaultPlan seam(plan);
       result = c.call(dir, dir / "out.txt");
     }
     if (plan.seen <= n) {
       // The fault was never reached: this run did all the call's operations.
-      EXPECT_EQ(result, clean);
+      EXPECT_EQ(result.value, clean);
+      EXPECT_FALSE(result.failed());
       EXPECT_TRUE(Contents(dir) == completed) << "the completed run differs";
       break;
     }
     SCOPED_TRACE("operation " + std::to_string(n) + " failed");
-    EXPECT_TRUE(c.IsFailure(result)) << "result " << result;
+    EXPECT_TRUE(c.IsFailure(result)) << "result " << result.value;
+    // The failed operation is the reason given.
+    EXPECT_EQ(result.failure.kind, Failure::Kind::kSystem);
+    EXPECT_EQ(result.failure.error, EIO);
     auto rewritten = [&](const std::string& file) {
       return std::find(c.rewritten.begin(), c.rewritten.end(), file) != c.rewritten.end();
     };
@@ -124,7 +129,7 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
   const WriterCase& c = GetParam();
   TempDir clean_dir;
   Write(clean_dir, c.inputs);
-  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt").value;
   ASSERT_EQ(clean, c.success);
   Walk(c, c.inputs, clean, Contents(clean_dir));
 }
@@ -136,9 +141,9 @@ TEST_P(FaultWalk, FilesBeyondOneBuffer) {
   const auto inputs = RepeatedInputs(c, 600 * 1024);
   TempDir clean_dir;
   Write(clean_dir, inputs);
-  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+  const Outcome<int32_t> clean = c.call(clean_dir, clean_dir / "out.txt");
   ASSERT_FALSE(c.IsFailure(clean));
-  Walk(c, inputs, clean, Contents(clean_dir));
+  Walk(c, inputs, clean.value, Contents(clean_dir));
 }
 
 // A result behind a symbolic link, and a result with a second hard link,
@@ -153,7 +158,7 @@ TEST_P(ShapedFaultWalk, ResultBehindALinkOrWithASecondName) {
     const auto inputs = RepeatedInputs(c, shape == Shape::kLink ? 0 : 600 * 1024);
     TempDir clean_dir;
     Write(clean_dir, inputs, shape);
-    const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+    const int32_t clean = c.call(clean_dir, clean_dir / "out.txt").value;
     ASSERT_FALSE(c.IsFailure(clean));
     Walk(c, inputs, clean, Contents(clean_dir), shape);
   }

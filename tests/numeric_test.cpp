@@ -424,7 +424,7 @@ TEST_F(InTempDir, LogThatCannotBeOpenedIsSkipped) {
   sys::FaultPlan plan{0};
   sys::ScopedFaultPlan seam(plan);
   summary[0] = '\0';
-  EXPECT_EQ(Statistic(data, ratios, summary, 1, 1), 0);
+  EXPECT_EQ(Statistic(data, ratios, summary, 1, 1).value, 0);
   EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
 }
 
@@ -442,7 +442,7 @@ TEST_F(InTempDir, LogLineWrittenWholeOrNotAtAll) {
     sys::FaultPlan plan{fail_at};
     {
       sys::ScopedFaultPlan seam(plan);
-      EXPECT_EQ(Statistic(data, ratios, summary, 1, 1), -1) << fail_at;
+      EXPECT_EQ(Statistic(data, ratios, summary, 1, 1).value, -1) << fail_at;
     }
     EXPECT_GT(plan.seen, fail_at);
     EXPECT_STREQ(ratios, "ratios");
@@ -463,7 +463,7 @@ TEST_F(InTempDir, ShortLogWriteIsCutBack) {
   auto previous = ::signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = {14, saved.rlim_max};
   ::setrlimit(RLIMIT_FSIZE, &limit);
-  const int16_t result = Statistic(data, ratios, summary, 1, 1);
+  const int16_t result = Statistic(data, ratios, summary, 1, 1).value;
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);
   EXPECT_EQ(result, -1);
@@ -545,7 +545,7 @@ TEST(StandardDev, FilesThatCannotBeRead) {
   for (long fail_at = 0;; ++fail_at) {
     sys::FaultPlan plan{fail_at};
     sys::ScopedFaultPlan seam(plan);
-    int result = StandardDev(path.c_str(), out);
+    int result = StandardDev(path.c_str(), out).value;
     if (plan.seen <= fail_at) {
       EXPECT_EQ(result, 2);
       EXPECT_STREQ(out, "2.000,1.414");

@@ -35,10 +35,21 @@ constexpr const char* kOld = "old contents\r\n";
 
 constexpr uid_t kSelf = static_cast<uid_t>(-1);
 
+// What a call run in a child process gave; nothing when the child did not
+// finish within a few seconds or could not become the user asked for. The
+// names of a failure stay in the child: a named failure comes back naming
+// "the child's file".
+using Result = std::optional<Outcome<int32_t>>;
+
 // The result of `call` run in a child process, as user `as` unless that is
-// kSelf; nothing when the child did not finish within a few seconds or could
-// not become that user.
-std::optional<int32_t> InChild(const std::function<int32_t()>& call, uid_t as = kSelf) {
+// kSelf.
+Result InChild(const std::function<Outcome<int32_t>()>& call, uid_t as = kSelf) {
+  struct Sent {
+    int32_t value;
+    int32_t kind;
+    int32_t error;
+    int32_t named;
+  };
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return std::nullopt;
   pid_t child = ::fork();
@@ -49,18 +60,23 @@ std::optional<int32_t> InChild(const std::function<int32_t()>& call, uid_t as = 
     if (as != kSelf && (::setgroups(0, nullptr) != 0 || ::setresgid(as, as, as) != 0 ||
                         ::setresuid(as, as, as) != 0))
       ::_exit(3);
-    int32_t result = call();
-    ssize_t put = ::write(pipe_fds[1], &result, sizeof result);
-    ::_exit(put == sizeof result ? 0 : 2);
+    const Outcome<int32_t> result = call();
+    const Sent sent = {result.value, static_cast<int32_t>(result.failure.kind),
+                       result.failure.error, result.failure.name != nullptr};
+    ssize_t put = ::write(pipe_fds[1], &sent, sizeof sent);
+    ::_exit(put == sizeof sent ? 0 : 2);
   }
   ::close(pipe_fds[1]);
-  int32_t result = 0;
-  ssize_t got = ::read(pipe_fds[0], &result, sizeof result);
+  Sent sent{};
+  ssize_t got = ::read(pipe_fds[0], &sent, sizeof sent);
   ::close(pipe_fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != sizeof result) return std::nullopt;
-  return result;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != sizeof sent) return std::nullopt;
+  const char* name = sent.named ? "the child's file" : nullptr;
+  Failure failure = {static_cast<Failure::Kind>(sent.kind), sent.error, name, nullptr};
+  if (failure.kind == Failure::Kind::kRefused) failure.reason = "refused in the child";
+  return Outcome<int32_t>(sent.value, failure);
 }
 
 struct Stat {
@@ -84,7 +100,7 @@ Clean CleanRun(const WriterCase& c) {
   TempDir dir;
   c.WriteInputs(dir);
   Clean clean;
-  clean.result = c.call(dir, dir / "out.txt");
+  clean.result = c.call(dir, dir / "out.txt").value;
   clean.out = ReadFile(dir / "out.txt");
   if (!c.rewritten.empty()) clean.source = ReadFile(dir / c.rewritten[0]);
   return clean;
@@ -97,20 +113,20 @@ struct Row {
   const char* name;
   bool at_source;
   std::function<std::string(const TempDir& dir, const std::string& at)> make;
-  std::function<void(const TempDir& dir, const std::string& at, std::optional<int32_t> result,
-                     const WriterCase& c, const std::string& want)>
+  std::function<void(const TempDir& dir, const std::string& at, Result result, const WriterCase& c,
+                     const std::string& want)>
       check;
   // The user the call runs as, when the test runs as root.
   uid_t as = kSelf;
 };
 
-void ExpectSuccess(std::optional<int32_t> result, const WriterCase& c) {
+void ExpectSuccess(Result result, const WriterCase& c) {
   ASSERT_TRUE(result.has_value()) << "the call did not end";
-  EXPECT_EQ(*result, c.success);
+  EXPECT_EQ(result->value, c.success) << "error " << result->failure.error;
 }
-void ExpectRefused(std::optional<int32_t> result, const WriterCase& c) {
+void ExpectRefused(Result result, const WriterCase& c) {
   ASSERT_TRUE(result.has_value()) << "the call did not end";
-  EXPECT_TRUE(c.IsFailure(*result)) << "result " << *result;
+  EXPECT_TRUE(c.IsFailure(*result)) << "result " << result->value;
 }
 std::string NeedsRoot(const char* what) {
   return ::geteuid() == 0 ? "" : std::string("needs root to ") + what;
@@ -131,7 +147,7 @@ std::string MakeNullDevice(const TempDir&, const std::string& at) {
 }
 // The call failed and left the name as it was: of the `kind` it had.
 template <mode_t kind>
-void ExpectRefusedAndStill(const TempDir&, const std::string& at, std::optional<int32_t> result,
+void ExpectRefusedAndStill(const TempDir&, const std::string& at, Result result,
                            const WriterCase& c, const std::string&) {
   ExpectRefused(result, c);
   EXPECT_EQ(StatOf(at, false).st.st_mode & S_IFMT, kind);
@@ -140,8 +156,8 @@ void ExpectRefusedAndStill(const TempDir&, const std::string& at, std::optional<
 // The call succeeded, the name is still a symbolic link, and the file `file`
 // it leads to holds the new contents.
 template <const char* file>
-void ExpectLinkKept(const TempDir& d, const std::string& at, std::optional<int32_t> result,
-                    const WriterCase& c, const std::string& want) {
+void ExpectLinkKept(const TempDir& d, const std::string& at, Result result, const WriterCase& c,
+                    const std::string& want) {
   ExpectSuccess(result, c);
   EXPECT_TRUE(std::filesystem::is_symlink(at));
   EXPECT_EQ(ReadFile(d / file), want);
@@ -159,7 +175,7 @@ std::string WithBits(const TempDir& d, const std::string& at) {
   return std::string();
 }
 template <mode_t bits>
-void ExpectReplacedWithBits(const TempDir&, const std::string& at, std::optional<int32_t> result,
+void ExpectReplacedWithBits(const TempDir&, const std::string& at, Result result,
                             const WriterCase& c, const std::string& want) {
   ExpectSuccess(result, c);
   EXPECT_EQ(ReadFile(at), want);
@@ -375,7 +391,7 @@ TEST_P(Names, AreWrittenAsWhatStandsThere) {
   if (row.check == nullptr) {
     // The FIFO's reader gets the bytes of a clean run, and the FIFO stays.
     FifoReader reader(at);
-    std::optional<int32_t> result = InChild(call, as);
+    const Result result = InChild(call, as);
     ExpectSuccess(result, c);
     EXPECT_EQ(reader.Drain(), want);
     EXPECT_TRUE(S_ISFIFO(StatOf(at, false).st.st_mode));
@@ -416,7 +432,7 @@ TEST(TwoRewrites, OfOneSourceBothArrive) {
       char go;
       ::close(ready[1]);
       if (::read(ready[0], &go, 1) != 0) ::_exit(3);  // both start when the pipe closes
-      ::_exit(Dextract(source.c_str(), clip_path.c_str(), 1, 1) == 200000 ? 0 : 1);
+      ::_exit(Dextract(source.c_str(), clip_path.c_str(), 1, 1).value == 200000 ? 0 : 1);
     }
     children.push_back(child);
   }
