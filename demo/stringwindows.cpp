@@ -17,9 +17,8 @@ namespace {
 
 QString Decimal(std::int32_t value) { return QString::number(value); }
 
-// The longest first line `E2S` and `E2A` read: a record of the library's
-// text files.
-constexpr qsizetype kFirstLineMax = 1023;
+// The longest first line `E2S` and `E2A` convert; the area is sized from it.
+constexpr qsizetype kFirstLineMax = 64 * 1024;
 
 }  // namespace
 
@@ -181,17 +180,23 @@ FirstLineWindow::FirstLineWindow(Program& program, const WindowLayout& layout,
 
 void FirstLineWindow::Run() {
   const QString name = FieldText("Text1");
-  const std::optional<QByteArray> line = ReadFirstLine(name, kFirstLineMax);
+  std::optional<FirstLine> line = ReadFirstLine(name, kFirstLineMax);
   if (!line) {
     program_.Message(this, QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(name),
                      QString(), BoxIcon::Exclamation);
     return;
   }
+  // A longer line is cut between two characters (EBCDIC has one byte each).
+  if (line->cut && declared_ == "EUC2SJ") line->bytes.truncate(EucCharacterStart(line->bytes));
   // The line's bytes go as they are: they are EUC or EBCDIC, not text of ours.
-  const auto result = Call(declared_, {*line});
+  const auto result = Call(declared_, {line->bytes});
   if (!result) return;
   SetLabel("Label1", AreaText(result->areas.at(0)));
   SetLabel("Label3", Decimal(result->value));
+  if (line->cut)
+    program_.Message(this, QStringLiteral("１行目が長いため、先頭の %1 バイトだけを変換しました。")
+                               .arg(line->bytes.size()),
+                     QString(), BoxIcon::Information);
 }
 
 // ---- TYP -------------------------------------------------------------------
