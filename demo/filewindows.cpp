@@ -114,8 +114,8 @@ constexpr int kTexts13[] = {1, 3};
 
 const FileWindowRules kSeleRules = {"SelectFiles", true, 1, "レコード番号が指定されていません.",
                                     kFields0};
-const FileWindowRules kQuotRules = {"QuoteFiles", false, 1, "列変換が指定されていません.",
-                                    kFields02, kTexts1};
+const FileWindowRules kQuotRules = {"QuoteFiles", false,  1, "列変換が指定されていません.",
+                                    kFields02,    kTexts1};
 const FileWindowRules kRnamRules = {"RenameFiles", true, kNoIndex, {}, kFields01};
 const FileWindowRules kPurgRules = {"Purge", true, 3, "レコード番号が指定されていません.",
                                     kFields02};

@@ -101,8 +101,10 @@ void ClickLabel::paintEvent(QPaintEvent*) {
   const QStringList lines = ShownLines();
   const int height = static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.height();
   int top = room.top();
-  if (alignment() & Qt::AlignVCenter) top += (room.height() - height) / 2;
-  else if (alignment() & Qt::AlignBottom) top += room.height() - height;
+  if (alignment() & Qt::AlignVCenter)
+    top += (room.height() - height) / 2;
+  else if (alignment() & Qt::AlignBottom)
+    top += room.height() - height;
   painter.setClipRect(contentsRect());
   painter.setPen(palette().color(foregroundRole()));
   const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;

@@ -127,8 +127,7 @@ void Func4Window::OnCommand2(int index) {
   if (!HoldsShiftJis({{"Text4", index}, {"Text5", index}})) return;
   QString key = FieldText("Text5", index);
   if (key.isEmpty()) key = QStringLiteral(" ");
-  const auto result =
-      Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
+  const auto result = Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
   if (!result) return;
   SetLabel(index == 0 ? "Label8" : "Label9", Decimal(result->value));
   if (auto* field = Control<QLineEdit>("Text6", index))
@@ -194,8 +193,9 @@ void FirstLineWindow::Run() {
   SetLabel("Label1", AreaText(result->areas.at(0)));
   SetLabel("Label3", Decimal(result->value));
   if (line->cut)
-    program_.Message(this, QStringLiteral("１行目が長いため、先頭の %1 バイトだけを変換しました。")
-                               .arg(line->bytes.size()),
+    program_.Message(this,
+                     QStringLiteral("１行目が長いため、先頭の %1 バイトだけを変換しました。")
+                         .arg(line->bytes.size()),
                      QString(), BoxIcon::Information);
 }
 

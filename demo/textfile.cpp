@@ -41,9 +41,9 @@ QByteArray Decode(const QByteArray& bytes, const char* from, int& faults, bool c
     out.append(buffer, static_cast<qsizetype>(dst - buffer));
     if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
     if (errno == EINVAL && !cutIsFault) break;
-    out.append("\\x" +
-               QByteArray::number(static_cast<unsigned char>(*src), 16).toUpper().rightJustified(
-                   2, '0'));
+    out.append(
+        "\\x" +
+        QByteArray::number(static_cast<unsigned char>(*src), 16).toUpper().rightJustified(2, '0'));
     ++faults;
     ++src;
     --left;

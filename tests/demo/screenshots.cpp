@@ -98,9 +98,9 @@ int main(int argc, char* argv[]) {
   for (const auto* screens : {&FileHelpScreens(), &StringHelpScreens()})
     for (const HelpScreen& screen : *screens)
       saveBox(QString::fromStdString(JoinHelpLines(screen.lines)),
-              QStringLiteral("help-%1-%2").arg(
-                  QString::fromUtf8(screen.window.data(), qsizetype(screen.window.size())),
-                  QString::fromUtf8(screen.key.data(), qsizetype(screen.key.size()))));
+              QStringLiteral("help-%1-%2")
+                  .arg(QString::fromUtf8(screen.window.data(), qsizetype(screen.window.size())),
+                       QString::fromUtf8(screen.key.data(), qsizetype(screen.key.size()))));
   saveBox(NoticeText(NoticeLines()), QStringLiteral("notice"));
   return written > 0 ? 0 : 1;
 }

@@ -95,7 +95,8 @@ class StringLogicTest : public QObject {
     QTest::newRow("empty file") << QByteArray() << QByteArray() << false;
     QTest::newRow("EBCDIC bytes kept")
         << QByteArray("\xC1\xC2\x40\xF1\r\n") << QByteArray("\xC1\xC2\x40\xF1") << false;
-    QTest::newRow("long line cut at the limit") << QByteArray(300, 'x') << QByteArray(10, 'x') << true;
+    QTest::newRow("long line cut at the limit")
+        << QByteArray(300, 'x') << QByteArray(10, 'x') << true;
     QTest::newRow("line end just behind the limit") << QByteArray(10, 'y') + "\r\n"
                                                     << QByteArray(10, 'y') << false;
   }

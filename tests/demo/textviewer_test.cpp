@@ -51,6 +51,7 @@ class TextViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void decode_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
@@ -76,6 +77,7 @@ class TextViewerTest : public QObject {
     QTest::newRow("a lead byte at the end")
         << QByteArray("\x93\xfa\x93") << sjis << int(LineEnd::None) << U("日\\x93") << 1;
   }
+  // clang-format on
   void decode() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
@@ -95,8 +97,7 @@ class TextViewerTest : public QObject {
   }
 
   void aCharacterTheEncodingLacksIsNamed() {
-    const EncodedText encoded =
-        EncodeText(U("日本€x"), Encoding::ShiftJis, LineEnd::CrLf, false);
+    const EncodedText encoded = EncodeText(U("日本€x"), Encoding::ShiftJis, LineEnd::CrLf, false);
     QCOMPARE(encoded.missing, std::optional<char32_t>(U'€'));
     QVERIFY(encoded.bytes.isEmpty());
     QVERIFY(!EncodeText(U("日本€x"), Encoding::Utf8, LineEnd::Lf, false).missing);
@@ -104,6 +105,7 @@ class TextViewerTest : public QObject {
 
   // The samples in their encodings; an edited copy saved byte for byte in
   // that encoding and with its line ends.
+  // clang-format off
   void samplesOpenAndSaveExactly_data() {
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("status");
@@ -115,6 +117,7 @@ class TextViewerTest : public QObject {
     QTest::newRow("EUC1.TXT") << "EUC1.TXT" << "EUC-JP  LF"
                               << QByteArray("\xc4\xc9\xb5\xad\xa1\xa1\x8e\xb1\x31\n");
   }
+  // clang-format on
   void samplesOpenAndSaveExactly() {
     QFETCH(QString, sample);
     QFETCH(QString, status);
@@ -190,8 +193,8 @@ class TextViewerTest : public QObject {
     QTemporaryDir dir;
     const QString file = dir.filePath("real.txt"), link = dir.filePath("link.txt");
     WriteAll(file, QByteArray("a\n"));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ReadGroup);
+    QFile::setPermissions(
+        file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     const QFileDevice::Permissions before = QFileInfo(file).permissions();
     QVERIFY(QFile::link(file, link));
     Harness h;
