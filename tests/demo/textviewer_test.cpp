@@ -17,17 +17,6 @@ using namespace talvixvf::testing;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
-
 TextViewer* OpenViewer(Harness& h, const QString& file) {
   h.editor.chosen = false;
   h.program.View(nullptr, file);
@@ -36,6 +25,18 @@ TextViewer* OpenViewer(Harness& h, const QString& file) {
       return viewer;
   return nullptr;
 }
+
+// A file of `bytes` in a fresh folder, open in the viewer.
+struct Viewed {
+  QTemporaryDir dir;
+  QString file;
+  Harness h;
+  TextViewer* viewer = nullptr;
+  explicit Viewed(const QByteArray& bytes) : file(dir.filePath("viewed.txt")) {
+    WriteAll(file, bytes);
+    viewer = OpenViewer(h, file);
+  }
+};
 
 // Types `text` at the end of the viewer's text.
 void TypeAtEnd(TextViewer* viewer, const QString& text) {
@@ -146,46 +147,34 @@ class TextViewerTest : public QObject {
   }
 
   void escapesGoBackAsTheirBytes() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("bad.txt");
-    WriteAll(file, QByteArray("ab\x93\xfa\xff\r\ncd\r\n"));
-    Harness h;
-    TextViewer* viewer = OpenViewer(h, file);
-    QVERIFY(viewer);
-    QCOMPARE(viewer->text()->toPlainText(), U("ab日\\xFF\ncd\n"));
-    TypeAtEnd(viewer, "e");
-    QVERIFY(viewer->Save());
-    QCOMPARE(ReadAll(file), QByteArray("ab\x93\xfa\xff\r\ncd\r\ne"));
+    Viewed v(QByteArray("ab\x93\xfa\xff\r\ncd\r\n"));
+    QVERIFY(v.viewer);
+    QCOMPARE(v.viewer->text()->toPlainText(), U("ab日\\xFF\ncd\n"));
+    TypeAtEnd(v.viewer, "e");
+    QVERIFY(v.viewer->Save());
+    QCOMPARE(ReadAll(v.file), QByteArray("ab\x93\xfa\xff\r\ncd\r\ne"));
   }
 
   // A file whose own text reads like an escape is shown, never saved.
   void ambiguousEscapesAreOnlyShown() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("odd.txt");
-    WriteAll(file, QByteArray("\\xFF \xff\r\n"));
-    Harness h;
-    TextViewer* viewer = OpenViewer(h, file);
-    QVERIFY(viewer);
-    QVERIFY(viewer->text()->isReadOnly());
-    QVERIFY(!viewer->Save());
+    Viewed v(QByteArray("\\xFF \xff\r\n"));
+    QVERIFY(v.viewer);
+    QVERIFY(v.viewer->text()->isReadOnly());
+    QVERIFY(!v.viewer->Save());
   }
 
   void aCharacterTheFileCannotHoldIsNotSaved() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("sj.txt");
-    WriteAll(file, QByteArray("\x93\xfa\r\n"));
-    Harness h;
-    TextViewer* viewer = OpenViewer(h, file);
-    TypeAtEnd(viewer, U("€"));
-    QVERIFY(!viewer->Save());
-    QCOMPARE(ReadAll(file), QByteArray("\x93\xfa\r\n"));
-    QCOMPARE(h.user.boxes.size(), size_t(1));
-    QVERIFY(h.user.boxes[0].box.text.contains(U("「€」")));
+    Viewed v(QByteArray("\x93\xfa\r\n"));
+    TypeAtEnd(v.viewer, U("€"));
+    QVERIFY(!v.viewer->Save());
+    QCOMPARE(ReadAll(v.file), QByteArray("\x93\xfa\r\n"));
+    QCOMPARE(v.h.user.boxes.size(), size_t(1));
+    QVERIFY(v.h.user.boxes[0].box.text.contains(U("「€」")));
     // Closing with the change unsaved asks first; "no" keeps the window.
-    QVERIFY(!viewer->close());
-    QCOMPARE(h.user.questions.size(), size_t(1));
-    h.user.confirms = true;
-    QVERIFY(viewer->close());
+    QVERIFY(!v.viewer->close());
+    QCOMPARE(v.h.user.questions.size(), size_t(1));
+    v.h.user.confirms = true;
+    QVERIFY(v.viewer->close());
   }
 
   // A link is followed: the file it names gets the text, the link stays.
