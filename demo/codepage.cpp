@@ -67,6 +67,12 @@ std::optional<char32_t> FirstNotIn(const QString& text, const char* encoding) {
   return std::nullopt;
 }
 
+QString CharacterName(char32_t c) {
+  return QStringLiteral("「%1」（U+%2）")
+      .arg(QString::fromUcs4(&c, 1),
+           QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper());
+}
+
 QByteArray ToShiftJis(const QString& text) {
   return Recode(text.toUtf8(), "CP932", "UTF-8", Question);
 }

@@ -24,6 +24,9 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
 // hold, or nothing.
 std::optional<char32_t> FirstNotIn(const QString& text, const char* encoding);
 
+// A character as messages name it: "「€」（U+20AC）".
+QString CharacterName(char32_t c);
+
 // The text in CP932, converted with the C library's iconv. A character that
 // CP932 lacks becomes "?"; the windows refuse such texts before they call
 // (FirstNotInShiftJis).

@@ -397,18 +397,13 @@ void LayoutWindow::paintEvent(QPaintEvent* event) {
       painter.drawLine(Px(row.left), Px(row.top), Px(row.width), Px(row.height));
 }
 
-}  // namespace talvixvf
-
-namespace talvixvf {
-
 std::optional<QString> LayoutWindow::NotInShiftJis(std::string_view name, int index) const {
   auto* field = Control<QLineEdit>(name, index);
   if (!field) return std::nullopt;
   const std::optional<char32_t> c = FirstNotInShiftJis(field->text());
   if (!c) return std::nullopt;
-  return QStringLiteral("「%1」の文字「%2」（U+%3）はシフトJISで表せません。")
-      .arg(FieldCaption(name, index), QString::fromUcs4(&*c, 1),
-           QStringLiteral("%1").arg(static_cast<uint>(*c), 4, 16, QLatin1Char('0')).toUpper());
+  return QStringLiteral("「%1」の文字%2はシフトJISで表せません。")
+      .arg(FieldCaption(name, index), CharacterName(*c));
 }
 
 }  // namespace talvixvf

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "codepage.h"
 #include "platform.h"
 #include "program.h"
 
@@ -99,14 +100,10 @@ bool TextViewer::Save() {
                      : decoded_.lineEnd,
                  decoded_.escapes > 0);
   if (encoded.missing) {
-    const char32_t c = *encoded.missing;
-    program_.Message(
-        this,
-        QStringLiteral("文字「%1」（U+%2）は %3 で表せないため、保存しませんでした。")
-            .arg(QString::fromUcs4(&c, 1),
-                 QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(),
-                 EncodingName(decoded_.encoding)),
-        QString(), BoxIcon::Exclamation);
+    program_.Message(this,
+                     QStringLiteral("文字%1は %2 で表せないため、保存しませんでした。")
+                         .arg(CharacterName(*encoded.missing), EncodingName(decoded_.encoding)),
+                     QString(), BoxIcon::Exclamation);
     return false;
   }
   // The file is replaced whole or not at all; a link is followed to its file.
