@@ -204,9 +204,15 @@ void FirstLineWindow::Run() {
 TYPWindow::TYPWindow(Program& program) : StringWindow(program, layouts::TYP, Caption::FromMenu) {
   if (auto* button = Control<QPushButton>("CMD"))
     connect(button, &QPushButton::clicked, this, &TYPWindow::Run);
-  // Every edit of the field shows its class at once.
+  // Every edit of the field shows its class at once; a character Shift-JIS
+  // lacks empties the results while typing, and "実行" says why.
   if (auto* field = Control<QLineEdit>("Text1", 0))
-    connect(field, &QLineEdit::textChanged, this, &TYPWindow::Run);
+    connect(field, &QLineEdit::textChanged, this, [this] {
+      if (NotInShiftJis("Text1", 0))
+        ClearResults();
+      else
+        Run();
+    });
 }
 
 void TYPWindow::Run() {

@@ -302,6 +302,8 @@ class DisplayTest : public QObject {
     QTest::newRow("Func4 after") << "StrMain" << 0 << "Func4" << "Text4(0)" << "Command2(0)"
                                  << "(3)After";
     QTest::newRow("S2E") << "StrMain" << 1 << "S2E" << "Text1(0)" << "CMD" << "Sjis";
+    // Typing into TYP runs it at once, but only "実行" shows the box.
+    QTest::newRow("TYP") << "StrMain" << 4 << "TYP" << "Text1(0)" << "CMD" << U("検査文字列");
     QTest::newRow("STAT") << "StrMain" << 6 << "STAT" << "Text1(0)" << "CMD" << "";
   }
   // clang-format on
