@@ -248,6 +248,15 @@ void LayoutWindow::SetLabelText(std::string_view name, int index, const QString&
   }
 }
 
+void LayoutWindow::SetFieldText(std::string_view name, int index, const QString& text) {
+  auto* field = Control<QLineEdit>(name, index);
+  if (!field) return;
+  field->setText(text);
+  field->setCursorPosition(0);
+  const int room = field->contentsRect().width() - 2 * field->fontMetrics().averageCharWidth();
+  field->setToolTip(field->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+}
+
 void LayoutWindow::FitLabel(ClickLabel* label) {
   label->setToolTip(QString());
   const ControlSpec* row = Row(label);

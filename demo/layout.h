@@ -195,6 +195,9 @@ class LayoutWindow : public QWidget {
   void SetLabelText(std::string_view name, const QString& text) {
     SetLabelText(name, kNoIndex, text);
   }
+  // Shows `text` in the field `name`(`index`) from its start, with the whole
+  // text in its tooltip when the field is too narrow for it.
+  void SetFieldText(std::string_view name, int index, const QString& text);
   // What a label of the layout shows of its text, as above.
   void FitLabel(ClickLabel* label);
 

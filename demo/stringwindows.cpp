@@ -130,8 +130,7 @@ void Func4Window::OnCommand2(int index) {
   const auto result = Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
   if (!result) return;
   SetLabel(index == 0 ? "Label8" : "Label9", Decimal(result->value));
-  if (auto* field = Control<QLineEdit>("Text6", index))
-    field->setText(AreaText(result->areas.at(0)));
+  SetFieldText("Text6", index, AreaText(result->areas.at(0)));
 }
 
 void Func4Window::OnTitle(int index) {

@@ -211,6 +211,23 @@ class DisplayTest : public QObject {
     QVERIFY(shares->TextFits());
   }
 
+  // Func4's result fields show a long result from its start, and the whole
+  // of it in the tooltip.
+  void aLongResultInAFieldHasATooltip() {
+    Harness h;
+    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    const QByteArray longText = QByteArray("x").repeated(200);
+    h.calls.Script("after", {200, {longText}});
+    Harness::Press(func4, "Command2", 0);
+    auto* field = Harness::Find<QLineEdit>(func4, "Text6", 0);
+    QCOMPARE(field->text(), QString::fromLatin1(longText));
+    QCOMPARE(field->toolTip(), field->text());
+    QCOMPARE(field->cursorPosition(), 0);
+    h.calls.Script("after", {2, {QByteArray("ab")}});
+    Harness::Press(func4, "Command2", 0);
+    QVERIFY(field->toolTip().isEmpty());
+  }
+
   void quotHasAnEmptyTitle() {
     Harness h;
     QWidget* quot = h.OpenFromMenu("FileMain", 9, "Quot");
