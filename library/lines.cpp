@@ -15,6 +15,8 @@ uint64_t LinefeedMask(const char* p) {
 }
 
 const char* FindLinefeed(const char* p, size_t n) {
+  // An empty piece may have no address at all, which memchr must not get.
+  if (n == 0) return p;
   const void* at = std::memchr(p, '\n', n);
   return at != nullptr ? static_cast<const char*>(at) : p + n;
 }
