@@ -15,6 +15,8 @@ uint64_t LinefeedMask(const char* p) {
 }
 
 const char* FindLinefeed(const char* p, size_t n) {
+  // An empty range may have no bytes at all behind it, not even an address.
+  if (n == 0) return p;
   const void* at = std::memchr(p, '\n', n);
   return at != nullptr ? static_cast<const char*>(at) : p + n;
 }
