@@ -27,8 +27,9 @@
    backslash. A key whose first byte is never the second byte of a character
    (0x00-0x3F, 0x7F, 0xFD-0xFF) is found wherever it stands. The edges of
    SCOPEFILES never cut a character, and SJ2EUC never converts a second byte
-   on its own. Where no match or edge falls inside a character, results are
-   byte for byte what a walk over single bytes gives.
+   on its own. Where no match or box edge would fall inside a character,
+   EDITFILES, BEFORE, AFTER, ENTRYNAME and SCOPEFILES give what a walk over
+   single bytes gives.
 
    Files are text files whose records are lines. When a file is read, a CR LF
    pair arrives as LF, the byte 0x1A ends the file, a line longer than 1023
