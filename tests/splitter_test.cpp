@@ -130,10 +130,9 @@ TEST(Splitter, RebuildMatchesFieldByFieldRebuild) {
       size_t k = ReferenceCount(mode, first);
       LineFields fields(128);
       fields.Split(mode, line, k);
-      LineBuilder rebuilt;
       for (int column = 1; column <= static_cast<int>(k) + 1; ++column) {
-        RebuildLine(fields, k, column, mode, rebuilt);
-        ASSERT_EQ(rebuilt.Finish(""), ReferenceRebuild(line, k, column, mode))
+        ASSERT_EQ(RebuildLine(line.data(), fields.places(), k, static_cast<size_t>(column), mode),
+                  ReferenceRebuild(line, k, column, mode))
             << "mode " << mode << " k " << k << " column " << column << " line [" << line << "]";
       }
     }
