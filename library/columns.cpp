@@ -88,61 +88,114 @@ inline size_t LastNonBlank(const SeparatorBits& bits, size_t at) {
   return (w << 6) + 63 - static_cast<size_t>(std::countl_zero(m));
 }
 
-// A comma field from `start` to `stop` without its outer blanks; a field of
-// blanks only stays as it is.
-inline void AddTrimmed(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
-                       FieldPlaces& places) {
+// A comma field from `start` to `stop` without its outer blanks, with
+// offsets from `from`; a field of blanks only stays as it is.
+inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
+                            FieldPlaces& places) {
   if (start < stop && (BitAt(bits.blank, start) || BitAt(bits.blank, stop - 1))) {
-    const size_t first =
-        NextWhere([&](size_t w) { return ~bits.blank[w]; }, start, stop);
+    const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, start, stop);
     if (first < stop) {
       start = first;
       stop = LastNonBlank(bits, stop - 1) + 1;
+      places.Loosen();
     }
   }
-  places.Add(start - from, stop - from);
+  return FieldPlaces::Span(start - from, stop - from);
+}
+
+// Comma mode: every comma ends a field, and the first CR or LF, or the end
+// of the line, ends the line. An empty line has no field, any other line at
+// least one (a line that is only LF has one empty field). The commas are
+// visited word by word through their bits.
+template <bool kTrim>
+inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end,
+                             uint64_t* out, const uint64_t* full, FieldPlaces& places) {
+  const uint64_t* const comma = bits.comma;
+  size_t start = from;
+  if (text_end > from) {
+    const size_t first = from >> 6;
+    const size_t last = (text_end - 1) >> 6;
+    for (size_t w = first;; ++w) {
+      uint64_t commas = comma[w];
+      if (w == first) commas &= ~uint64_t{0} << (from & 63);
+      if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
+      for (; commas != 0; commas &= commas - 1) {
+        const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(commas));
+        *out++ = kTrim ? TrimmedSpan(bits, from, start, at, places)
+                       : FieldPlaces::Span(start - from, at - from);
+        if (out == full) return out;
+        start = at + 1;
+      }
+      if (w == last) break;
+    }
+  }
+  *out++ = kTrim ? TrimmedSpan(bits, from, start, text_end, places)
+                 : FieldPlaces::Span(start - from, text_end - from);
+  return out;
+}
+
+// SplitFromBits, for comma mode (`kComma`) or blank mode.
+template <bool kComma>
+[[gnu::always_inline]] inline void SplitLine(const SeparatorBits& bits, size_t from, size_t end,
+                                             size_t limit, FieldPlaces& places) {
+  if (limit > places.capacity()) limit = places.capacity();
+  if constexpr (kComma) {
+    uint64_t* const out = places.Begin(false);
+    if (end == from || limit == 0) return places.End(out);
+    const size_t text_end = NextWhere([&](size_t w) { return bits.crlf[w]; }, from, end);
+    // Most lines hold no blank at all, and their fields need no trimming.
+    const bool trim = NextWhere([&](size_t w) { return bits.blank[w]; }, from, text_end) < text_end;
+    places.End(trim ? CommaFields<true>(bits, from, text_end, out, out + limit, places)
+                    : CommaFields<false>(bits, from, text_end, out, out + limit, places));
+    return;
+  }
+  const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, from, end);
+  // Empty, or blanks only: nothing to split, and no single blank either.
+  uint64_t* out = places.Begin(first < end);
+  if (first == end || limit == 0) return places.End(out);
+  const uint64_t* const full = out + limit;
+  // Fields are the runs between blanks, CR and LF. A run ended by a blank
+  // lets the walk go on; one ended by CR, LF or the end of the line is the
+  // last field. CR and LF between fields are stepped over. The edges of the
+  // runs are where a separator follows another byte or the other way round;
+  // the bytes before `first` and from `end` on count as separators.
+  const size_t last = (end - 1) >> 6;
+  uint64_t before = 1;  // bit 0: the byte before the word is a separator
+  bool in_run = false;
+  size_t start = 0;
+  size_t stop = first - 1;  // of the field before
+  for (size_t w = first >> 6; w <= last; ++w) {
+    uint64_t separators = bits.blank[w] | bits.crlf[w];
+    if (w == first >> 6) separators |= (uint64_t{1} << (first & 63)) - 1;
+    if (w == last && (end & 63) != 0) separators |= ~uint64_t{0} << (end & 63);
+    const uint64_t follows = (separators << 1) | before;  // the byte before is a separator
+    before = separators >> 63;
+    for (uint64_t edges = separators ^ follows; edges != 0; edges &= edges - 1) {
+      const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(edges));
+      if (!in_run) {
+        if (at != stop + 1) places.Loosen();
+        start = at;
+        in_run = true;
+        continue;
+      }
+      in_run = false;
+      stop = at;
+      *out++ = FieldPlaces::Span(start - from, stop - from);
+      if (out == full || at >= end || !BitAt(bits.blank, at)) return places.End(out);
+    }
+  }
+  if (in_run) *out++ = FieldPlaces::Span(start - from, end - from);
+  places.End(out);
 }
 
 }  // namespace
 
 void SplitFromBits(int16_t mode, const SeparatorBits& bits, size_t from, size_t end, size_t limit,
                    FieldPlaces& places) {
-  if (limit > places.capacity()) limit = places.capacity();
-  const auto not_blank = [&](size_t w) { return ~bits.blank[w]; };
   if (mode == 1) {
-    // Every comma ends a field, and the first CR or LF, or the end of the
-    // line, ends the line. An empty line has no field, any other line at
-    // least one (a line that is only LF has one empty field).
-    places.Clear(false);
-    if (end == from || limit == 0) return;
-    const size_t text_end = NextWhere([&](size_t w) { return bits.crlf[w]; }, from, end);
-    const auto comma = [&](size_t w) { return bits.comma[w]; };
-    size_t start = from;
-    for (size_t at = NextWhere(comma, start, text_end); at < text_end;
-         at = NextWhere(comma, start, text_end)) {
-      AddTrimmed(bits, from, start, at, places);
-      if (places.count() == limit) return;
-      start = at + 1;
-    }
-    AddTrimmed(bits, from, start, text_end, places);
-    return;
-  }
-  const size_t first = NextWhere(not_blank, from, end);
-  // Empty, or blanks only: nothing to split, and no single blank either.
-  places.Clear(first < end);
-  if (first == end || limit == 0) return;
-  // Fields are the runs between blanks, CR and LF. A run ended by a blank
-  // lets the walk go on; one ended by CR, LF or the end of the line is the
-  // last field. CR and LF between fields are stepped over.
-  const auto separator = [&](size_t w) { return bits.blank[w] | bits.crlf[w]; };
-  const auto other = [&](size_t w) { return ~(bits.blank[w] | bits.crlf[w]); };
-  for (size_t at = first;;) {
-    const size_t start = NextWhere(other, at, end);
-    if (start == end) return;
-    const size_t stop = NextWhere(separator, start, end);
-    places.Add(start - from, stop - from);
-    if (places.count() == limit || stop == end || !BitAt(bits.blank, stop)) return;
-    at = stop + 1;
+    SplitLine<true>(bits, from, end, limit, places);
+  } else {
+    SplitLine<false>(bits, from, end, limit, places);
   }
 }
 
@@ -188,6 +241,22 @@ namespace {
 
 // ---- Writing lines out of their pieces -------------------------------------
 
+// A join text of at most four bytes, written four bytes at a time.
+struct Join {
+  char bytes[4];
+  size_t size;
+
+  // Whether the `size` bytes at `p` are this text.
+  bool At(const char* p) const {
+    if (size == 1) return p[0] == bytes[0];
+    for (size_t i = 0; i < size; ++i)
+      if (p[i] != bytes[i]) return false;
+    return true;
+  }
+};
+constexpr Join kNoJoin{{}, 0};
+constexpr Join kCommaJoin{{','}, 1};
+
 // Builds one output line at `out` from pieces of a line whose bytes may be
 // read up to `limit`. Pieces that stand next to each other in the line,
 // joined by the same bytes as there, are copied in one go, sixteen bytes at a
@@ -200,9 +269,8 @@ class PieceOut {
   PieceOut(char* out, const char* limit) : out_(out), limit_(limit) {}
 
   // `join`, then the `size` bytes of the line at `at`.
-  void Piece(std::string_view join, const char* at, size_t size) {
-    if (run_end_ != nullptr && at >= run_end_ && static_cast<size_t>(at - run_end_) == join.size() &&
-        (join.empty() || std::memcmp(run_end_, join.data(), join.size()) == 0)) {
+  void Piece(const Join& join, const char* at, size_t size) {
+    if (run_end_ != nullptr && at == run_end_ + join.size && join.At(run_end_)) {
       run_end_ = at + size;
       return;
     }
@@ -211,11 +279,11 @@ class PieceOut {
     run_begin_ = at;
     run_end_ = at + size;
   }
-  // `join`, then a text that is no piece of the line.
-  void Text(std::string_view join, std::string_view text) {
+  // `join`, then a text of at most one byte that is no piece of the line.
+  void Text(const Join& join, std::string_view text) {
     Flush();
     Put(join);
-    Put(text);
+    if (!text.empty()) *out_++ = text[0];
   }
   void Byte(char c) {
     Flush();
@@ -230,21 +298,21 @@ class PieceOut {
   }
 
  private:
-  void Flush() {
+  [[gnu::always_inline]] void Flush() {
     if (run_end_ == nullptr) return;
     const size_t size = static_cast<size_t>(run_end_ - run_begin_);
     if (static_cast<size_t>(limit_ - run_begin_) >= size + kSpare) {
       for (size_t i = 0; i < size; i += 16) std::memcpy(out_ + i, run_begin_ + i, 16);
       out_ += size;
     } else {
-      Put(std::string_view(run_begin_, size));
+      std::memcpy(out_, run_begin_, size);
+      out_ += size;
     }
     run_begin_ = run_end_ = nullptr;
   }
-  void Put(std::string_view text) {
-    if (text.empty()) return;  // an empty view may have no data at all
-    std::memcpy(out_, text.data(), text.size());
-    out_ += text.size();
+  void Put(const Join& join) {
+    std::memcpy(out_, join.bytes, 4);
+    out_ += join.size;
   }
 
   char* out_;
@@ -254,7 +322,7 @@ class PieceOut {
 };
 
 // Field `i` (0-origin) of the line, or the missing text, after `join`.
-inline void PutField(PieceOut& out, std::string_view join, const char* line,
+inline void PutField(PieceOut& out, const Join& join, const char* line,
                      const FieldPlaces& places, size_t i) {
   if (i < places.count()) {
     const std::string_view field = places.Of(line, i);
@@ -264,6 +332,27 @@ inline void PutField(PieceOut& out, std::string_view join, const char* line,
   }
 }
 
+// Fields `from` to `to` - 1 (0-origin) of the line, the first after
+// `first_join` and every other after `join`, missing ones as the missing
+// text. When `join` is the line's own separator and the line is tight, the
+// fields found among them are one piece of the line.
+inline void PutFields(PieceOut& out, const char* line, const FieldPlaces& places, size_t from,
+                      size_t to, const Join& first_join, const Join& join, bool join_is_separator) {
+  if (from >= to) return;
+  size_t i = from;
+  const size_t found = to < places.count() ? to : places.count();
+  if (join_is_separator && places.tight() && i + 1 < found) {
+    const std::string_view first = places.Of(line, i);
+    const std::string_view last = places.Of(line, found - 1);
+    out.Piece(first_join, first.data(),
+              static_cast<size_t>(last.data() + last.size() - first.data()));
+    i = found;
+  } else {
+    PutField(out, first_join, line, places, i++);
+  }
+  for (; i < to; ++i) PutField(out, join, line, places, i);
+}
+
 // The end of the last field found: no piece of the line lies behind it.
 inline size_t Extent(const char* line, const FieldPlaces& places) {
   if (places.count() == 0) return 0;
@@ -271,14 +360,14 @@ inline size_t Extent(const char* line, const FieldPlaces& places) {
   return static_cast<size_t>(last.data() + last.size() - line);
 }
 
-std::string_view JoinText(int16_t mode) {
+Join JoinText(int16_t mode) {
   switch (mode) {
     case 1:
-      return ",";
+      return kCommaJoin;
     case 2:
-      return " ";
+      return {{' '}, 1};
     default:
-      return "    ";
+      return {{' ', ' ', ' ', ' '}, 4};
   }
 }
 
@@ -286,14 +375,19 @@ std::string_view JoinText(int16_t mode) {
 struct Rebuilt {
   size_t k;
   size_t column;
-  std::string_view join;
+  Join join;
   // With column 1 removed in mode 1 the line would start with the comma
   // that joined field 2, and that first byte is dropped: field 2 simply gets
   // no join text. Modes 2 and 3 keep the join text at the start.
   bool drop_first_join;
+  bool join_is_separator;  // "," in comma mode, one blank in blank mode
 
   Rebuilt(size_t fields, size_t removed, int16_t mode)
-      : k(fields), column(removed), join(JoinText(mode)), drop_first_join(removed == 1 && mode == 1) {}
+      : k(fields),
+        column(removed),
+        join(JoinText(mode)),
+        drop_first_join(removed == 1 && mode == 1),
+        join_is_separator(mode == 1 || mode == 2) {}
 
   // Every field is a piece of the line or a single blank; every join text at
   // most four bytes; two more for the line end.
@@ -301,12 +395,11 @@ struct Rebuilt {
     return Extent(line, places) + 5 * k + 2;
   }
   void Put(const char* line, const FieldPlaces& places, PieceOut& out) const {
-    bool no_join = drop_first_join;
-    for (size_t i = 0; i < k; ++i) {
-      if (i + 1 == column) continue;
-      PutField(out, i == 0 || no_join ? std::string_view() : join, line, places, i);
-      no_join = false;
-    }
+    const size_t removed = column - 1;
+    const size_t before = removed < k ? removed : k;  // the fields before the removed one
+    PutFields(out, line, places, 0, before, kNoJoin, join, join_is_separator);
+    PutFields(out, line, places, before + 1, k, drop_first_join ? kNoJoin : join, join,
+              join_is_separator);
   }
 };
 
@@ -314,23 +407,38 @@ struct Rebuilt {
 // by ",", the marked ones between quotes.
 struct Quoted {
   std::vector<char> marked;
+  std::vector<size_t> next_mark;  // from each column on, the first marked one
   char quote;
+  bool join_is_separator;  // comma mode
+
+  Quoted(std::string_view selection, char quote_mark, int16_t mode)
+      : marked(selection.size()),
+        next_mark(selection.size() + 1, selection.size()),
+        quote(quote_mark),
+        join_is_separator(mode == 1) {
+    for (size_t i = selection.size(); i-- > 0;) {
+      marked[i] = selection[i] == 'C' || selection[i] == 'c';
+      next_mark[i] = marked[i] ? i : next_mark[i + 1];
+    }
+  }
 
   // Each column adds at most a comma, two quotes and a single blank.
   size_t Bound(const char* line, const FieldPlaces& places) const {
     return Extent(line, places) + 4 * marked.size() + 2;
   }
   void Put(const char* line, const FieldPlaces& places, PieceOut& out) const {
-    for (size_t i = 0; i < marked.size(); ++i) {
-      const std::string_view join = i > 0 ? std::string_view(",") : std::string_view();
+    for (size_t i = 0; i < marked.size();) {
+      const Join& join = i > 0 ? kCommaJoin : kNoJoin;
       if (!marked[i]) {
-        PutField(out, join, line, places, i);
+        PutFields(out, line, places, i, next_mark[i], join, kCommaJoin, join_is_separator);
+        i = next_mark[i];
         continue;
       }
       out.Text(join, {});
       out.Byte(quote);
-      PutField(out, {}, line, places, i);
+      PutField(out, kNoJoin, line, places, i);
       out.Byte(quote);
+      ++i;
     }
   }
 };
@@ -344,7 +452,7 @@ struct Clipped {
     return Extent(line, places) + 3;
   }
   void Put(const char* line, const FieldPlaces& places, PieceOut& out) const {
-    PutField(out, {}, line, places, column - 1);
+    PutField(out, kNoJoin, line, places, column - 1);
   }
 };
 
@@ -464,6 +572,10 @@ class ColumnLines {
 
   template <class OnLine>
   size_t TakeLines(std::string_view bytes, size_t limit, OnLine& line) {
+    return mode_ == 1 ? TakeLinesOf<true>(bytes, limit, line) : TakeLinesOf<false>(bytes, limit, line);
+  }
+  template <bool kComma, class OnLine>
+  size_t TakeLinesOf(std::string_view bytes, size_t limit, OnLine& line) {
     const char* const base = bytes.data();
     const char* const end = base + bytes.size();
     size_t at = 0;
@@ -484,7 +596,7 @@ class ColumnLines {
         for (uint64_t m = bits_.lf[w]; m != 0; m &= m - 1) {
           const size_t lf = w * kBlock + static_cast<size_t>(std::countr_zero(m));
           if (lf + 1 - start > kRecordMax) return at + start;
-          SplitFromBits(mode_, bits_, start, lf + 1, limit, places_);
+          SplitLine<kComma>(bits_, start, lf + 1, limit, places_);
           line(base + at + start, end, places_);
           start = lf + 1;
         }
@@ -590,9 +702,7 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   if (replace && !new_source.Create(source)) return 0;
   TextWriter out;
   if (!out.Create(result)) return 0;
-  Quoted quoted{std::vector<char>(selection.size()), quote_kind == 1 ? '\'' : '"'};
-  for (size_t i = 0; i < selection.size(); ++i)
-    quoted.marked[i] = selection[i] == 'C' || selection[i] == 'c';
+  const Quoted quoted(selection, quote_kind == 1 ? '\'' : '"', mode);
   LineSink lines(out, replace ? &new_source.writer() : nullptr);
   int64_t count = 0;
   in.Each(

@@ -71,37 +71,48 @@ const ColumnTier& ActiveColumnTier();
 class FieldPlaces {
  public:
   explicit FieldPlaces(size_t capacity)
-      : start_(new uint32_t[capacity > 0 ? capacity : 1]),
-        stop_(new uint32_t[capacity > 0 ? capacity : 1]),
-        capacity_(capacity) {}
+      : spans_(new uint64_t[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
 
   size_t capacity() const { return capacity_; }
   // The number of fields found.
   size_t count() const { return count_; }
   // Field i (0-origin) of `line`, when i < count().
   std::string_view Of(const char* line, size_t i) const {
-    return std::string_view(line + start_[i], stop_[i] - start_[i]);
+    const uint64_t span = spans_[i];
+    const auto start = static_cast<uint32_t>(span);
+    return std::string_view(line + start, static_cast<uint32_t>(span >> 32) - start);
   }
   // What a missing field reads as: the empty text, or in blank mode on a
   // line with anything but blanks, a single blank.
-  std::string_view missing() const { return blank_missing_ ? std::string_view(" ", 1) : std::string_view(); }
+  std::string_view missing() const {
+    return blank_missing_ ? std::string_view(" ", 1) : std::string_view();
+  }
+  // Whether each field after the first starts one byte behind the one before
+  // it: the comma or blank that separates them.
+  bool tight() const { return tight_; }
 
-  void Clear(bool blank_missing) {
-    count_ = 0;
+  // A field's place as the spans hold it.
+  static uint64_t Span(size_t start, size_t stop) {
+    return static_cast<uint32_t>(start) | uint64_t{static_cast<uint32_t>(stop)} << 32;
+  }
+  // Fills the places anew: the spans are written from Begin on, and End
+  // takes the end of those written.
+  uint64_t* Begin(bool blank_missing) {
     blank_missing_ = blank_missing;
+    tight_ = true;
+    return spans_.get();
   }
-  void Add(size_t start, size_t stop) {
-    start_[count_] = static_cast<uint32_t>(start);
-    stop_[count_] = static_cast<uint32_t>(stop);
-    ++count_;
-  }
+  void End(const uint64_t* end) { count_ = static_cast<uint32_t>(end - spans_.get()); }
+  void Loosen() { tight_ = false; }
 
  private:
-  std::unique_ptr<uint32_t[]> start_;
-  std::unique_ptr<uint32_t[]> stop_;
+  // A field's start in the low half, its stop in the high half: stored and
+  // read whole, so that reading a field just found waits for no two stores.
+  std::unique_ptr<uint64_t[]> spans_;
   size_t capacity_;
-  size_t count_ = 0;
+  uint32_t count_ = 0;  // of another type than the spans, so no store of a span changes it
   bool blank_missing_ = false;
+  bool tight_ = true;
 };
 
 // Splits the line from byte `from` to byte `end` (not included) of the bytes
