@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export frame: exactly the table's names are visible, the frame entries
 // answer as documented, and NULL pointers never crash.
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ TEST(Frame, SharedObjectExportsExactlyTheTable) {
 TEST(Frame, SonameIsVersionOne) {
   std::string dynamic = Output("objdump -p '" TALVIXF_SO "'");
   EXPECT_NE(dynamic.find("SONAME               libtalvixf.so.1"), std::string::npos) << dynamic;
+}
+
+// The header's version macros agree with one another and with the version of
+// the library file they were built with.
+TEST(Frame, HeaderVersionIsTheLibrarysVersion) {
+  const std::string numbers = std::to_string(TALVIXF_VERSION_MAJOR) + "." +
+                              std::to_string(TALVIXF_VERSION_MINOR) + "." +
+                              std::to_string(TALVIXF_VERSION_PATCH);
+  EXPECT_EQ(numbers, TALVIXF_VERSION_STRING);
+  const std::string file = TALVIXF_SO;
+  EXPECT_TRUE(file.ends_with(".so." + numbers)) << file;
+  static_assert(TALVIXF_VERSION_MAJOR == 1, "the SONAME carries major version 1");
 }
 
 TEST(Frame, ExitProcedureAndStub) {
