@@ -6,7 +6,6 @@
 #include <string>
 
 #include "records.h"
-#include "simd/columns_tiers.h"
 #include "sysfiles.h"
 
 namespace talvix {
@@ -15,7 +14,7 @@ namespace {
 constexpr size_t kMaxColumns = 128;
 constexpr size_t kBlock = 64;
 
-// ---- The plain tier ---------------------------------------------------------
+// ---- The plain tier of the separator bits ---------------------------------
 
 // 0x80 in every byte of `v` that equals the byte repeated in `pattern`, 0
 // elsewhere; exact, with no carry from one byte into the next.
@@ -58,7 +57,6 @@ void FindPlain(const char* p, size_t blocks, const SeparatorBits& bits, size_t f
   }
 }
 
-constexpr ColumnTier kPlainTier{"none", FindPlain};
 
 // ---- Field edges from the bits ----------------------------------------------
 
@@ -200,18 +198,25 @@ void SplitFromBits(int16_t mode, const SeparatorBits& bits, size_t from, size_t 
   }
 }
 
-std::vector<const ColumnTier*> ColumnTiers() {
-  std::vector<const ColumnTier*> tiers{&kPlainTier};
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("sse2")) tiers.push_back(&simd::kColumnsSse2);
-  if (__builtin_cpu_supports("avx2")) tiers.push_back(&simd::kColumnsAvx2);
-#endif
-  return tiers;
-}
+namespace simd {
+const SeparatorFinder kSeparatorsPlain = {FindPlain};
+}  // namespace simd
 
-const ColumnTier& ActiveColumnTier() {
-  static const ColumnTier* const tier = ColumnTiers().back();
-  return *tier;
+const SeparatorFinder& SeparatorFinderFor(cpu::Tier tier) {
+#if defined(TALVIX_X86_TIERS)
+  switch (tier) {
+    case cpu::Tier::Avx2:
+      return simd::kSeparatorsAvx2;
+    case cpu::Tier::Ssse3:
+    case cpu::Tier::Sse2:
+      return simd::kSeparatorsSse2;
+    case cpu::Tier::None:
+      break;
+  }
+#else
+  (void)tier;
+#endif
+  return simd::kSeparatorsPlain;
 }
 
 // ---- Lines of any length ----------------------------------------------------
@@ -234,7 +239,7 @@ void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
   std::memset(padded_.get() + line.size(), 0, (blocks + 1) * kBlock - line.size());
   const SeparatorBits bits{words_.get(), words_.get() + blocks_, words_.get() + 2 * blocks_,
                            words_.get() + 3 * blocks_};
-  ActiveColumnTier().find(padded_.get(), blocks, bits, 0);
+  Separators().find(padded_.get(), blocks, bits, 0);
   SplitFromBits(mode, bits, 0, line.size(), limit, places_);
 }
 
@@ -523,7 +528,7 @@ class ColumnLines {
  public:
   ColumnLines(int16_t mode, size_t capacity)
       : mode_(mode),
-        tier_(ActiveColumnTier()),
+        tier_(Separators()),
         places_(capacity),
         record_(capacity > kMaxColumns ? capacity : kMaxColumns),
         words_(new uint64_t[4 * kWindowBlocks]),
@@ -609,7 +614,7 @@ class ColumnLines {
   }
 
   int16_t mode_;
-  const ColumnTier& tier_;
+  const SeparatorFinder& tier_;
   TextReader in_;
   FieldPlaces places_;
   LineFields record_;

@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cpu.h"
 #include "fields.h"
 
 namespace talvix {
@@ -53,19 +54,26 @@ struct SeparatorBits {
   uint64_t* lf;
 };
 
-// A speed tier: a way of finding the separator bits. Every tier gives the
-// same bits.
-struct ColumnTier {
-  const char* name;
+// Finding the separator bits: the one interface that every tier fills
+// (columns.cpp for the plain tier, simd/columns_*.cpp for the others). Every
+// tier gives the same bits.
+struct SeparatorFinder {
   // Sets words `first` to `first + blocks - 1` of `bits` from the 64 × blocks
   // bytes at `p`; reads no other byte.
   void (*find)(const char* p, size_t blocks, const SeparatorBits& bits, size_t first);
 };
 
-// The tiers, plain first; only those the processor can run.
-std::vector<const ColumnTier*> ColumnTiers();
-// The tier in use.
-const ColumnTier& ActiveColumnTier();
+const SeparatorFinder& SeparatorFinderFor(cpu::Tier tier);
+inline const SeparatorFinder& Separators() { return SeparatorFinderFor(cpu::ActiveTier()); }
+
+namespace simd {
+// The tables of the tiers, for SeparatorFinderFor only.
+extern const SeparatorFinder kSeparatorsPlain;
+#if defined(TALVIX_X86_TIERS)
+extern const SeparatorFinder kSeparatorsSse2;
+extern const SeparatorFinder kSeparatorsAvx2;
+#endif
+}  // namespace simd
 
 // Where the fields of one line stand: field i (0-origin) is the bytes from
 // start[i] to stop[i] of the line. Every way of splitting fills this.
