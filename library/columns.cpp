@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "records.h"
@@ -27,7 +28,9 @@ inline uint64_t BytesEqual(uint64_t v, uint64_t pattern) {
 
 // The eight 0x80 bits of a BytesEqual mask gathered into the low eight bits:
 // each lands on its own place, so the product has no carries.
-inline uint64_t GatherHighBits(uint64_t mask) { return ((mask >> 7) * 0x0102040810204080ull) >> 56; }
+inline uint64_t GatherHighBits(uint64_t mask) {
+  return ((mask >> 7) * 0x0102040810204080ull) >> 56;
+}
 
 void FindPlain(const char* p, size_t blocks, const SeparatorBits& bits, size_t first) {
   for (size_t b = 0; b < blocks; ++b, p += kBlock) {
@@ -56,7 +59,6 @@ void FindPlain(const char* p, size_t blocks, const SeparatorBits& bits, size_t f
     bits.lf[first + b] = lf;
   }
 }
-
 
 // ---- Field edges from the bits ----------------------------------------------
 
@@ -107,8 +109,8 @@ inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start
 // least one (a line that is only LF has one empty field). The commas are
 // visited word by word through their bits.
 template <bool kTrim>
-inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end,
-                             uint64_t* out, const uint64_t* full, FieldPlaces& places) {
+inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
+                             const uint64_t* full, FieldPlaces& places) {
   const uint64_t* const comma = bits.comma;
   size_t start = from;
   if (text_end > from) {
@@ -328,8 +330,8 @@ class PieceOut {
 };
 
 // Field `i` (0-origin) of the line, or the missing text, after `join`.
-inline void PutField(PieceOut& out, const Join& join, const char* line,
-                     const FieldPlaces& places, size_t i) {
+inline void PutField(PieceOut& out, const Join& join, const char* line, const FieldPlaces& places,
+                     size_t i) {
   if (i < places.count()) {
     const std::string_view field = places.Of(line, i);
     out.Piece(join, field.data(), field.size());
@@ -395,6 +397,8 @@ struct Rebuilt {
         drop_first_join(removed == 1 && mode == 1),
         join_is_separator(mode == 1 || mode == 2) {}
 
+  // The fields taken from each line.
+  size_t Fields() const { return k; }
   // Every field is a piece of the line or a single blank; every join text at
   // most four bytes; two more for the line end.
   size_t Bound(const char* line, const FieldPlaces& places) const {
@@ -428,6 +432,7 @@ struct Quoted {
     }
   }
 
+  size_t Fields() const { return marked.size(); }
   // Each column adds at most a comma, two quotes and a single blank.
   size_t Bound(const char* line, const FieldPlaces& places) const {
     return Extent(line, places) + 4 * marked.size() + 2;
@@ -462,6 +467,14 @@ struct Clipped {
   }
 };
 
+// One record as the loop over the lines hands it over: its bytes, which may
+// be read up to `limit`, and its fields.
+struct Record {
+  const char* bytes;
+  const char* limit;
+  const FieldPlaces& places;
+};
+
 // Lines written in place into a writer's buffer, in rooms of kRoomMax bytes;
 // a line too long for a room is built apart and written whole. With a
 // mirror, every line is written there as well.
@@ -473,10 +486,12 @@ class LineSink {
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
 
-  // Writes the line `shape` makes of `line` (fields at `places`, bytes
-  // readable up to `limit`).
+  // Writes the line `shape` makes of `record`.
   template <class Shape>
-  void Line(const Shape& shape, const char* line, const char* limit, const FieldPlaces& places) {
+  void Line(const Shape& shape, const Record& record) {
+    const char* const line = record.bytes;
+    const char* const limit = record.limit;
+    const FieldPlaces& places = record.places;
     const size_t bound = shape.Bound(line, places) + kSpare;
     if (bound > TextWriter::kRoomMax) {
       Release();
@@ -497,6 +512,7 @@ class LineSink {
     shape.Put(line, places, out);
     p_ = out.End();
   }
+  bool failed() const { return out_.failed(); }
   // Takes what is built into the writer.
   void Release() {
     if (p_ == nullptr) return;
@@ -535,10 +551,10 @@ class ColumnLines {
         bits_{words_.get(), words_.get() + kWindowBlocks, words_.get() + 2 * kWindowBlocks,
               words_.get() + 3 * kWindowBlocks} {}
 
-  // Opens the source and reads its first record; false when it cannot be
-  // opened or read.
-  bool Open(const char* source) {
-    if (!in_.Open(source)) return false;
+  // Opens the source and reads its first record; false when it is the file
+  // `result` names too, or cannot be opened or read.
+  bool Open(const char* source, const char* result) {
+    if (sys::SameFile(source, result) || !in_.Open(source)) return false;
     pending_ = in_.Next(first_);
     return pending_ || !in_.failed();
   }
@@ -548,29 +564,34 @@ class ColumnLines {
     record_.Split(mode_, first_, kMaxColumns);
     return record_.count();
   }
-  // Calls `line(bytes, limit, places)` for each record in turn with its first
-  // `limit` fields, while `going()`: the record's bytes may be read up to
-  // `limit`.
-  template <class OnLine, class Going>
-  void Each(size_t limit, OnLine&& line, Going&& going) {
+  // The one loop of the column operations: calls `line(record)` for each
+  // record in turn, split into its first `limit` fields, while none of
+  // `sinks` has failed, and then releases them. False when the source could
+  // not be read to its end.
+  template <class OnLine>
+  bool Each(size_t limit, std::initializer_list<LineSink*> sinks, OnLine&& line) {
+    const auto going = [&] {
+      for (const LineSink* sink : sinks)
+        if (sink->failed()) return false;
+      return true;
+    };
     std::string_view record;
-    if (pending_) {
-      pending_ = false;
-      record = first_;
-    } else if (!in_.Next(record)) {
-      return;
-    }
-    do {
+    bool more = pending_ || in_.Next(record);
+    if (pending_) record = first_;
+    pending_ = false;
+    while (more) {
       record_.Split(mode_, record, limit);
-      line(record_.padded(), record_.padded() + record.size() + kBlock, record_.places());
+      line(Record{record_.padded(), record_.padded() + record.size() + kBlock, record_.places()});
       while (going()) {
         const size_t taken = TakeLines(in_.Buffered(), limit, line);
         if (taken == 0) break;
         in_.Drop(taken);
       }
-    } while (going() && in_.Next(record));
+      more = going() && in_.Next(record);
+    }
+    for (LineSink* sink : sinks) sink->Release();
+    return !in_.failed();
   }
-  bool failed() const { return in_.failed(); }
 
  private:
   // Bytes whose bits are found at a time.
@@ -578,7 +599,8 @@ class ColumnLines {
 
   template <class OnLine>
   size_t TakeLines(std::string_view bytes, size_t limit, OnLine& line) {
-    return mode_ == 1 ? TakeLinesOf<true>(bytes, limit, line) : TakeLinesOf<false>(bytes, limit, line);
+    return mode_ == 1 ? TakeLinesOf<true>(bytes, limit, line)
+                      : TakeLinesOf<false>(bytes, limit, line);
   }
   template <bool kComma, class OnLine>
   size_t TakeLinesOf(std::string_view bytes, size_t limit, OnLine& line) {
@@ -586,8 +608,8 @@ class ColumnLines {
     const char* const end = base + bytes.size();
     size_t at = 0;
     while (at < bytes.size()) {
-      const size_t size = bytes.size() - at < kWindowBlocks * kBlock ? bytes.size() - at
-                                                                      : kWindowBlocks * kBlock;
+      const size_t size =
+          bytes.size() - at < kWindowBlocks * kBlock ? bytes.size() - at : kWindowBlocks * kBlock;
       const size_t whole = size / kBlock;
       if (whole > 0) tier_.find(base + at, whole, bits_, 0);
       if (size % kBlock != 0) {
@@ -603,7 +625,7 @@ class ColumnLines {
           const size_t lf = w * kBlock + static_cast<size_t>(std::countr_zero(m));
           if (lf + 1 - start > kRecordMax) return at + start;
           SplitLine<kComma>(bits_, start, lf + 1, limit, places_);
-          line(base + at + start, end, places_);
+          line(Record{base + at + start, end, places_});
           start = lf + 1;
         }
       }
@@ -623,6 +645,20 @@ class ColumnLines {
   std::string_view first_;
   bool pending_ = false;
 };
+
+// Writes the line `shape` makes of every record of `in` to `out` (and to
+// `mirror` when it is not null) and closes `out`; gives the number of lines,
+// or -1 when the source could not be read to its end or `out` failed.
+template <class Shape>
+int64_t WriteLines(ColumnLines& in, const Shape& shape, TextWriter& out, TextWriter* mirror) {
+  LineSink lines(out, mirror);
+  int64_t count = 0;
+  const bool read = in.Each(shape.Fields(), {&lines}, [&](const Record& record) {
+    lines.Line(shape, record);
+    ++count;
+  });
+  return out.Close() && read ? count : -1;
+}
 
 bool ValidColumnAndMode(int16_t column, int16_t mode) {
   return column >= 1 && column <= static_cast<int16_t>(kMaxColumns) && mode >= 1 && mode <= 3;
@@ -674,33 +710,20 @@ std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, s
 }
 
 int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
-  if (!ValidColumnAndMode(column, mode)) return 0;
-  if (sys::SameFile(source, result)) return 0;
-  ColumnLines in(mode, kMaxColumns);
-  if (!in.Open(source)) return 0;
   TextWriter out;
-  if (!out.Create(result)) return 0;
-  const Rebuilt rebuilt(in.FirstCount(), static_cast<size_t>(column), mode);
-  LineSink lines(out, nullptr);
-  int64_t count = 0;
-  in.Each(
-      rebuilt.k,
-      [&](const char* line, const char* limit, const FieldPlaces& places) {
-        lines.Line(rebuilt, line, limit, places);
-        ++count;
-      },
-      [&] { return !out.failed(); });
-  lines.Release();
-  if (!out.Close() || in.failed()) return 0;
-  return Saturate32(count);
+  ColumnLines in(mode, kMaxColumns);
+  if (!ValidColumnAndMode(column, mode) || !in.Open(source, result) || !out.Create(result))
+    return 0;
+  const int64_t count =
+      WriteLines(in, Rebuilt(in.FirstCount(), static_cast<size_t>(column), mode), out, nullptr);
+  return count < 0 ? 0 : Saturate32(count);
 }
 
 int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
                    int16_t quote_kind, int16_t overwrite) {
   if (quote_kind != 1 && quote_kind != 2) return 0;
-  if (sys::SameFile(source, result)) return 0;
   ColumnLines in(mode, selection.size());
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source, result)) return 0;
   // The new source is written beside the source while the result is written,
   // and takes the source's name only when both are complete.
   Scratch new_source;
@@ -709,17 +732,8 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
   TextWriter out;
   if (!out.Create(result)) return 0;
   const Quoted quoted(selection, quote_kind == 1 ? '\'' : '"', mode);
-  LineSink lines(out, replace ? &new_source.writer() : nullptr);
-  int64_t count = 0;
-  in.Each(
-      selection.size(),
-      [&](const char* line, const char* limit, const FieldPlaces& places) {
-        lines.Line(quoted, line, limit, places);
-        ++count;
-      },
-      [&] { return !out.failed(); });
-  lines.Release();
-  if (!out.Close() || in.failed()) return 0;
+  const int64_t count = WriteLines(in, quoted, out, replace ? &new_source.writer() : nullptr);
+  if (count < 0) return 0;
   if (replace) {
     new_source.TakePermissions(source);
     if (!new_source.Close() || !new_source.MoveTo(source)) return 0;
@@ -728,10 +742,8 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
 }
 
 int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
-  if (!ValidColumnAndMode(column, mode)) return 0;
-  if (sys::SameFile(source, clip)) return 0;
   ColumnLines in(mode, kMaxColumns);
-  if (!in.Open(source)) return 0;
+  if (!ValidColumnAndMode(column, mode) || !in.Open(source, clip)) return 0;
   // The shortened lines and the clipped values go to scratch files beside
   // the names they end up under; the source keeps its lines until the
   // shortened file has taken its name.
@@ -739,26 +751,20 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   if (!shortened.Create(source)) return 0;
   Scratch clipped;
   if (!clipped.Create(clip)) return 0;
-  const Rebuilt rebuilt(in.FirstCount(), static_cast<size_t>(column), mode);
   const Clipped value{static_cast<size_t>(column)};
-  const bool clipping = value.column <= rebuilt.k;
-  LineSink lines(shortened.writer(), nullptr);
+  const Rebuilt rebuilt(in.FirstCount(), value.column, mode);
+  // Each line counts once, and its clipped value once more when the column
+  // is among the first line's.
+  const int64_t per_line = value.column <= rebuilt.Fields() ? 2 : 1;
   LineSink values(clipped.writer(), nullptr);
-  int64_t count = 0;
-  in.Each(
-      rebuilt.k,
-      [&](const char* line, const char* limit, const FieldPlaces& places) {
-        if (clipping) {
-          values.Line(value, line, limit, places);
-          ++count;
-        }
-        lines.Line(rebuilt, line, limit, places);
-        ++count;
-      },
-      [&] { return !shortened.writer().failed() && !clipped.writer().failed(); });
-  lines.Release();
-  values.Release();
-  if (in.failed()) return 0;
+  LineSink lines(shortened.writer(), nullptr);
+  int64_t records = 0;
+  const bool read = in.Each(rebuilt.Fields(), {&lines, &values}, [&](const Record& record) {
+    if (per_line == 2) values.Line(value, record);
+    lines.Line(rebuilt, record);
+    ++records;
+  });
+  if (!read) return 0;
   shortened.TakePermissions(source);
   // A clip file that did not exist gets the source's permission bits.
   clipped.TakePermissions(source);
@@ -768,7 +774,7 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   // the source still holds all its lines.
   if (!clipped.MoveTo(clip)) return 0;
   if (!shortened.MoveTo(source)) return 0;
-  return Saturate32(count);
+  return Saturate32(per_line * records);
 }
 
 }  // namespace talvix

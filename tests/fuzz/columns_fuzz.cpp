@@ -141,9 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     } else {
       talvix::fuzz::ExactText sel(selection);
-      int32_t r = run < 0 ? QUOTEFILES(source.c_str(), out.c_str(), sel.data(), mode, kind, overwrite)
-                          : talvix::QuoteFiles(source.c_str(), out.c_str(), sel.view(), mode, kind,
-                                               overwrite);
+      int32_t r =
+          run < 0
+              ? QUOTEFILES(source.c_str(), out.c_str(), sel.data(), mode, kind, overwrite)
+              : talvix::QuoteFiles(source.c_str(), out.c_str(), sel.view(), mode, kind, overwrite);
       Check(r == static_cast<int32_t>(records.size()), "QUOTEFILES count");
       Check(dir.Read("out.txt") == quoted, "QUOTEFILES lines");
       const std::string after = dir.Read("a.txt");
