@@ -80,8 +80,8 @@ inline size_t NextWhere(const Word& word, size_t from, size_t end) {
   return at < end ? at : end;
 }
 
-// The last byte at or before `at` that is not a blank; there is one at or
-// after `low`.
+// The last byte at or before `at` that is not a blank, where the caller
+// knows there is one in the same line.
 inline size_t LastNonBlank(const SeparatorBits& bits, size_t at) {
   size_t w = at >> 6;
   uint64_t m = ~bits.blank[w] & (~uint64_t{0} >> (63 - (at & 63)));
