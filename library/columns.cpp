@@ -551,12 +551,15 @@ class ColumnLines {
         bits_{words_.get(), words_.get() + kWindowBlocks, words_.get() + 2 * kWindowBlocks,
               words_.get() + 3 * kWindowBlocks} {}
 
-  // Opens the source and reads its first record; false when it is the file
-  // `result` names too, or cannot be opened or read.
-  bool Open(const char* source, const char* result) {
-    if (sys::SameFile(source, result) || !in_.Open(source)) return false;
+  // Opens the source and reads its first record. Refused when `other`, the
+  // argument named `other_name`, names the same file; a system failure when
+  // the source cannot be opened or read.
+  Failure Open(const char* source, const char* other, const char* other_name) {
+    if (sys::SameFile(source, other)) return SameFileRefusal(other_name);
+    if (!in_.Open(source)) return SystemFailure(source, in_.error());
     pending_ = in_.Next(first_);
-    return pending_ || !in_.failed();
+    if (!pending_ && in_.failed()) return SystemFailure(source, in_.error());
+    return {};
   }
   // The number of fields of the first line, up to 128 (0 for an empty file).
   size_t FirstCount() {
@@ -566,10 +569,9 @@ class ColumnLines {
   }
   // The one loop of the column operations: calls `line(record)` for each
   // record in turn, split into its first `limit` fields, while none of
-  // `sinks` has failed, and then releases them. False when the source could
-  // not be read to its end.
+  // `sinks` has failed, and then releases them.
   template <class OnLine>
-  bool Each(size_t limit, std::initializer_list<LineSink*> sinks, OnLine&& line) {
+  void Each(size_t limit, std::initializer_list<LineSink*> sinks, OnLine&& line) {
     const auto going = [&] {
       for (const LineSink* sink : sinks)
         if (sink->failed()) return false;
@@ -590,8 +592,9 @@ class ColumnLines {
       more = going() && in_.Next(record);
     }
     for (LineSink* sink : sinks) sink->Release();
-    return !in_.failed();
   }
+  bool failed() const { return in_.failed(); }
+  int error() const { return in_.error(); }
 
  private:
   // Bytes whose bits are found at a time.
@@ -646,22 +649,26 @@ class ColumnLines {
   bool pending_ = false;
 };
 
-// Writes the line `shape` makes of every record of `in` to `out` (and to
-// `mirror` when it is not null) and closes `out`; gives the number of lines,
-// or -1 when the source could not be read to its end or `out` failed.
+// Writes the line `shape` makes of every record of `in` to `out`, and to
+// `mirror` when it is not null; gives the number of lines.
 template <class Shape>
 int64_t WriteLines(ColumnLines& in, const Shape& shape, TextWriter& out, TextWriter* mirror) {
   LineSink lines(out, mirror);
   int64_t count = 0;
-  const bool read = in.Each(shape.Fields(), {&lines}, [&](const Record& record) {
+  in.Each(shape.Fields(), {&lines}, [&](const Record& record) {
     lines.Line(shape, record);
     ++count;
   });
-  return out.Close() && read ? count : -1;
+  return count;
 }
 
-bool ValidColumnAndMode(int16_t column, int16_t mode) {
-  return column >= 1 && column <= static_cast<int16_t>(kMaxColumns) && mode >= 1 && mode <= 3;
+// Why a column number or a separator mode of CUTCOLFILES or DEXTRACT is
+// refused; no failure for a column of 1 to 128 and a mode of 1 to 3.
+Failure ColumnAndModeRefusal(int16_t column, int16_t mode) {
+  if (column < 1 || column > static_cast<int16_t>(kMaxColumns))
+    return Refusal("column", "not 1 to 128");
+  if (mode < 1 || mode > 3) return Refusal("mode", "not 1, 2 or 3");
+  return {};
 }
 
 // A scratch file beside a final name, written through a TextWriter. It is
@@ -680,16 +687,21 @@ class Scratch {
     writer_.Adopt(sys::CreateScratchBeside(beside, name_));
     return writer_.file().IsOpen();
   }
+  // Why the creation, a write or the close failed, against the name the
+  // file is meant for.
+  Failure Failed(const char* final_name) const {
+    return SystemFailure(final_name, writer_.error());
+  }
   TextWriter& writer() { return writer_; }
   // Gives the scratch file the permission bits of `from`, where it exists.
   void TakePermissions(const char* from) { sys::CopyPermissions(from, writer_.file()); }
   // False when any write or the close failed.
   bool Close() { return writer_.Close(); }
   // Moves the closed scratch file to `final_name`, replacing what stood there.
-  bool MoveTo(const char* final_name) {
-    if (!sys::Rename(name_.c_str(), final_name)) return false;
+  Failure MoveTo(const char* final_name) {
+    if (!sys::Rename(name_.c_str(), final_name)) return SystemFailure(final_name, sys::LastError());
     name_.clear();
-    return true;
+    return {};
   }
 
  private:
@@ -709,48 +721,53 @@ std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, s
   return built;
 }
 
-int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
-  TextWriter out;
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
+  if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
   ColumnLines in(mode, kMaxColumns);
-  if (!ValidColumnAndMode(column, mode) || !in.Open(source, result) || !out.Create(result))
-    return 0;
+  if (Failure f = in.Open(source, result, "result")) return {0, f};
+  TextWriter out;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
   const int64_t count =
       WriteLines(in, Rebuilt(in.FirstCount(), static_cast<size_t>(column), mode), out, nullptr);
-  return count < 0 ? 0 : Saturate32(count);
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
+  return Saturate32(count);
 }
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
-                   int16_t quote_kind, int16_t overwrite) {
-  if (quote_kind != 1 && quote_kind != 2) return 0;
-  ColumnLines in(mode, selection.size());
-  if (!in.Open(source, result)) return 0;
+Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
+                            int16_t mode, int16_t quote_kind, int16_t overwrite) {
+  if (quote_kind != 1 && quote_kind != 2) return {0, Refusal("quote_kind", "neither 1 nor 2")};
+  ColumnLines lines(mode, selection.size());
+  if (Failure f = lines.Open(source, result, "result")) return {0, f};
   // The new source is written beside the source while the result is written,
   // and takes the source's name only when both are complete.
   Scratch new_source;
   const bool replace = overwrite == 1;
-  if (replace && !new_source.Create(source)) return 0;
-  TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (replace && !new_source.Create(source)) return {0, new_source.Failed(source)};
+  TextWriter quoted_out;
+  if (!quoted_out.Create(result)) return {0, SystemFailure(result, quoted_out.error())};
   const Quoted quoted(selection, quote_kind == 1 ? '\'' : '"', mode);
-  const int64_t count = WriteLines(in, quoted, out, replace ? &new_source.writer() : nullptr);
-  if (count < 0) return 0;
+  const int64_t quoted_lines =
+      WriteLines(lines, quoted, quoted_out, replace ? &new_source.writer() : nullptr);
+  if (Failure f = WrittenAndRead(quoted_out, result, lines, source)) return {0, f};
   if (replace) {
     new_source.TakePermissions(source);
-    if (!new_source.Close() || !new_source.MoveTo(source)) return 0;
+    if (!new_source.Close()) return {0, new_source.Failed(source)};
+    if (Failure f = new_source.MoveTo(source)) return {0, f};
   }
-  return Saturate32(count);
+  return Saturate32(quoted_lines);
 }
 
-int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
+Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
+  if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
   ColumnLines in(mode, kMaxColumns);
-  if (!ValidColumnAndMode(column, mode) || !in.Open(source, clip)) return 0;
+  if (Failure f = in.Open(source, clip, "clip")) return {0, f};
   // The shortened lines and the clipped values go to scratch files beside
   // the names they end up under; the source keeps its lines until the
   // shortened file has taken its name.
   Scratch shortened;
-  if (!shortened.Create(source)) return 0;
+  if (!shortened.Create(source)) return {0, shortened.Failed(source)};
   Scratch clipped;
-  if (!clipped.Create(clip)) return 0;
+  if (!clipped.Create(clip)) return {0, clipped.Failed(clip)};
   const Clipped value{static_cast<size_t>(column)};
   const Rebuilt rebuilt(in.FirstCount(), value.column, mode);
   // Each line counts once, and its clipped value once more when the column
@@ -759,21 +776,22 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
   LineSink values(clipped.writer(), nullptr);
   LineSink lines(shortened.writer(), nullptr);
   int64_t records = 0;
-  const bool read = in.Each(rebuilt.Fields(), {&lines, &values}, [&](const Record& record) {
+  in.Each(rebuilt.Fields(), {&lines, &values}, [&](const Record& record) {
     if (per_line == 2) values.Line(value, record);
     lines.Line(rebuilt, record);
     ++records;
   });
-  if (!read) return 0;
+  if (in.failed()) return {0, SystemFailure(source, in.error())};
   shortened.TakePermissions(source);
   // A clip file that did not exist gets the source's permission bits.
   clipped.TakePermissions(source);
   clipped.TakePermissions(clip);
-  if (!shortened.Close() || !clipped.Close()) return 0;
+  if (!shortened.Close()) return {0, shortened.Failed(source)};
+  if (!clipped.Close()) return {0, clipped.Failed(clip)};
   // The clipped values take their name first: if the second rename fails,
   // the source still holds all its lines.
-  if (!clipped.MoveTo(clip)) return 0;
-  if (!shortened.MoveTo(source)) return 0;
+  if (Failure f = clipped.MoveTo(clip)) return {0, f};
+  if (Failure f = shortened.MoveTo(source)) return {0, f};
   return Saturate32(per_line * records);
 }
 

@@ -42,6 +42,7 @@
 
 #include "cpu.h"
 #include "fields.h"
+#include "outcome.h"
 
 namespace talvix {
 
@@ -175,11 +176,11 @@ class LineFields {
 std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, size_t column,
                         int16_t mode);
 
-int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
-                   int16_t quote_kind, int16_t overwrite);
+Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
+                            int16_t mode, int16_t quote_kind, int16_t overwrite);
 
-int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode);
+Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode);
 
 }  // namespace talvix

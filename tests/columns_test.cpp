@@ -48,7 +48,7 @@ TEST_P(CutColTest, WritesRebuiltLines) {
   std::string result = dir / "res.txt";
   EXPECT_EQ(CUTCOLFILES(source.c_str(), result.c_str(), c.column, c.mode), c.count);
   ForEachTier([&] {
-    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), c.column, c.mode), c.count);
+    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), c.column, c.mode).value, c.count);
     EXPECT_EQ(ReadFile(result), c.result);
     EXPECT_EQ(ReadFile(source), c.source);
   });
@@ -215,7 +215,7 @@ TEST(ColumnFaults, CutColFailureAtAnyStepGivesZero) {
   const std::string bytes = "a,b\r\nc,d\r\n";
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
-               return CutColFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), 1, 1);
+               return CutColFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), 1, 1).value;
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -251,8 +251,9 @@ TEST_P(QuoteTest, WritesQuotedLines) {
     EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, 0), c.count);
     ForEachTier([&] {
       dir.Write("src.txt", c.source);
-      EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, overwrite),
-                c.count);
+      EXPECT_EQ(
+          QuoteFiles(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, overwrite).value,
+          c.count);
       EXPECT_EQ(ReadFile(result), c.result);
       // With the overwrite flag the source holds exactly the result's bytes.
       EXPECT_EQ(ReadFile(source), overwrite == 1 ? c.result : c.source);
@@ -319,7 +320,8 @@ TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
                return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2, 2,
-                                 1);
+                                 1)
+                   .value;
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -357,7 +359,7 @@ TEST_P(DextractTest, ExchangesNames) {
   ForEachTier([&] {
     std::string source = dir.Write("src.txt", c.source);
     std::string clip = dir.Write("clip.txt", "old clip contents\r\n");
-    EXPECT_EQ(Dextract(source.c_str(), clip.c_str(), c.column, c.mode), c.count);
+    EXPECT_EQ(Dextract(source.c_str(), clip.c_str(), c.column, c.mode).value, c.count);
     EXPECT_EQ(ReadFile(source), c.shortened);
     EXPECT_EQ(ReadFile(clip), c.clipped);
     EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
@@ -425,7 +427,7 @@ TEST(ColumnFaults, DextractFailureAtAnyStepKeepsSource) {
         dir.Write("clip.txt", old_clip);
       },
       [](TempDir& dir) {
-        return Dextract((dir / "src.txt").c_str(), (dir / "clip.txt").c_str(), 2, 1);
+        return Dextract((dir / "src.txt").c_str(), (dir / "clip.txt").c_str(), 2, 1).value;
       },
       [&](TempDir& dir, int32_t result) {
         EXPECT_EQ(result, 0);
@@ -488,7 +490,7 @@ TEST(Dextract, ConcurrentCallsInOneDirectory) {
       std::string source = dir / ("src" + std::to_string(i));
       std::string clip = dir / ("clip" + std::to_string(i));
       for (int round = 0; round < 5 && results[i] >= 0; ++round) {
-        results[i] = Dextract(source.c_str(), clip.c_str(), 1, 1) == 4 ? 0 : -1;
+        results[i] = Dextract(source.c_str(), clip.c_str(), 1, 1).value == 4 ? 0 : -1;
         if (ReadFile(source) != "b\r\nd\r\n") results[i] = -1;
         if (ReadFile(clip) != "a\r\nc\r\n") results[i] = -1;
         // Restore the source for the next round.
@@ -577,45 +579,45 @@ std::string GenerateFile(std::mt19937& rng) {
 
 TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
   ForEachTier([] {
-  std::mt19937 rng(42);
-  TempDir dir;
-  for (int round = 0; round < 10; ++round) {
-    std::string bytes = GenerateFile(rng);
-    // New names throughout: emptying and replacing files is slow on some file
-    // systems.
-    const std::string tag = std::to_string(round);
-    std::string source = dir.Write("src" + tag, bytes);
-    std::vector<std::string> lines = Reference::Lines(source);
-    for (int16_t mode : {1, 2, 3}) {
-      size_t k = lines.empty() ? 0 : Reference::Count(mode, lines[0]);
-      for (int16_t column : {1, 2, 3, 5}) {
-        std::string shortened, clipped;
-        for (const std::string& line : lines)
-          shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
-        const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
-        std::string result = dir / ("res" + name);
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode),
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
-        std::string clip = dir / ("clip" + name);
-        std::string work = dir.Write("work" + name, bytes);
-        int32_t expected_count =
-            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode), expected_count);
-        EXPECT_EQ(ReadFile(work), shortened);
-        EXPECT_EQ(ReadFile(clip), clipped);
-      }
-      for (const char* selection : {"C", "#C#", "CC#cC", ""}) {
-        std::string quoted;
-        for (const std::string& line : lines)
-          quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
-        std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
-        EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0),
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
+    std::mt19937 rng(42);
+    TempDir dir;
+    for (int round = 0; round < 10; ++round) {
+      std::string bytes = GenerateFile(rng);
+      // New names throughout: emptying and replacing files is slow on some file
+      // systems.
+      const std::string tag = std::to_string(round);
+      std::string source = dir.Write("src" + tag, bytes);
+      std::vector<std::string> lines = Reference::Lines(source);
+      for (int16_t mode : {1, 2, 3}) {
+        size_t k = lines.empty() ? 0 : Reference::Count(mode, lines[0]);
+        for (int16_t column : {1, 2, 3, 5}) {
+          std::string shortened, clipped;
+          for (const std::string& line : lines)
+            shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
+          const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
+          std::string result = dir / ("res" + name);
+          EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
+          std::string clip = dir / ("clip" + name);
+          std::string work = dir.Write("work" + name, bytes);
+          int32_t expected_count =
+              static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+          EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode).value, expected_count);
+          EXPECT_EQ(ReadFile(work), shortened);
+          EXPECT_EQ(ReadFile(clip), clipped);
+        }
+        for (const char* selection : {"C", "#C#", "CC#cC", ""}) {
+          std::string quoted;
+          for (const std::string& line : lines)
+            quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
+          std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
+          EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
+        }
       }
     }
-  }
   });
 }
 
@@ -625,9 +627,8 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
 // tab, an empty field, fewer or more fields than the first line, no LF at
 // the end of the file, and lines longer than a record, read as pieces.
 std::string GeneratePlainishFile(std::mt19937& rng, size_t first_fields) {
-  static const std::vector<std::string> texts = {"a",     "bc",       "0123",     "\x81\x40",
-                                                 "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t",
-                                                 ""};
+  static const std::vector<std::string> texts = {
+      "a", "bc", "0123", "\x81\x40", "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t", ""};
   static const std::vector<std::string> faults = {" ",  "  ", "\r", std::string(1, '\0'),
                                                   "\t", ",",  ", ", " ,"};
   std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
@@ -656,45 +657,45 @@ std::string GeneratePlainishFile(std::mt19937& rng, size_t first_fields) {
 
 TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
   ForEachTier([] {
-  std::mt19937 rng(7);
-  TempDir dir;
-  for (size_t first_fields : {1, 2, 3, 6, 8}) {
-    for (int round = 0; round < 3; ++round) {
-      std::string bytes = GeneratePlainishFile(rng, first_fields);
-      const std::string tag = std::to_string(first_fields) + "-" + std::to_string(round);
-      std::string source = dir.Write("src" + tag, bytes);
-      std::vector<std::string> lines = Reference::Lines(source);
-      size_t k = Reference::Count(1, lines[0]);
-      for (int16_t column = 1; column <= static_cast<int16_t>(k + 1); ++column) {
-        std::string shortened, clipped;
-        for (const std::string& line : lines)
-          shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
-        const std::string name = tag + "-" + std::to_string(column);
-        std::string result = dir / ("res" + name);
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), shortened) << tag << " column " << column;
-        std::string clip = dir / ("clip" + name);
-        std::string work = dir.Write("work" + name, bytes);
-        int32_t expected_count =
-            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1), expected_count);
-        EXPECT_EQ(ReadFile(work), shortened) << tag << " column " << column;
-        EXPECT_EQ(ReadFile(clip), clipped) << tag << " column " << column;
-      }
-      for (const char* selection : {"C", "#C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
-        std::string quoted;
-        for (const std::string& line : lines)
-          quoted += Reference::Quote(1, line, selection, '\'') + "\r\n";
-        std::string result = dir / ("quoted" + tag + selection);
-        std::string copy = dir.Write("copy" + tag + selection, bytes);
-        EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1),
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
-        EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
+    std::mt19937 rng(7);
+    TempDir dir;
+    for (size_t first_fields : {1, 2, 3, 6, 8}) {
+      for (int round = 0; round < 3; ++round) {
+        std::string bytes = GeneratePlainishFile(rng, first_fields);
+        const std::string tag = std::to_string(first_fields) + "-" + std::to_string(round);
+        std::string source = dir.Write("src" + tag, bytes);
+        std::vector<std::string> lines = Reference::Lines(source);
+        size_t k = Reference::Count(1, lines[0]);
+        for (int16_t column = 1; column <= static_cast<int16_t>(k + 1); ++column) {
+          std::string shortened, clipped;
+          for (const std::string& line : lines)
+            shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
+          const std::string name = tag + "-" + std::to_string(column);
+          std::string result = dir / ("res" + name);
+          EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), shortened) << tag << " column " << column;
+          std::string clip = dir / ("clip" + name);
+          std::string work = dir.Write("work" + name, bytes);
+          int32_t expected_count =
+              static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+          EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1).value, expected_count);
+          EXPECT_EQ(ReadFile(work), shortened) << tag << " column " << column;
+          EXPECT_EQ(ReadFile(clip), clipped) << tag << " column " << column;
+        }
+        for (const char* selection : {"C", "#C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
+          std::string quoted;
+          for (const std::string& line : lines)
+            quoted += Reference::Quote(1, line, selection, '\'') + "\r\n";
+          std::string result = dir / ("quoted" + tag + selection);
+          std::string copy = dir.Write("copy" + tag + selection, bytes);
+          EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
+          EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
+        }
       }
     }
-  }
   });
 }
 
@@ -708,11 +709,11 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
 // to 1026 bytes, on either side of what is taken in bulk), lines over two
 // records, and at the very end a 0x1A or a last line without its line end.
 std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
-  static const std::vector<std::string> texts = {"a",   "bc",       "0123",     "\x81\x40",
-                                                 "99",  "\x93\xfa\x96\x7b", "\x83\x5c", "x y",
-                                                 "\t",  "\xb1\xb2\xb3", ""};
-  static const std::vector<std::string> faults = {" ",    "  ", "\r",  std::string(1, '\0'),
-                                                  ", ",   " ,", " , ", "\r\r"};
+  static const std::vector<std::string> texts = {
+      "a",        "bc",  "0123", "\x81\x40",     "99", "\x93\xfa\x96\x7b",
+      "\x83\x5c", "x y", "\t",   "\xb1\xb2\xb3", ""};
+  static const std::vector<std::string> faults = {" ",  "  ", "\r",  std::string(1, '\0'),
+                                                  ", ", " ,", " , ", "\r\r"};
   std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
   std::uniform_int_distribution<size_t> pick_fault(0, faults.size() - 1);
   std::uniform_int_distribution<int> percent(0, 999);
@@ -730,8 +731,9 @@ std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
     const int odd = percent(rng);
     if (odd < 40) {
       // At the start, at the end or anywhere in between.
-      const size_t at = odd < 8 ? 0 : odd < 16 ? text.size()
-                                    : std::uniform_int_distribution<size_t>(0, text.size())(rng);
+      const size_t at = odd < 8    ? 0
+                        : odd < 16 ? text.size()
+                                   : std::uniform_int_distribution<size_t>(0, text.size())(rng);
       text.insert(at, faults[pick_fault(rng)]);
     } else if (odd < 45) {
       text.clear();
@@ -747,9 +749,14 @@ std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
     first = false;
   }
   switch (percent(rng) % 3) {
-    case 0: file.insert(file.size() - 3000, 1, '\x1a'); break;
-    case 1: file += "a,b,c"; break;
-    default: break;
+    case 0:
+      file.insert(file.size() - 3000, 1, '\x1a');
+      break;
+    case 1:
+      file += "a,b,c";
+      break;
+    default:
+      break;
   }
   return file;
 }
@@ -822,21 +829,21 @@ TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
             const int16_t column = cuts[c].first;
             const std::string name = tag + "-" + std::to_string(column);
             std::string result = dir / ("res" + name);
-            EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode),
+            EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode).value,
                       static_cast<int32_t>(lines.size()));
             EXPECT_TRUE(testing::SameBytes(ReadFile(result), cuts[c].second)) << name;
             std::string clip = dir / ("clip" + name);
             std::string work = dir.Write("work" + name, bytes);
             int32_t expected_count =
                 static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-            EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode), expected_count);
+            EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode).value, expected_count);
             EXPECT_TRUE(testing::SameBytes(ReadFile(work), cuts[c].second)) << name;
             EXPECT_TRUE(testing::SameBytes(ReadFile(clip), clips[c])) << name;
           }
           for (const auto& [selection, quoted] : quotes) {
             std::string result = dir / ("quoted" + tag + selection);
             std::string copy = dir.Write("copy" + tag + selection, bytes);
-            EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, mode, 2, 1),
+            EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, mode, 2, 1).value,
                       static_cast<int32_t>(lines.size()));
             EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << tag << " " << selection;
             EXPECT_TRUE(testing::SameBytes(ReadFile(copy), quoted)) << tag << " " << selection;
@@ -888,7 +895,7 @@ TEST(ColumnReference, NearMissesAtEveryOffset) {
         for (const std::string& line : lines)
           shortened += Reference::Rebuild(near.mode, line, 4, column, nullptr) + "\r\n";
         std::string result = dir / ("res" + std::to_string(column));
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, near.mode),
+        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, near.mode).value,
                   static_cast<int32_t>(lines.size()));
         EXPECT_TRUE(testing::SameBytes(ReadFile(result), shortened))
             << "mode " << near.mode << " column " << column;
@@ -897,7 +904,7 @@ TEST(ColumnReference, NearMissesAtEveryOffset) {
       for (const std::string& line : lines)
         quoted += Reference::Quote(near.mode, line, "C#CC", '"') + "\r\n";
       std::string result = dir / "quoted";
-      EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", near.mode, 2, 0),
+      EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", near.mode, 2, 0).value,
                 static_cast<int32_t>(lines.size()));
       EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << "mode " << near.mode;
     });

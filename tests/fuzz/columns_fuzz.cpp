@@ -122,13 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto col = static_cast<int16_t>(column);
     if (function == 0) {
       int32_t r = run < 0 ? CUTCOLFILES(source.c_str(), out.c_str(), col, mode)
-                          : talvix::CutColFiles(source.c_str(), out.c_str(), col, mode);
+                          : talvix::CutColFiles(source.c_str(), out.c_str(), col, mode).value;
       Check(r == static_cast<int32_t>(records.size()), "CUTCOLFILES count");
       Check(dir.Read("out.txt") == rebuilt, "CUTCOLFILES lines");
       Check(dir.Read("a.txt") == file, "CUTCOLFILES keeps the source");
     } else if (function == 2) {
       int32_t r = run < 0 ? DEXTRACT(source.c_str(), out.c_str(), col, mode)
-                          : talvix::Dextract(source.c_str(), out.c_str(), col, mode);
+                          : talvix::Dextract(source.c_str(), out.c_str(), col, mode).value;
       size_t lines = records.size() * (column <= k ? 2 : 1);
       Check(r == static_cast<int32_t>(lines), "DEXTRACT count");
       if (r > 0) {
@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int32_t r =
           run < 0
               ? QUOTEFILES(source.c_str(), out.c_str(), sel.data(), mode, kind, overwrite)
-              : talvix::QuoteFiles(source.c_str(), out.c_str(), sel.view(), mode, kind, overwrite);
+              : talvix::QuoteFiles(source.c_str(), out.c_str(), sel.view(), mode, kind, overwrite)
+                    .value;
       Check(r == static_cast<int32_t>(records.size()), "QUOTEFILES count");
       Check(dir.Read("out.txt") == quoted, "QUOTEFILES lines");
       const std::string after = dir.Read("a.txt");
