@@ -759,14 +759,14 @@ Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_
 
 Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
-  ColumnLines in(mode, kMaxColumns);
-  if (Failure f = in.Open(source, clip, "clip")) return {0, f};
   // The shortened lines and the clipped values go to scratch files beside
   // the names they end up under; the source keeps its lines until the
   // shortened file has taken its name.
   Scratch shortened;
-  if (!shortened.Create(source)) return {0, shortened.Failed(source)};
   Scratch clipped;
+  ColumnLines in(mode, kMaxColumns);
+  if (Failure f = in.Open(source, clip, "clip")) return {0, f};
+  if (!shortened.Create(source)) return {0, shortened.Failed(source)};
   if (!clipped.Create(clip)) return {0, clipped.Failed(clip)};
   const Clipped value{static_cast<size_t>(column)};
   const Rebuilt rebuilt(in.FirstCount(), value.column, mode);
