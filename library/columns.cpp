@@ -206,19 +206,11 @@ const SeparatorFinder kSeparatorsPlain = {FindPlain};
 
 const SeparatorFinder& SeparatorFinderFor(cpu::Tier tier) {
 #if defined(TALVIX_X86_TIERS)
-  switch (tier) {
-    case cpu::Tier::Avx2:
-      return simd::kSeparatorsAvx2;
-    case cpu::Tier::Ssse3:
-    case cpu::Tier::Sse2:
-      return simd::kSeparatorsSse2;
-    case cpu::Tier::None:
-      break;
-  }
+  return cpu::TableFor(tier, simd::kSeparatorsPlain, simd::kSeparatorsSse2, simd::kSeparatorsAvx2);
 #else
   (void)tier;
-#endif
   return simd::kSeparatorsPlain;
+#endif
 }
 
 // ---- Lines of any length ----------------------------------------------------
