@@ -301,7 +301,7 @@ class PieceOut {
   [[gnu::always_inline]] void Flush() {
     if (run_end_ == nullptr) return;
     const size_t size = static_cast<size_t>(run_end_ - run_begin_);
-    if (static_cast<size_t>(limit_ - run_begin_) >= size + kSpare) {
+    if (limit_ - run_begin_ >= static_cast<ptrdiff_t>(size + kSpare)) {
       for (size_t i = 0; i < size; i += 16) std::memcpy(out_ + i, run_begin_ + i, 16);
       out_ += size;
     } else {
@@ -707,7 +707,8 @@ std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, s
                         int16_t mode) {
   const Rebuilt shape(k, column, mode);
   std::string built(shape.Bound(line, places) + PieceOut::kSpare, '\0');
-  PieceOut out(built.data(), line);  // no byte behind the line is read
+  // No byte behind the last field is read.
+  PieceOut out(built.data(), line + Extent(line, places));
   shape.Put(line, places, out);
   built.resize(static_cast<size_t>(out.End() - built.data()) - 2);
   return built;
