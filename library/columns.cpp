@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "fileops.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -543,15 +544,12 @@ class ColumnLines {
         bits_{words_.get(), words_.get() + kWindowBlocks, words_.get() + 2 * kWindowBlocks,
               words_.get() + 3 * kWindowBlocks} {}
 
-  // Opens the source and reads its first record. Refused when `other`, the
-  // argument named `other_name`, names the same file; a system failure when
-  // the source cannot be opened or read.
-  Failure Open(const char* source, const char* other, const char* other_name) {
-    if (sys::SameFile(source, other)) return SameFileRefusal(other_name);
-    if (!in_.Open(source)) return SystemFailure(source, in_.error());
+  // Opens the source, with `lock` on it, and reads its first record; false
+  // when it cannot be opened or read (error() tells why).
+  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
+    if (!in_.Open(source, lock)) return false;
     pending_ = in_.Next(first_);
-    if (!pending_ && in_.failed()) return SystemFailure(source, in_.error());
-    return {};
+    return pending_ || !in_.failed();
   }
   // The number of fields of the first line, up to 128 (0 for an empty file).
   size_t FirstCount() {
@@ -663,44 +661,6 @@ Failure ColumnAndModeRefusal(int16_t column, int16_t mode) {
   return {};
 }
 
-// A scratch file beside a final name, written through a TextWriter. It is
-// removed again when it goes out of scope without having taken its name.
-class Scratch {
- public:
-  Scratch() = default;
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  ~Scratch() {
-    if (writer_.file().IsOpen()) writer_.Close();
-    if (!name_.empty()) sys::Remove(name_.c_str());
-  }
-
-  bool Create(const char* beside) {
-    writer_.Adopt(sys::CreateScratchBeside(beside, name_));
-    return writer_.file().IsOpen();
-  }
-  // Why the creation, a write or the close failed, against the name the
-  // file is meant for.
-  Failure Failed(const char* final_name) const {
-    return SystemFailure(final_name, writer_.error());
-  }
-  TextWriter& writer() { return writer_; }
-  // Gives the scratch file the permission bits of `from`, where it exists.
-  void TakePermissions(const char* from) { sys::CopyPermissions(from, writer_.file()); }
-  // False when any write or the close failed.
-  bool Close() { return writer_.Close(); }
-  // Moves the closed scratch file to `final_name`, replacing what stood there.
-  Failure MoveTo(const char* final_name) {
-    if (!sys::Rename(name_.c_str(), final_name)) return SystemFailure(final_name, sys::LastError());
-    name_.clear();
-    return {};
-  }
-
- private:
-  TextWriter writer_;
-  std::string name_;
-};
-
 }  // namespace
 
 std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, size_t column,
@@ -716,10 +676,9 @@ std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, s
 
 Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
-  ColumnLines in(mode, kMaxColumns);
-  if (Failure f = in.Open(source, result, "result")) return {0, f};
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  ColumnLines in(mode, kMaxColumns);
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const int64_t count =
       WriteLines(in, Rebuilt(in.FirstCount(), static_cast<size_t>(column), mode), out, nullptr);
   if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
@@ -729,62 +688,53 @@ Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t col
 Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
                             int16_t mode, int16_t quote_kind, int16_t overwrite) {
   if (quote_kind != 1 && quote_kind != 2) return {0, Refusal("quote_kind", "neither 1 nor 2")};
-  ColumnLines lines(mode, selection.size());
-  if (Failure f = lines.Open(source, result, "result")) return {0, f};
-  // The new source is written beside the source while the result is written,
-  // and takes the source's name only when both are complete.
-  Scratch new_source;
+  // The source's new lines are written while the result is, and replace its
+  // old ones only when both are complete.
   const bool replace = overwrite == 1;
-  if (replace && !new_source.Create(source)) return {0, new_source.Failed(source)};
+  ColumnLines lines(mode, selection.size());
   TextWriter quoted_out;
-  if (!quoted_out.Create(result)) return {0, SystemFailure(result, quoted_out.error())};
+  TextWriter new_source;
+  if (Failure f =
+          OpenSourceAndResult(source, lines, result, quoted_out, replace ? &new_source : nullptr))
+    return {0, f};
   const Quoted quoted(selection, quote_kind == 1 ? '\'' : '"', mode);
   const int64_t quoted_lines =
-      WriteLines(lines, quoted, quoted_out, replace ? &new_source.writer() : nullptr);
+      WriteLines(lines, quoted, quoted_out, replace ? &new_source : nullptr);
+  if (new_source.failed()) return {0, SystemFailure(source, new_source.error())};
   if (Failure f = WrittenAndRead(quoted_out, result, lines, source)) return {0, f};
-  if (replace) {
-    new_source.TakePermissions(source);
-    if (!new_source.Close()) return {0, new_source.Failed(source)};
-    if (Failure f = new_source.MoveTo(source)) return {0, f};
-  }
+  if (replace && !new_source.Close()) return {0, SystemFailure(source, new_source.error())};
   return Saturate32(quoted_lines);
 }
 
 Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
-  // The shortened lines and the clipped values go to scratch files beside
-  // the names they end up under; the source keeps its lines until the
-  // shortened file has taken its name.
-  Scratch shortened;
-  Scratch clipped;
+  // The shortened lines replace the source's, and the clipped values the
+  // clip file's, each whole; the source keeps its lines until the clip file
+  // is complete.
   ColumnLines in(mode, kMaxColumns);
-  if (Failure f = in.Open(source, clip, "clip")) return {0, f};
-  if (!shortened.Create(source)) return {0, shortened.Failed(source)};
-  if (!clipped.Create(clip)) return {0, clipped.Failed(clip)};
+  TextWriter clip_out;
+  TextWriter lines_out;
+  if (Failure f = OpenSourceAndResult(source, in, clip, clip_out, &lines_out, "clip"))
+    return {0, f};
   const Clipped value{static_cast<size_t>(column)};
   const Rebuilt rebuilt(in.FirstCount(), value.column, mode);
   // Each line counts once, and its clipped value once more when the column
   // is among the first line's.
   const int64_t per_line = value.column <= rebuilt.Fields() ? 2 : 1;
-  LineSink values(clipped.writer(), nullptr);
-  LineSink lines(shortened.writer(), nullptr);
+  LineSink values(clip_out, nullptr);
+  LineSink lines(lines_out, nullptr);
   int64_t records = 0;
   in.Each(rebuilt.Fields(), {&lines, &values}, [&](const Record& record) {
     if (per_line == 2) values.Line(value, record);
     lines.Line(rebuilt, record);
     ++records;
   });
+  // The clipped values take their name first: should the source's
+  // replacement fail, it still holds all its lines.
   if (in.failed()) return {0, SystemFailure(source, in.error())};
-  shortened.TakePermissions(source);
-  // A clip file that did not exist gets the source's permission bits.
-  clipped.TakePermissions(source);
-  clipped.TakePermissions(clip);
-  if (!shortened.Close()) return {0, shortened.Failed(source)};
-  if (!clipped.Close()) return {0, clipped.Failed(clip)};
-  // The clipped values take their name first: if the second rename fails,
-  // the source still holds all its lines.
-  if (Failure f = clipped.MoveTo(clip)) return {0, f};
-  if (Failure f = shortened.MoveTo(source)) return {0, f};
+  if (lines_out.failed()) return {0, SystemFailure(source, lines_out.error())};
+  if (!clip_out.Close()) return {0, SystemFailure(clip, clip_out.error())};
+  if (!lines_out.Close()) return {0, SystemFailure(source, lines_out.error())};
   return Saturate32(per_line * records);
 }
 

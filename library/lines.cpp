@@ -15,6 +15,7 @@ uint64_t LinefeedMask(const char* p) {
 }
 
 const char* FindLinefeed(const char* p, size_t n) {
+  if (n == 0) return p;  // an empty piece may have no bytes at all (p may be null)
   const void* at = std::memchr(p, '\n', n);
   return at != nullptr ? static_cast<const char*>(at) : p + n;
 }

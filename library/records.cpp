@@ -23,7 +23,8 @@ inline uint64_t ByteMask(const char* p, char b) {
   const __m128i v = _mm_set1_epi8(b);
   auto part = [&](int at) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
+    return static_cast<uint64_t>(
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
   };
   return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
 #else
@@ -48,8 +49,8 @@ TextReader::TextReader(size_t buffer_size)
     : size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
       buffer_(new char[size_ + kBlock]()) {}
 
-bool TextReader::Open(const char* path) {
-  file_ = sys::OpenRead(path);
+bool TextReader::Open(const char* path, sys::ReadLock lock) {
+  file_ = sys::OpenRead(path, lock);
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
@@ -134,7 +135,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
-  uint64_t carry = 0;     // a CR in the last byte of the previous block
+  uint64_t carry = 0;  // a CR in the last byte of the previous block
   uint64_t lone_lf = 0;
   count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
@@ -226,38 +227,27 @@ TextWriter::TextWriter() : TextWriter(kBufferSize) {}
 TextWriter::TextWriter(size_t buffer_size)
     : size_(buffer_size > kRoomMax ? buffer_size : kRoomMax), buffer_(new char[size_]) {}
 
-TextWriter::~TextWriter() {
-  if (file_.IsOpen()) Close();
-}
+TextWriter::~TextWriter() = default;
 
-bool TextWriter::Create(const char* path) {
-  file_ = sys::CreateWrite(path);
+bool TextWriter::Start(const char* path, sys::Target target, const char* model) {
   used_ = 0;
   failed_ = false;
   error_ = 0;
-  if (!file_.IsOpen()) Fail();
-  return file_.IsOpen();
+  if (!target_.Begin(path, target, model)) Fail();
+  return !failed_;
 }
 
-bool TextWriter::Append(const char* path) {
-  file_ = sys::OpenAppend(path);
-  used_ = 0;
-  failed_ = false;
-  error_ = 0;
-  if (!file_.IsOpen()) Fail();
-  return file_.IsOpen();
+bool TextWriter::Create(const char* path, const char* model) {
+  return Start(path, sys::Target::kResult, model);
 }
 
-void TextWriter::Adopt(sys::File file) {
-  file_ = std::move(file);
-  used_ = 0;
-  failed_ = false;
-  error_ = 0;
-  if (!file_.IsOpen()) Fail();
-}
+bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
 void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) Fail();
+  if (used_ > 0 && !failed_ && !target_.file().Write(buffer_.get(), used_)) {
+    target_.WriteFailed();
+    Fail();
+  }
   used_ = 0;
 }
 
@@ -265,7 +255,10 @@ void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
     Flush();
-    if (!failed_ && !file_.Write(data, size)) Fail();
+    if (!failed_ && !target_.file().Write(data, size)) {
+      target_.WriteFailed();
+      Fail();
+    }
     return;
   }
   if (used_ + size > size_) Flush();
@@ -335,13 +328,14 @@ char* TextWriter::Room(size_t size) {
 
 bool TextWriter::Close() {
   Flush();
-  bool closed = file_.Close();
-  if (!closed) Fail();
+  if (failed_) return false;
+  if (!target_.Commit()) Fail();
   return !failed_;
 }
 
+// The reason is the one the replacement recorded for its failing step.
 void TextWriter::Fail() {
-  if (!failed_) error_ = sys::LastError();
+  if (!failed_) error_ = target_.failure().error;
   failed_ = true;
 }
 
