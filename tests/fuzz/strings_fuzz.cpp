@@ -133,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&](int16_t r, std::string_view area) -> size_t {
         if (length == 0) return 0;
         Check(r >= 0 && static_cast<size_t>(r) <= length + 1, "EUC2SJ length");
-        Check(r > 0 && area[r] == '\0', "EUC2SJ ends its text");
+        // A text of a prefix and its NUL alone gives the empty result.
+        Check(area[r] == '\0', "EUC2SJ ends its text");
         return length + 2;
       },
       "EUC2SJ");
