@@ -43,15 +43,24 @@ constexpr size_t kBulkLine = 1000;
 
 TextReader::TextReader() : TextReader(kBufferSize) {}
 
-TextReader::TextReader(size_t buffer_size)
-    : size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
-      buffer_(new char[size_ + kBlock]()) {}
+TextReader::TextReader(size_t buffer_size, Reading reading)
+    : reading_(reading),
+      size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
+      buffer_(new char[size_ + kBlock]()),
+      base_(buffer_.get()) {}
 
 bool TextReader::Open(const char* path) {
+  ahead_.reset();  // its thread ends before the file it reads is closed
   file_ = sys::OpenRead(path);
+  base_ = buffer_.get();
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
+  if (file_.IsOpen() &&
+      (reading_ == Reading::kAhead ||
+       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_)))) {
+    ahead_ = sys::ReadAhead::Start(file_, size_);
+  }
   return file_.IsOpen();
 }
 
@@ -59,7 +68,7 @@ bool TextReader::Open(const char* path) {
 // when there is none. The bits of the block under examination are kept, so a
 // block holding several short lines is compared once.
 size_t TextReader::FindLf(size_t look) {
-  const char* base = buffer_.get();
+  const char* base = base_;
   if (block_ == kNoBlock || begin_ < block_ || begin_ >= block_ + kBlock) {
     block_ = begin_;
     lfs_ = LfMask(base + block_);
@@ -80,39 +89,59 @@ size_t TextReader::FindLf(size_t look) {
 // by its LF and drops the CR before it when it delivers the record.
 
 // Moves what is left to the front and reads more; false when nothing came.
+// Only Next fills, and only with less than a record left: those bytes fit in
+// front of a block read ahead.
 bool TextReader::Fill() {
   if (ended_) return false;
-  size_t left = end_ - begin_;
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, left);
-    begin_ = 0;
-    end_ = left;
-  }
   block_ = kNoBlock;
-  long n = file_.Read(buffer_.get() + end_, size_ - end_);
+  const long n = Read(end_ - begin_);
   if (n <= 0) {
-    ended_ = true;
-    if (!file_.Close() || n < 0) failed_ = true;
+    if (n < 0) failed_ = true;
+    EndOfFile();
     FindNul();
     return false;
   }
-  char* fresh = buffer_.get() + end_;
+  char* fresh = base_ + end_;
   size_t kept = static_cast<size_t>(n);
   if (const void* sub = std::memchr(fresh, 0x1A, kept)) {
     kept = static_cast<size_t>(static_cast<const char*>(sub) - fresh);
-    ended_ = true;
-    if (!file_.Close()) failed_ = true;
+    EndOfFile();
   }
   end_ += kept;
   FindNul();
   return kept > 0;
 }
 
+// The `left` bytes from begin_ come to the front, at base_, and the bytes
+// read stand behind them; the bytes read, 0 at the end or -1 on an error.
+long TextReader::Read(size_t left) {
+  if (ahead_) {
+    long got = 0;
+    base_ = ahead_->Take(base_ + begin_, left, got);
+    begin_ = 0;
+    end_ = left;
+    return got;
+  }
+  if (begin_ > 0) {
+    std::memmove(base_, base_ + begin_, left);
+    begin_ = 0;
+    end_ = left;
+  }
+  return file_.Read(base_ + end_, size_ - end_);
+}
+
+// Nothing more is read: the reading ahead stops, then the file closes.
+void TextReader::EndOfFile() {
+  ended_ = true;
+  if (ahead_) ahead_->Finish();
+  if (!file_.Close()) failed_ = true;
+}
+
 // Points nul_ at the first NUL at or after begin_, or at end_ when none.
 void TextReader::FindNul() {
-  const char* p = buffer_.get() + begin_;
+  const char* p = base_ + begin_;
   const void* nul = std::memchr(p, '\0', end_ - begin_);
-  nul_ = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer_.get()) : end_;
+  nul_ = nul ? static_cast<size_t>(static_cast<const char*>(nul) - base_) : end_;
 }
 
 // Walks whole 64-byte blocks from begin_ over at most `most` lines, each of
@@ -122,7 +151,7 @@ void TextReader::FindNul() {
 // of the lines taken (just behind an LF) and their number in `count`; begin_
 // itself is left where it was.
 size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
-  const char* base = buffer_.get();
+  const char* base = base_;
   const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
@@ -167,13 +196,13 @@ std::string_view TextReader::TakeLines(size_t most, size_t& records, bool& as_st
   bool lone = false;
   begin_ = Bulk(most, true, records, lone);
   as_stored = !lone;
-  return std::string_view(buffer_.get() + from, begin_ - from);
+  return std::string_view(base_ + from, begin_ - from);
 }
 
 bool TextReader::Next(std::string_view& record) {
   for (;;) {
     const size_t avail = end_ - begin_;
-    char* p = buffer_.get() + begin_;
+    char* p = base_ + begin_;
     // A record of 1023 translated bytes may stand on 1024 raw ones (CR LF).
     const size_t look = avail < kRecordMax + 1 ? avail : kRecordMax + 1;
     size_t len;   // bytes of the record
@@ -207,6 +236,7 @@ bool TextReader::Next(std::string_view& record) {
 }
 
 bool TextReader::Close() {
+  if (ahead_) ahead_->Finish();
   if (file_.IsOpen() && !file_.Close()) failed_ = true;
   ended_ = true;
   begin_ = end_ = 0;

@@ -77,6 +77,10 @@ bool Rename(const char* from, const char* to);
 // Removes the file `path`.
 bool Remove(const char* path);
 
+// The size of an open regular file, or -1 for anything else (a pipe, a
+// device) or when the system cannot tell.
+int64_t RegularFileSize(const File& file);
+
 // True when both names exist and denote the same file.
 bool SameFile(const char* a, const char* b);
 
