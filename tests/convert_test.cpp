@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SJ2EUC, EUC2SJ and EBC2ASC: byte vectors, every JIS X 0208 cell against the
 // C library's iconv and the row-and-cell arithmetic, every EBCDIC byte.
 #include "convert.h"

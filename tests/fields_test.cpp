@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field splitter and its blank helpers.
 #include "fields.h"
 

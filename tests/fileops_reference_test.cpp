@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record operations against plain reference paths on generated files:
 // each reference takes the file's records one by one (by the record rules
 // applied a byte at a time) and does what the operation's steps say, without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record and file operations, through the exports: SELECTFILES, PURGE,
 // RENAMEFILES, EXISTS, SCOPEFILES, EDITFILES.
 #include <gtest/gtest.h>

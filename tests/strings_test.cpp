@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BEFORE, AFTER, ENTRYNAME, TYPES, HIGHBYTE, LOWBYTE and PACKINT through the
 // exports, as a caller sees them.
 #include <gtest/gtest.h>

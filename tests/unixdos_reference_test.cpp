@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UNIXDOS against a plain reference path: the file's records taken one by
 // one by the record rules applied a byte at a time, each record's text (cut
 // at its first CR or LF) converted by the string conversion, then joined as

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* talvixf.h -- text-file and string utilities for Shift-JIS text.
 
    Every function is a flat C entry point that runs to completion on the

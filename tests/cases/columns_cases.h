@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Columns: EXTRACT, the field splitter as callers see it (mode 1 comma, other
    blank; field number; text; area), and the column operations on files:
    CUTCOLFILES, QUOTEFILES, DEXTRACT. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Code conversions: SJ2EUC, EUC2SJ, EBC2ASC on strings, UNIXDOS on files. */
 #ifndef TALVIX_CASES_CONVERT_CASES_H
 #define TALVIX_CASES_CONVERT_CASES_H

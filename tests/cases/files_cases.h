@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Records and files: SELECTFILES, PURGE, RENAMEFILES, EXISTS, SCOPEFILES,
    EDITFILES, on real files of the case folder. */
 #ifndef TALVIX_CASES_FILES_CASES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field splitter against a plain byte-by-byte walk of the field model,
 // through the export with exact-size texts and areas: the delivered field,
 // the result, the three zero bytes, what blank mode leaves in the caller's

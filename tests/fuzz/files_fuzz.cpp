@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file functions on arbitrary file contents and arguments, in a folder
 // of their own. After every call: no scratch file is left, the inputs are
 // unchanged unless the function rewrites them, a directory in the result's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string functions on arbitrary bytes, each with texts and areas of
 // exactly the size its contract gives, so that a read or write outside them
 // is caught; the results must lie in their documented ranges.

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Finding line ends: the one interface that every tier fills
+// (lines.cpp for the plain tier, simd/lines_*.cpp for the others). A caller
+// takes the table of the tier in use once per call of its own and then calls
+// through it; every entry gives the same answer on every tier.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cpu.h"
+
+namespace talvix {
+
+struct LineFinder {
+  // One bit for each LF among the 64 bytes at `p`, bit i for p[i]. All 64
+  // bytes are read, so they must be there.
+  uint64_t (*linefeed_mask)(const char* p);
+  // The first LF among the `n` bytes at `p`, or p + n when there is none.
+  // Reads no byte past the `n`.
+  const char* (*find_linefeed)(const char* p, size_t n);
+  // The first LF or 0x1A among the `n` bytes at `p`, or nullptr. Sets `cut`
+  // to the offset of the first CR or NUL in front of it when `cut` is still
+  // SIZE_MAX; leaves it otherwise. Reads no byte past the `n`.
+  const char* (*find_record_end)(const char* p, size_t n, size_t& cut);
+};
+
+const LineFinder& LineFinderFor(cpu::Tier tier);
+inline const LineFinder& Lines() { return LineFinderFor(cpu::ActiveTier()); }
+
+namespace simd {
+// The tables of the tiers, for LineFinderFor only.
+extern const LineFinder kLinesPlain;
+#if defined(TALVIX_X86_TIERS)
+extern const LineFinder kLinesSse2;
+extern const LineFinder kLinesAvx2;
+#endif
+}  // namespace simd
+
+}  // namespace talvix

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// The tier switch, and the line-end finders of every tier against the plain
+// one.
+#include "cpu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lines.h"
+
+namespace talvix {
+namespace {
+
+using cpu::Tier;
+
+TEST(Tier, NamesAndParsing) {
+  for (Tier t : {Tier::None, Tier::Sse2, Tier::Ssse3, Tier::Avx2}) {
+    EXPECT_EQ(cpu::ParseTier(cpu::TierName(t)), t) << cpu::TierName(t);
+  }
+  for (const char* other : {"", "AVX2", "avx", "sse4", "avx2 ", "avx512"}) {
+    EXPECT_FALSE(cpu::ParseTier(other).has_value()) << other;
+  }
+}
+
+TEST(Tier, ProcessTierNeverAboveTheMachine) {
+  EXPECT_LE(static_cast<int>(cpu::ProcessTier()), static_cast<int>(cpu::MachineTier()));
+  const std::vector<Tier> usable = cpu::UsableTiers();
+  ASSERT_FALSE(usable.empty());
+  EXPECT_EQ(usable.front(), Tier::None);
+  EXPECT_EQ(usable.back(), cpu::ProcessTier());
+}
+
+TEST(Tier, ScopedTierForcesLowersAndRestores) {
+  const Tier process = cpu::ProcessTier();
+  EXPECT_EQ(cpu::ActiveTier(), process);
+  {
+    cpu::ScopedTier outer(Tier::None);
+    EXPECT_EQ(cpu::ActiveTier(), Tier::None);
+    EXPECT_STREQ(cpu::ActiveTierName(), "none");
+    {
+      // Never above what the process may use.
+      cpu::ScopedTier inner(Tier::Avx2);
+      EXPECT_EQ(cpu::ActiveTier(), process);
+    }
+    EXPECT_EQ(cpu::ActiveTier(), Tier::None);
+  }
+  EXPECT_EQ(cpu::ActiveTier(), process);
+}
+
+// Bytes where line ends, record ends and cuts are frequent, with LF at every
+// place of a block somewhere.
+std::string LineBytes(uint32_t seed, size_t n) {
+  std::mt19937 random(seed);
+  const char kinds[] = {'\n', '\r', 0x1A, '\0', 'a', ',', '\x81', '\xFF'};
+  std::string s(n, 'x');
+  for (char& c : s) {
+    const uint32_t r = random() % 64;
+    c = r < sizeof kinds ? kinds[r] : static_cast<char>('A' + r % 26);
+  }
+  return s;
+}
+
+TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
+  const LineFinder& plain = LineFinderFor(Tier::None);
+  for (Tier t : cpu::UsableTiers()) {
+    SCOPED_TRACE(cpu::TierName(t));
+    const LineFinder& tier = LineFinderFor(t);
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+      const std::string s = LineBytes(seed, 300);
+      for (size_t at = 0; at + 64 <= s.size(); ++at) {
+        ASSERT_EQ(tier.linefeed_mask(s.data() + at), plain.linefeed_mask(s.data() + at)) << at;
+      }
+      for (size_t at = 0; at < s.size(); at += 7) {
+        for (size_t n : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31},
+                         size_t{32}, size_t{33}, size_t{64}, s.size() - at}) {
+          n = std::min(n, s.size() - at);
+          // An exact-size copy lets a sanitizer catch any read past the n.
+          const std::vector<char> piece(s.begin() + at, s.begin() + at + n);
+          const char* p = piece.data();
+          ASSERT_EQ(tier.find_linefeed(p, n), plain.find_linefeed(p, n)) << at << "+" << n;
+          for (size_t start_cut : {SIZE_MAX, size_t{0}}) {
+            size_t cut_tier = start_cut;
+            size_t cut_plain = start_cut;
+            ASSERT_EQ(tier.find_record_end(p, n, cut_tier), plain.find_record_end(p, n, cut_plain))
+                << at << "+" << n;
+            ASSERT_EQ(cut_tier, cut_plain) << at << "+" << n;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvix
