@@ -20,6 +20,7 @@
 #include <memory>
 #include <string_view>
 
+#include "lines.h"
 #include "readahead.h"
 #include "sysfiles.h"
 
@@ -106,6 +107,9 @@ class TextReader {
   size_t begin_ = 0;  // next undelivered byte
   size_t end_ = 0;    // end of the bytes read, or the 0x1A that ends the file
   size_t nul_ = 0;    // the first NUL at or after begin_, or end_
+  // The line-end finder of the tier in use, taken when the file is opened.
+  uint64_t (*lf_mask_)(const char*) = nullptr;
+  bool plain_ = false;
   size_t block_ = 0;  // the 64 bytes whose LFs are in lfs_
   uint64_t lfs_ = 0;
   bool ended_ = false;
