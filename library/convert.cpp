@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "ibm_twins.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -88,8 +89,14 @@ inline void CopyRun(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
 //   0xA1-0xDF                 half-width katakana: 0x8E, then the byte
 //   0x81-0x9F, 0xE0-0xEF      lead byte: with the next byte (not checked)
 //                             an EUC pair by the arithmetic below
-//   0x7F, 0x80, 0xA0, 0xF0-   one byte, unchanged (user-defined leads too: their
-//   0xFF                      second byte is then read as a byte of its own)
+//   0xF0-0xFC                 lead byte of a user-defined (0xF0-0xF9) or IBM
+//                             extension (0xFA-0xFC) character: with the next
+//                             byte, never converted on its own. An IBM
+//                             extension code becomes the EUC pair of its twin
+//                             (ibm_twins.h), any other pair is copied as it
+//                             is; the lead alone at the end is copied alone
+//   0x7F, 0x80, 0xA0, 0xFD-   one byte, unchanged
+//   0xFF
 //
 // Pair, on bytes modulo 256: a = s1 - 0x70 (s1 <= 0x9F) or s1 - 0xB0, doubled;
 // b = s2, plus 1 below 0x80; b >= 0x9F: b -= 0x7E, else b -= 0x20 and a -= 1;
@@ -114,7 +121,7 @@ constexpr Pair ShiftJisPair(unsigned s1, unsigned s2) {
 }
 
 // The kinds of a character after the leading run, by its first byte.
-enum : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjSingle };
+enum : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjExtension, kSjSingle };
 
 struct ShiftJisTables {
   Byte kind[256];
@@ -127,10 +134,11 @@ constexpr ShiftJisTables MakeShiftJisTables() {
   ShiftJisTables t{};
   for (unsigned c = 0; c < 256; ++c) {
     bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
-    t.kind[c] = c == 0x0D   ? kSjCarriageReturn
-                : c <= 0x7E ? kSjPlain
-                : lead      ? kSjLead
+    t.kind[c] = c == 0x0D                  ? kSjCarriageReturn
+                : c <= 0x7E                ? kSjPlain
+                : lead                     ? kSjLead
                 : (c >= 0xA1 && c <= 0xDF) ? kSjKana
+                : (c >= 0xF0 && c <= 0xFC) ? kSjExtension
                                            : kSjSingle;
     t.lead[c] = ShiftJisPair(c, 0x9F).first;
     t.trail[c] = ShiftJisPair(0x81, c).second;
@@ -139,6 +147,29 @@ constexpr ShiftJisTables MakeShiftJisTables() {
   return t;
 }
 constexpr ShiftJisTables kSj = MakeShiftJisTables();
+
+// The EUC pair of each IBM extension code (leads 0xFA-0xFC), that of its
+// twin; the other second bytes of those leads keep the pair as it is.
+struct IbmPairs {
+  Pair pair[3][256];
+};
+
+constexpr IbmPairs MakeIbmPairs() {
+  IbmPairs t{};
+  for (unsigned lead = 0xFA; lead <= 0xFC; ++lead)
+    for (unsigned c = 0; c < 256; ++c)
+      t.pair[lead - 0xFA][c] = {static_cast<Byte>(lead), static_cast<Byte>(c)};
+  for (const IbmTwin& x : kIbmTwins)
+    t.pair[(x.ibm >> 8) - 0xFA][x.ibm & 0xFF] = ShiftJisPair(x.twin >> 8, x.twin & 0xFF);
+  return t;
+}
+constexpr IbmPairs kIbm = MakeIbmPairs();
+
+// The two bytes for a user-defined or IBM extension character.
+inline Pair ExtensionPair(Byte lead, Byte second) {
+  if (lead >= 0xFA) return kIbm.pair[lead - 0xFA][second];
+  return {lead, second};
+}
 
 // ---- EUC to Shift-JIS -----------------------------------------------------
 //
@@ -254,9 +285,10 @@ inline unsigned InRange(__m128i v, Byte lo, Byte hi) {
 #endif
 
 // Sixteen Shift-JIS bytes at once after the leading run, where they hold no
-// half-width katakana and no CR: such text keeps its length. Pairs start at
-// the lead bytes that begin characters; in a run of bytes of the lead range
-// those are its even places, and the byte after each lead is its trail.
+// half-width katakana, no CR and no character with a lead 0xF0-0xFC: such
+// text keeps its length. Pairs start at the lead bytes that begin
+// characters; in a run of bytes of the lead range (0xF0-0xFC included) those
+// are its even places, and the byte after each lead is its trail.
 // Returns the bytes converted (BlockTaken) and writes them at `out`. `in`
 // starts at a character.
 inline size_t ShiftJisBlock(const Byte* in, Byte* out) {
@@ -269,10 +301,11 @@ inline size_t ShiftJisBlock(const Byte* in, Byte* out) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
     return 16;
   }
-  const unsigned leads = LeadsOfRuns(InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xEF));
+  const unsigned leads = LeadsOfRuns(InRange(v, 0x81, 0x9F) | InRange(v, 0xE0, 0xFC));
   const unsigned trails = (leads << 1) & 0xFFFFu;
   const unsigned singles = ~(leads | trails) & 0xFFFFu;
-  const size_t taken = BlockTaken(singles & (InRange(v, 0xA1, 0xDF) | cr), leads);
+  const size_t taken = BlockTaken(
+      (singles & (InRange(v, 0xA1, 0xDF) | cr)) | (leads & InRange(v, 0xF0, 0xFC)), leads);
   if (taken == 0) return 0;
 
   // Trails: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else b + 0x60.
@@ -622,12 +655,15 @@ class ShiftJisCode {
 
   TALVIX_BLOCKS bool Convert(const LineBlock& b, ConvertedBlock& c) {
     const __m256i v = b.w.bytes;
-    const unsigned leads = LeadsOfRuns((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xEF)) & ~carry_);
+    const unsigned leads = LeadsOfRuns((Within(v, 0x81, 0x9F) | Within(v, 0xE0, 0xFC)) & ~carry_);
     const unsigned trails = (leads << 1) | carry_;
     // A second byte outside 0x40-0xFC is left to the walk of one record: a
     // lead at the end of a line, and 0xFE, which converts to a NUL that
-    // would end the line's text, are among them. So is a lone CR.
-    const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) | (b.cr & ~trails & ~Bits(Is(b.w.after, '\n')));
+    // would end the line's text, are among them. So are a lone CR and a
+    // user-defined or IBM extension character (lead 0xF0-0xFC).
+    const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) |
+                         (b.cr & ~trails & ~Bits(Is(b.w.after, '\n'))) |
+                         (leads & Within(v, 0xF0, 0xFC));
     if ((odd & b.valid) != 0) return false;
     // Pairs: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else
     // b + 0x60; e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 from 0xE0 on, one
@@ -915,6 +951,18 @@ size_t ShiftJisToEuc(std::string_view text, char* out_area) {
       case kSjPlain:
         CopyRun<true>(in, n, i, out, o);
         break;
+      case kSjExtension:
+        if (i + 1 < n) {
+          const Pair pair = ExtensionPair(c, in[i + 1]);
+          out[o] = pair.first;
+          out[o + 1] = pair.second;
+          i += 2;
+          o += 2;
+        } else {
+          out[o++] = c;  // a lead alone at the end
+          ++i;
+        }
+        break;
       case kSjKana:
         do {
           out[o] = 0x8E;
@@ -1020,11 +1068,14 @@ int16_t Sj2Euc(std::string_view text, char* out) {
   return Saturate16(static_cast<int64_t>(n));
 }
 
+// The result is the length of the string written, up to its first NUL: a
+// prefix 0x8E or 0x8F at the end writes the NUL behind the text as its byte,
+// and an invalid pair can convert to a zero byte.
 int16_t Euc2Sj(std::string_view text, char* out) {
   if (text.empty()) return 0;
   size_t n = EucToShiftJis(text, out);
   out[n] = '\0';
-  return Saturate16(static_cast<int64_t>(n));
+  return Saturate16(static_cast<int64_t>(StringLength(out, n)));
 }
 
 int16_t EbcdicToAscii(unsigned char c) { return kEbcdic[c]; }
