@@ -218,8 +218,8 @@ namespace {
 // the piece as [s, past) without the walk when both edges are so placed and
 // lie apart by two bytes at least (the character at the start then ends
 // before e). False when the walk must settle them.
-inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within,
-                        int& s, int& past) {
+inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within, int& s,
+                        int& past) {
   const int e = std::min(end, length);
   if (start < 0 || start + 2 > e) return false;
   if ((start > 0 && IsBoxLead(c[start - 1])) || IsBoxLead(c[e - 1])) return false;
@@ -323,8 +323,8 @@ char* CutLines(std::string_view lines, int start, int end, bool within, char* to
 
 }  // namespace
 
-int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
-                   int16_t start_byte, int16_t end_record, int16_t end_byte, int16_t option) {
+int16_t ScopeFiles(const char* source, const char* result, int16_t start_record, int16_t start_byte,
+                   int16_t end_record, int16_t end_byte, int16_t option) {
   int first_byte = std::max<int>(start_byte, 0);
   int first_record = std::max<int>(start_record, 0);
   if (end_byte <= first_byte || end_record < first_record) return 0;
@@ -377,6 +377,47 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
   return Saturate16(written);
 }
 
+namespace {
+
+// The translate pass of a one-byte search with a one-byte replacement: every
+// byte `from` of the `n` bytes at `text` becomes `to` on its way to `out`;
+// returns how many did. One plain loop without a branch, which the compiler
+// turns into vector steps.
+size_t TranslateByte(const char* text, size_t n, char* out, char from, char to) {
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool hit = text[i] == from;
+    out[i] = hit ? to : text[i];
+    count += hit;
+  }
+  return count;
+}
+
+// Puts back the bytes `from` of `text` that TranslateByte changed in `out`
+// although no character begins there (the second byte of a double-byte
+// character); `starts` walks the whole text of which `text` is the part at
+// `offset`. Only a byte behind a lead byte can be such a second byte. Returns
+// how many were put back.
+size_t KeepSecondBytes(std::string_view text, size_t offset, char* out, char from,
+                       CharacterStarts& starts) {
+  size_t kept = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while ((p = static_cast<const char*>(std::memchr(p, from, static_cast<size_t>(end - p)))) !=
+         nullptr) {
+    const size_t at = static_cast<size_t>(p - text.data());
+    const size_t whole = offset + at;
+    if (whole > 0 && IsLeadByte(static_cast<unsigned char>(p[-1])) && !starts.At(whole)) {
+      out[at] = from;
+      ++kept;
+    }
+    ++p;
+  }
+  return kept;
+}
+
+}  // namespace
+
 int16_t EditFiles(const char* source, const char* result, std::string_view search,
                   std::string_view replacement) {
   if (sys::SameFile(source, result)) return 0;
@@ -417,6 +458,33 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
   auto raw = [&](std::string_view bytes) { out.WriteRaw(bytes); };
   auto lines = [&](std::string_view bytes) { out.WriteLines(bytes); };
   auto piece = [&](std::string_view part) { out.WriteRecord(part); };
+  // One byte for one byte, neither of them a line end or CR: the lines keep
+  // their length and their line ends, so whole blocks of lines are
+  // translated as they stand, straight into the writer's buffer.
+  const bool translate = bulk && search.size() == 1 && replacement.size() == 1 &&
+                         replacement[0] != '\n' && replacement[0] != '\r';
+  std::string translated;  // lines that the writer still stores with CR LF
+  auto translate_lines = [&](std::string_view bytes, bool as_stored) {
+    const char from = search[0];
+    const char to = replacement[0];
+    CharacterStarts starts(bytes);
+    if (as_stored) {
+      for (size_t at = 0; at < bytes.size(); at += TextWriter::kRoomMax) {
+        const std::string_view part = bytes.substr(at, TextWriter::kRoomMax);
+        char* room = out.Room(part.size());
+        count += static_cast<int64_t>(TranslateByte(part.data(), part.size(), room, from, to));
+        if (check) count -= static_cast<int64_t>(KeepSecondBytes(part, at, room, from, starts));
+        out.Commit(room + part.size());
+      }
+      return;
+    }
+    translated.resize(bytes.size());
+    count += static_cast<int64_t>(
+        TranslateByte(bytes.data(), bytes.size(), translated.data(), from, to));
+    if (check)
+      count -= static_cast<int64_t>(KeepSecondBytes(bytes, 0, translated.data(), from, starts));
+    out.WriteLines(translated);
+  };
   std::string_view record;
   for (;;) {
     if (bulk) {
@@ -424,7 +492,11 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
       bool as_stored = false;
       std::string_view bytes = in.TakeLines(SIZE_MAX, taken, as_stored);
       if (taken > 0) {
-        as_stored ? edit(bytes, raw) : edit(bytes, lines);
+        if (translate) {
+          translate_lines(bytes, as_stored);
+        } else {
+          as_stored ? edit(bytes, raw) : edit(bytes, lines);
+        }
         continue;
       }
     }
