@@ -455,7 +455,37 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
   // part a CR from its LF, so whole lines are searched in bulk as they stand
   // in the file.
   const bool bulk = search.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-  auto raw = [&](std::string_view bytes) { out.WriteRaw(bytes); };
+  // Lines as stored: the pieces between the matches and the replacements go
+  // into the writer's room in runs, one room for many matches.
+  auto edit_in_runs = [&](std::string_view text) {
+    constexpr size_t kRoom = TextWriter::kRoomMax;
+    char* room = out.Room(kRoom);
+    char* room_end = room + kRoom;
+    auto put = [&](const char* p, size_t n) {
+      if (n > static_cast<size_t>(room_end - room)) {
+        out.Commit(room);
+        if (n > kRoom) out.WriteRaw(std::string_view(p, n));
+        room = out.Room(kRoom);
+        room_end = room + kRoom;
+        if (n > kRoom) return;
+      }
+      std::memcpy(room, p, n);
+      room += n;
+    };
+    size_t from = 0;
+    if (!search.empty()) {
+      CharacterStarts starts(text);
+      auto accept = [&](size_t at) { return !check || starts.At(at); };
+      ForEachMatch(text, search, accept, [&](size_t at) {
+        put(text.data() + from, at - from);
+        put(stored.data(), stored.size());
+        from = at + search.size();
+        ++count;
+      });
+    }
+    put(text.data() + from, text.size() - from);
+    out.Commit(room);
+  };
   auto lines = [&](std::string_view bytes) { out.WriteLines(bytes); };
   auto piece = [&](std::string_view part) { out.WriteRecord(part); };
   // One byte for one byte, neither of them a line end or CR: the lines keep
@@ -495,7 +525,7 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
         if (translate) {
           translate_lines(bytes, as_stored);
         } else {
-          as_stored ? edit(bytes, raw) : edit(bytes, lines);
+          as_stored ? edit_in_runs(bytes) : edit(bytes, lines);
         }
         continue;
       }
