@@ -14,6 +14,7 @@
 #include <immintrin.h>
 #endif
 
+#include "bits.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -247,13 +248,10 @@ inline BlockMasks MasksOf(const char* p) {
     m.blank |= bits(v, blank, part);
   }
 #else
-  for (size_t i = 0; i < kBulkBlock; ++i) {
-    const uint64_t bit = uint64_t{1} << i;
-    if (p[i] == ',') m.comma |= bit;
-    if (p[i] == '\n') m.lf |= bit;
-    if (p[i] == '\r') m.cr |= bit;
-    if (p[i] == ' ') m.blank |= bit;
-  }
+  m.comma = bits::ByteMask64(p, ',');
+  m.lf = bits::ByteMask64(p, '\n');
+  m.cr = bits::ByteMask64(p, '\r');
+  m.blank = bits::ByteMask64(p, ' ');
 #endif
   return m;
 }

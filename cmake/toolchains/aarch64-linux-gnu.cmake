@@ -14,3 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# GCC 12 reports overlaps that cannot happen in inlined std::string
+# concatenations (-Wrestrict), as for the MinGW builds.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
