@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "lines.h"
+#include "outcome.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -42,12 +43,14 @@ class RawReader {
   // True when a read failed (or the close did): the file was not read to its
   // end.
   bool failed() const { return failed_; }
+  // The system's reason for that failure, or for a failed Open.
+  int error() const { return error_; }
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
-// The same, and sets `text` to the length of the record's text, up to its
-// first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
-int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
+  // The same, and sets `text` to the length of the record's text, up to its
+  // first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
+  int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
   bool Fill();
 
   sys::File file_;
@@ -59,6 +62,7 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
   size_t end_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // Reads the next record into `area` (at least 1025 bytes) and ends it with a
@@ -108,9 +112,9 @@ int16_t PrefixSeparator(const Separator& separator, char* destination, const cha
 // NUL. Returns 1, or 0 without writing anything in mode 0.
 int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source);
 
-int32_t AddFiles(const char* base, const char* join, const char* result, int16_t start,
-                 int16_t mode);
+Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result, int16_t start,
+                          int16_t mode);
 
-int32_t InsColFiles(const char* file, int16_t mode);
+Outcome<int32_t> InsColFiles(const char* file, int16_t mode);
 
 }  // namespace talvix

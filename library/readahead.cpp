@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "readahead.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -30,9 +31,11 @@ struct ReadAhead::State {
       }
       // No fault plan is installed on this thread: the read counts nothing.
       const long n = file.Read(BlockOf(i), block);
+      const int reason = n < 0 ? LastError() : 0;
       {
         std::lock_guard<std::mutex> lock(mutex);
         got[i] = n;
+        error[i] = reason;
         area[i] = Area::kReady;
       }
       changed.notify_all();
@@ -47,6 +50,7 @@ struct ReadAhead::State {
   std::condition_variable changed;
   Area area[kAreas] = {Area::kFree, Area::kFree, Area::kFree};
   long got[kAreas] = {};
+  int error[kAreas] = {};
   bool stop = false;
   int held = -1;       // the area the caller holds, or none
   int next = 0;        // the area the caller takes next
@@ -77,21 +81,27 @@ std::unique_ptr<ReadAhead> ReadAhead::Start(File& file, size_t block) {
   return std::unique_ptr<ReadAhead>(new ReadAhead(std::move(state)));
 }
 
-char* ReadAhead::Take(const char* carry, size_t keep, long& got) {
+char* ReadAhead::Take(const char* carry, size_t keep, long& got, int& error) {
   State& s = *state_;
   const int t = s.next;
   if (s.ended) {
     // Nothing comes after the end: the kept bytes stay where they are.
     got = 0;
+    error = 0;
     return const_cast<char*>(carry);
   }
   {
     std::unique_lock<std::mutex> lock(s.mutex);
     s.changed.wait(lock, [&] { return s.area[t] == State::Area::kReady; });
     got = s.got[t];
+    error = s.error[t];
   }
-  // The read of this block counts here, as a plain read would.
-  if (FaultedOperation()) got = -1;
+  // The read of this block counts here, as a plain read would, and fails
+  // as the system would fail it.
+  if (FaultedOperation()) {
+    got = -1;
+    error = EIO;
+  }
   char* front = s.BlockOf(t) - keep;
   if (keep > 0) std::memmove(front, carry, keep);
   {

@@ -42,9 +42,10 @@ class ReadAhead {
   // bytes at `carry` (at most kFront, possibly inside the block held so far)
   // copied in front of it; the block held so far goes back to the thread.
   // Returns where the kept bytes now start; `got` is the size of the new
-  // block, 0 at the end of the file, or -1 after a read error. The bytes
-  // stay valid until the next call of Take or the end of this object.
-  char* Take(const char* carry, size_t keep, long& got);
+  // block, 0 at the end of the file, or -1 after a read error, whose reason
+  // (as sys::LastError gives it) goes to `error`. The bytes stay valid until
+  // the next call of Take or the end of this object.
+  char* Take(const char* carry, size_t keep, long& got, int& error);
   // Stops the thread and waits for it; the block held stays valid. After
   // this the caller may close the file.
   void Finish();

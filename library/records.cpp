@@ -57,6 +57,7 @@ bool TextReader::Open(const char* path) {
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
+  error_ = file_.IsOpen() ? 0 : sys::LastError();
   lf_mask_ = Lines().linefeed_mask;
   plain_ = cpu::ActiveTier() == cpu::Tier::None;
   if (file_.IsOpen() &&
@@ -65,6 +66,11 @@ bool TextReader::Open(const char* path) {
     ahead_ = sys::ReadAhead::Start(file_, size_);
   }
   return file_.IsOpen();
+}
+
+void TextReader::Fail() {
+  if (!failed_) error_ = sys::LastError();
+  failed_ = true;
 }
 
 // The offset of the first LF among the `look` bytes from begin_, or `look`
@@ -99,7 +105,7 @@ bool TextReader::Fill() {
   block_ = kNoBlock;
   const long n = Read(end_ - begin_);
   if (n <= 0) {
-    if (n < 0) failed_ = true;
+    if (n < 0) Fail();
     EndOfFile();
     FindNul();
     return false;
@@ -120,9 +126,14 @@ bool TextReader::Fill() {
 long TextReader::Read(size_t left) {
   if (ahead_) {
     long got = 0;
-    base_ = ahead_->Take(base_ + begin_, left, got);
+    int error = 0;
+    base_ = ahead_->Take(base_ + begin_, left, got, error);
     begin_ = 0;
     end_ = left;
+    if (got < 0 && !failed_) {
+      failed_ = true;
+      error_ = error;  // the reason the thread's read failed
+    }
     return got;
   }
   if (begin_ > 0) {
@@ -137,7 +148,7 @@ long TextReader::Read(size_t left) {
 void TextReader::EndOfFile() {
   ended_ = true;
   if (ahead_) ahead_->Finish();
-  if (!file_.Close()) failed_ = true;
+  if (!file_.Close()) Fail();
 }
 
 // Points nul_ at the first NUL at or after begin_, or at end_ when none.
@@ -240,7 +251,7 @@ bool TextReader::Next(std::string_view& record) {
 
 bool TextReader::Close() {
   if (ahead_) ahead_->Finish();
-  if (file_.IsOpen() && !file_.Close()) failed_ = true;
+  if (file_.IsOpen() && !file_.Close()) Fail();
   ended_ = true;
   begin_ = end_ = 0;
   return !failed_;
@@ -258,25 +269,31 @@ TextWriter::~TextWriter() {
 bool TextWriter::Create(const char* path) {
   file_ = sys::CreateWrite(path);
   used_ = 0;
-  failed_ = !file_.IsOpen();
+  failed_ = false;
+  error_ = 0;
+  if (!file_.IsOpen()) Fail();
   return file_.IsOpen();
 }
 
 bool TextWriter::Append(const char* path) {
   file_ = sys::OpenAppend(path);
   used_ = 0;
-  failed_ = !file_.IsOpen();
+  failed_ = false;
+  error_ = 0;
+  if (!file_.IsOpen()) Fail();
   return file_.IsOpen();
 }
 
 void TextWriter::Adopt(sys::File file) {
   file_ = std::move(file);
   used_ = 0;
-  failed_ = !file_.IsOpen();
+  failed_ = false;
+  error_ = 0;
+  if (!file_.IsOpen()) Fail();
 }
 
 void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) failed_ = true;
+  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) Fail();
   used_ = 0;
 }
 
@@ -284,7 +301,7 @@ void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
     Flush();
-    if (!failed_ && !file_.Write(data, size)) failed_ = true;
+    if (!failed_ && !file_.Write(data, size)) Fail();
     return;
   }
   if (used_ + size > size_) Flush();
@@ -355,8 +372,13 @@ char* TextWriter::Room(size_t size) {
 bool TextWriter::Close() {
   Flush();
   bool closed = file_.Close();
-  if (!closed) failed_ = true;
+  if (!closed) Fail();
   return !failed_;
+}
+
+void TextWriter::Fail() {
+  if (!failed_) error_ = sys::LastError();
+  failed_ = true;
 }
 
 }  // namespace talvix

@@ -82,6 +82,12 @@ bool Remove(const char* path);
 // device) or when the system cannot tell.
 int64_t RegularFileSize(const File& file);
 
+// The system's reason for the last file operation of this thread that failed,
+// as an errno value (ENOENT, EACCES, EISDIR, ENOSPC ...), for a caller that
+// reports it. A name that is a directory where a file is wanted gives EISDIR,
+// one that is no directory where a directory is wanted ENOTDIR.
+int LastError();
+
 // True when both names exist and denote the same file.
 bool SameFile(const char* a, const char* b);
 

@@ -6,6 +6,7 @@
 // whichever way the file is read, and the records before it are the file's.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct Delivered {
   bool opened = false;
   std::vector<std::string> records;
   bool failed = false;
+  int error = 0;
 };
 
 Delivered ReadWith(const std::string& path, Reading reading) {
@@ -38,6 +40,7 @@ Delivered ReadWith(const std::string& path, Reading reading) {
   if (got.opened)
     while (in.Next(record)) got.records.emplace_back(record);
   got.failed = in.failed();
+  got.error = in.error();
   return got;
 }
 
@@ -96,6 +99,7 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
         break;
       }
       EXPECT_TRUE(!got.opened || got.failed);
+      if (got.failed) EXPECT_EQ(got.error, EIO) << "the reason of the failed read or close";
       // The last record may be cut short by the failed read.
       ASSERT_LE(got.records.size(), all.size());
       for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all[i]);
