@@ -99,7 +99,9 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
         break;
       }
       EXPECT_TRUE(!got.opened || got.failed);
-      if (got.failed) EXPECT_EQ(got.error, EIO) << "the reason of the failed read or close";
+      if (got.failed) {
+        EXPECT_EQ(got.error, EIO) << "the reason of the failed read or close";
+      }
       // The last record may be cut short by the failed read.
       ASSERT_LE(got.records.size(), all.size());
       for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all[i]);
