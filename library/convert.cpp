@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "fileops.h"
 #include "ibm_twins.h"
 #include "records.h"
 #include "sysfiles.h"
@@ -1103,11 +1104,9 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // them. Whole lines are converted in blocks straight from the reader's
 // buffer where they can be; a line that cannot goes the way of one record.
 Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t direction) {
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool to_dos = direction == 1;
   const LinesConverter blocks = LineBlocks(to_dos);
   std::unique_ptr<char[]> block(new char[kBlock]);

@@ -22,7 +22,7 @@ using bits::ZeroByteHighBits;
 uint64_t LinefeedMask(const char* p) { return bits::ByteMask64(p, '\n'); }
 
 const char* FindLinefeed(const char* p, size_t n) {
-  if (n == 0) return p;  // an empty view may have no bytes at all
+  if (n == 0) return p;  // an empty piece may have no bytes at all (p may be null)
   const void* at = std::memchr(p, '\n', n);
   return at != nullptr ? static_cast<const char*>(at) : p + n;
 }
