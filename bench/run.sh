@@ -3,16 +3,21 @@
 # Times the library's file operations, through the talvix tool, side by side
 # with the standard tools doing the same work on the same data, and prints a
 # table of medians and ratios; then peak memory and the growth of time with
-# the data at two sizes, and the in-process string benchmarks.
+# the data at two sizes, and the in-process string benchmarks. Every row is
+# timed on the plain tier too (TALVIXF_SIMD=none), and against two floors:
+# cat, and a plain 64 KB read/write loop of the same input (floor_loop).
+# Last come the ratios of the aarch64 build under qemu, marked as emulated
+# (tools/cross-aarch64.sh).
 #
-#   bench/run.sh [--rounds N] [--lines N] [--small N] [--quick]
+#   bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--no-aarch64]
 #
 #   --rounds N  rounds of timed runs (default 7), after one round of warm-up
 #   --lines N   lines of the large data set (default 2000000, about 100 MB)
 #   --small N   lines of the small data set (default 200000, about 10 MB)
 #   --quick     3 rounds on 200000 and 20000 lines, to try the script out
 #   --only RE   only the rows whose name matches the extended regular
-#               expression RE, and no in-process benchmarks
+#               expression RE, and no in-process or aarch64 benchmarks
+#   --no-aarch64  no cross-build and no timing under qemu
 #
 # Everything is built in build/bench (Release); data and outputs go to
 # build/bench/data and build/bench/work. The table is also written to
@@ -26,6 +31,7 @@ rounds=7
 lines=2000000
 small=200000
 only=""
+aarch64=yes
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -33,7 +39,8 @@ while [ $# -gt 0 ]; do
     --small) small=$2; shift 2 ;;
     --quick) rounds=3; lines=200000; small=20000; shift ;;
     --only) only=$2; shift 2 ;;
-    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--only RE]" >&2
+    --no-aarch64) aarch64=no; shift ;;
+    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--only RE] [--no-aarch64]" >&2
       exit 2 ;;
   esac
 done
@@ -50,6 +57,7 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 cmake --build "$build" -j "$jobs" >/dev/null
 talvix=$build/cli/talvix
+floor_loop=$build/bench/floor_loop
 
 # The data sets, made again only when their size or the generator changed.
 data=$build/data
@@ -94,6 +102,9 @@ mlr_blank="mlr --inidx --ifs ' ' --onidx --ofs ' '"
 
 row 'replace "99" with "XX"' '$T editfiles $S out.txt 99 XX' \
   "sed 's/99/XX/g' \$S > peer.txt" \
+  'cat $S > floor.txt'
+row 'replace "," with ";"' "\$T editfiles \$S out.txt , ';'" \
+  "tr , ';' < \$S > peer.txt" \
   'cat $S > floor.txt'
 row 'drop column 3' '$T cutcolfiles $S out.txt 3 1' \
   'cut -d, --complement -f3 $S > peer.txt' \
@@ -241,6 +252,7 @@ small_mb=$(du -m "$data/small/sjis.csv" | cut -f1)
 
 results=$build/results.md
 details=$build/details.md
+declare -A goal_peer goal_loop goal_none_peer goal_none_tier
 : >"$details"
 table=()
 notes=()
@@ -253,6 +265,7 @@ for row in "${rows[@]}"; do
   cmds=()
   names=()
   for ((i = 1; i < ${#part[@]}; i++)); do cmds+=("$(expand "${part[i]}" large)"); done
+  peers=$((${#cmds[@]} - 2))
   # Every peer must do its work; our function may not be built yet.
   for ((i = 1; i < ${#cmds[@]}; i++)); do
     eval "$(prepare_for large)"
@@ -269,12 +282,18 @@ for row in "${rows[@]}"; do
   status=0
   result=$(eval "${cmds[0]}" 2>/dev/null | head -1) || status=$?
 
-  mapfile -t med < <(timed "$(prepare_for large)" "${cmds[@]}")
+  # Behind the row's own commands: ours on the plain tier, and the 64 KB
+  # loop over the inputs of the cat floor.
+  all=("${cmds[@]}" "TALVIXF_SIMD=none ${cmds[0]}"
+    "$floor_loop floor.txt $(sed -E 's/^cat (.*) > floor\.txt$/\1/' <<<"${cmds[peers + 1]}")")
+  mapfile -t med < <(timed "$(prepare_for large)" "${all[@]}")
   ours=${med[0]}
-  floor_s=${med[${#med[@]} - 1]}
+  floor_s=${med[peers + 1]}
+  none_s=${med[peers + 2]}
+  loop_s=${med[peers + 3]}
   best=""
   best_i=0
-  for ((i = 1; i < ${#med[@]} - 1; i++)); do
+  for ((i = 1; i <= peers; i++)); do
     if [ -z "$best" ] || awk -v a="${med[i]}" -v b="$best" 'BEGIN { exit !(a < b) }'; then
       best=${med[i]}
       best_i=$i
@@ -286,7 +305,7 @@ for row in "${rows[@]}"; do
     echo "| command | median ms |"
     echo "|---|---:|"
     for ((i = 0; i < ${#med[@]}; i++)); do
-      echo "| \`$(sed "s|$data/large/||g; s|$talvix|talvix|; s|$work/||g; s/|/\\\\|/g" <<<"${cmds[i]}")\` | $(ms "${med[i]}") |"
+      echo "| \`$(sed "s|$data/large/||g; s|$talvix|talvix|; s|$floor_loop|floor_loop|; s|$work/||g; s/|/\\\\|/g" <<<"${all[i]}")\` | $(ms "${med[i]}") |"
     done
     echo
   } >>"$details"
@@ -312,6 +331,13 @@ for row in "${rows[@]}"; do
   plain=${plain_of[$name]:-}
   r_plain="-"
   [ -n "$plain" ] && [ -n "${ours_of[$plain]:-}" ] && r_plain=$(ratio "$ours" "${ours_of[$plain]}")
+  r_loop=$(ratio "$ours" "$loop_s")
+  r_none_peer=$(ratio "$none_s" "$best")
+  r_none_tier=$(ratio "$none_s" "$ours")
+  goal_peer[$name]=$r_peer
+  goal_loop[$name]=$r_loop
+  goal_none_peer[$name]=$r_none_peer
+  goal_none_tier[$name]=$r_none_tier
   # Growth is what counts: the peak at the large size may exceed the one at
   # the small size by 256 KB at most (the maximum resident set of one and
   # the same run moves by about that much), and lies under 16 MB.
@@ -324,7 +350,7 @@ for row in "${rows[@]}"; do
     verdict="$(mark "$r_peer" "$peer_goal") / $(mark "$r_cat" 3) / $(mark "$r_grow" 11) / $same_peak"
     [ -n "$plain" ] && verdict+=" / $(mark "$r_plain" 1.5)"
   fi
-  table+=("| $name | $(ms "$ours") | $peer_name $(ms "$best") | $r_peer | ≤$peer_goal | $r_plain | $(ms "$floor_s") | $r_cat | $(ms "$ours_small") | $r_grow | $peak_small | $peak_large | $verdict |")
+  table+=("| $name | $(ms "$ours") | $peer_name $(ms "$best") | $r_peer | ≤$peer_goal | $r_plain | $(ms "$floor_s") | $r_cat | $(ms "$loop_s") | $r_loop | $(ms "$none_s") | $r_none_peer | $r_none_tier | $(ms "$ours_small") | $r_grow | $peak_small | $peak_large | $verdict |")
 done
 
 # Outputs that must be byte for byte those of a peer.
@@ -333,6 +359,7 @@ check() {  # check NAME OURS_COMMAND PEER_COMMAND (outputs compared on stdout)
 }
 L=$data/large
 checks=(
+  "$(check "one-byte replace: EDITFILES and tr" "$talvix editfiles $L/sjis.csv out.txt , ';' >/dev/null; cat out.txt" "tr , ';' < $L/sjis.csv")"
   "$(check "replace: EDITFILES and sed" "$talvix editfiles $L/sjis.csv out.txt 99 XX >/dev/null; cat out.txt" "sed 's/99/XX/g' $L/sjis.csv")"
   "$(check "delete one record: PURGE and sed" "$talvix purge $L/sjis.csv out.txt 30000 >/dev/null; cat out.txt" "sed 30001d $L/sjis.csv")"
   "$(check "read the last record: SELECTFILES and sed" "$talvix selectfiles $L/sjis.csv $lines | tail -n +2" "sed -n '${lines}p' $L/sjis.csv | tr -d '\r'")"
@@ -397,14 +424,56 @@ if [ -x "$build/bench/talvix_bench" ] && [ -z "$only" ]; then
   done
 fi
 
+# The goals of the speed work, each with the figures it rests on.
+goals=()
+goal() {  # goal TEXT LIMIT ARRAY ROW...: met when the row's figure is at most LIMIT
+  local text=$1 limit=$2 r v figures="" met=yes
+  local -n ref=$3
+  shift 3
+  for r in "$@"; do
+    v=${ref[$r]:-}
+    [ -z "$v" ] && continue
+    figures+="${figures:+, }$r $v"
+    [ "$(mark "$v" "$limit")" = yes ] || met="**no**"
+  done
+  [ -n "$figures" ] && goals+=("| $text | $figures | $met |")
+}
+names=()
+for row in "${rows[@]}"; do names+=("${row%%$'\x1f'*}"); done
+goal 'one byte to one byte at most 0.7 × tr' 0.7 goal_peer 'replace "," with ";"'
+goal 'short search at most 0.5 × the fastest peer' 0.5 goal_peer 'replace "99" with "XX"'
+goal 'EDITFILES, CUTCOLFILES, UNIXDOS at most 1.3 × the 64 KB loop' 1.3 goal_loop \
+  'replace "99" with "XX"' 'drop column 3' 'DOS to UNIX with kanji' 'UNIX to DOS with kanji'
+goal 'plain tier: every function at most 0.5 × its fastest peer' 0.5 goal_none_peer "${names[@]}"
+goal 'plain tier: within 2 × the best tier' 2 goal_none_tier "${names[@]}"
+
+# The aarch64 build under qemu: ratios only, marked as emulated.
+emulated=""
+if [ "$aarch64" = yes ] && [ -z "$only" ]; then
+  echo "== aarch64 under qemu (emulated)" >&2
+  if (cd "$root" && bash tools/cross-aarch64.sh --bench --rounds "$rounds" --lines "$small") >&2; then
+    emulated=$root/build/aarch64/results.md
+  fi
+fi
+
 {
   echo "Machine: $host."
   echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up, each round running the commands of a row in turn; whole processes, timed with hyperfine."
   echo
-  echo "| work | talvix ms | fastest peer ms | ours/peer | goal | ours/plain shape | cat ms | ours/cat | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: peer / ≤3 cat / ≤11× / same peak <16 MB / ≤1.5 plain shape |"
-  echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+  echo "| work | talvix ms | fastest peer ms | ours/peer | goal | ours/plain shape | cat ms | ours/cat | 64 KB loop ms | ours/loop | plain tier ms | plain/peer | plain/best tier | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: peer / ≤3 cat / ≤11× / same peak <16 MB / ≤1.5 plain shape |"
+  echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
   printf '%s\n' "${table[@]}"
   echo
+  if [ ${#goals[@]} -gt 0 ]; then
+    echo "| goal | figures | met |"
+    echo "|---|---|---|"
+    printf '%s\n' "${goals[@]}"
+    echo
+  fi
+  if [ -n "$emulated" ]; then
+    cat "$emulated"
+    echo
+  fi
   if [ ${#inproc[@]} -gt 0 ]; then
     echo "In process (Google Benchmark, median of $rounds repetitions), MB/s of input:"
     echo

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace talvix::bits {
 
@@ -22,5 +23,47 @@ inline uint64_t Below(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} <
 
 // The bits from bit `n` up (n at most 64).
 inline uint64_t FromBit(size_t n) { return ~Below(n); }
+
+// Word-at-a-time tests for plain C++: eight bytes as one 64-bit word, which
+// the processor stores little-end first where kWords holds.
+inline constexpr bool kWords = std::endian::native == std::endian::little;
+
+inline uint64_t Word(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// ZeroByteHighBits: bit 7 of each byte of `x` that is zero, and no other
+// bit. Exact, unlike the shorter test that may flag the byte above a zero.
+inline uint64_t ZeroByteHighBits(uint64_t x) {
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Bit 7 of each byte of `w` that equals `b`.
+inline uint64_t ByteHighBits(uint64_t w, unsigned char b) {
+  return ZeroByteHighBits(w ^ (0x0101010101010101ULL * b));
+}
+
+// HighBitsPacked: the eight bit-7s of a word as the eight bits of a byte,
+// gathered by one multiplication (every product bit lands in the top byte
+// without a carry).
+inline uint64_t HighBitsPacked(uint64_t high) {
+  return ((high >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+// One bit for each byte `b` among the 64 bytes at `p`, bit i for p[i],
+// without vector instructions.
+inline uint64_t ByteMask64(const char* p, unsigned char b) {
+  uint64_t mask = 0;
+  if constexpr (kWords) {
+    for (size_t i = 0; i < 64; i += 8) mask |= HighBitsPacked(ByteHighBits(Word(p + i), b)) << i;
+  } else {
+    for (size_t i = 0; i < 64; ++i)
+      mask |= static_cast<uint64_t>(static_cast<unsigned char>(p[i]) == b) << i;
+  }
+  return mask;
+}
 
 }  // namespace talvix::bits

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "lines.h"
 #include "records.h"
 #include "shiftjis.h"
 #include "sysfiles.h"
@@ -227,8 +228,8 @@ namespace {
 // the piece as [s, past) without the walk when both edges are so placed and
 // lie apart by two bytes at least (the character at the start then ends
 // before e). False when the walk must settle them.
-inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within,
-                        int& s, int& past) {
+inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within, int& s,
+                        int& past) {
   const int e = std::min(end, length);
   if (start < 0 || start + 2 > e) return false;
   if ((start > 0 && IsBoxLead(c[start - 1])) || IsBoxLead(c[e - 1])) return false;
@@ -264,22 +265,6 @@ inline void CopyPiece(char* to, const char* from, size_t n) {
   } else {
     std::memcpy(to, from, n);
   }
-}
-
-// The LFs among the 64 bytes at `p`, one bit for each.
-inline uint64_t LfBits(const char* p) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  auto part = [&](int at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
-  };
-  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
-#else
-  uint64_t bits = 0;
-  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == '\n') << i;
-  return bits;
-#endif
 }
 
 // The most bytes a line of the box takes in the result: its piece reaches at
@@ -321,9 +306,10 @@ char* CutLines(std::string_view lines, int start, int end, bool within, char* to
     to += 2;
     line = stop + 1;
   };
+  const auto linefeed_mask = Lines().linefeed_mask;
   size_t block = 0;
   for (; block + 64 <= n; block += 64)
-    for (uint64_t bits = LfBits(base + block); bits != 0; bits &= bits - 1)
+    for (uint64_t bits = linefeed_mask(base + block); bits != 0; bits &= bits - 1)
       cut(block + static_cast<size_t>(std::countr_zero(bits)));
   for (size_t at = block; at < n; ++at)
     if (base[at] == '\n') cut(at);
@@ -386,6 +372,47 @@ Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t star
   return Saturate16(written);
 }
 
+namespace {
+
+// The translate pass of a one-byte search with a one-byte replacement: every
+// byte `from` of the `n` bytes at `text` becomes `to` on its way to `out`;
+// returns how many did. One plain loop without a branch, which the compiler
+// turns into vector steps.
+size_t TranslateByte(const char* text, size_t n, char* out, char from, char to) {
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool hit = text[i] == from;
+    out[i] = hit ? to : text[i];
+    count += hit;
+  }
+  return count;
+}
+
+// Puts back the bytes `from` of `text` that TranslateByte changed in `out`
+// although no character begins there (the second byte of a double-byte
+// character); `starts` walks the whole text of which `text` is the part at
+// `offset`. Only a byte behind a lead byte can be such a second byte. Returns
+// how many were put back.
+size_t KeepSecondBytes(std::string_view text, size_t offset, char* out, char from,
+                       CharacterStarts& starts) {
+  size_t kept = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while ((p = static_cast<const char*>(std::memchr(p, from, static_cast<size_t>(end - p)))) !=
+         nullptr) {
+    const size_t at = static_cast<size_t>(p - text.data());
+    const size_t whole = offset + at;
+    if (whole > 0 && IsLeadByte(static_cast<unsigned char>(p[-1])) && !starts.At(whole)) {
+      out[at] = from;
+      ++kept;
+    }
+    ++p;
+  }
+  return kept;
+}
+
+}  // namespace
+
 Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_view search,
                            std::string_view replacement) {
   TextReader in;
@@ -421,9 +448,66 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
   // part a CR from its LF, so whole lines are searched in bulk as they stand
   // in the file.
   const bool bulk = search.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-  auto raw = [&](std::string_view bytes) { out.WriteRaw(bytes); };
+  // Lines as stored: the pieces between the matches and the replacements go
+  // into the writer's room in runs, one room for many matches.
+  auto edit_in_runs = [&](std::string_view text) {
+    constexpr size_t kRoom = TextWriter::kRoomMax;
+    char* room = out.Room(kRoom);
+    char* room_end = room + kRoom;
+    auto put = [&](const char* p, size_t n) {
+      if (n > static_cast<size_t>(room_end - room)) {
+        out.Commit(room);
+        if (n > kRoom) out.WriteRaw(std::string_view(p, n));
+        room = out.Room(kRoom);
+        room_end = room + kRoom;
+        if (n > kRoom) return;
+      }
+      std::memcpy(room, p, n);
+      room += n;
+    };
+    size_t from = 0;
+    if (!search.empty()) {
+      CharacterStarts starts(text);
+      auto accept = [&](size_t at) { return !check || starts.At(at); };
+      ForEachMatch(text, search, accept, [&](size_t at) {
+        put(text.data() + from, at - from);
+        put(stored.data(), stored.size());
+        from = at + search.size();
+        ++count;
+      });
+    }
+    put(text.data() + from, text.size() - from);
+    out.Commit(room);
+  };
   auto lines = [&](std::string_view bytes) { out.WriteLines(bytes); };
   auto piece = [&](std::string_view part) { out.WriteRecord(part); };
+  // One byte for one byte, neither of them a line end or CR: the lines keep
+  // their length and their line ends, so whole blocks of lines are
+  // translated as they stand, straight into the writer's buffer.
+  const bool translate = bulk && search.size() == 1 && replacement.size() == 1 &&
+                         replacement[0] != '\n' && replacement[0] != '\r';
+  std::string translated;  // lines that the writer still stores with CR LF
+  auto translate_lines = [&](std::string_view bytes, bool as_stored) {
+    const char from = search[0];
+    const char to = replacement[0];
+    CharacterStarts starts(bytes);
+    if (as_stored) {
+      for (size_t at = 0; at < bytes.size(); at += TextWriter::kRoomMax) {
+        const std::string_view part = bytes.substr(at, TextWriter::kRoomMax);
+        char* room = out.Room(part.size());
+        count += static_cast<int64_t>(TranslateByte(part.data(), part.size(), room, from, to));
+        if (check) count -= static_cast<int64_t>(KeepSecondBytes(part, at, room, from, starts));
+        out.Commit(room + part.size());
+      }
+      return;
+    }
+    translated.resize(bytes.size());
+    count += static_cast<int64_t>(
+        TranslateByte(bytes.data(), bytes.size(), translated.data(), from, to));
+    if (check)
+      count -= static_cast<int64_t>(KeepSecondBytes(bytes, 0, translated.data(), from, starts));
+    out.WriteLines(translated);
+  };
   std::string_view record;
   for (;;) {
     if (bulk) {
@@ -431,7 +515,11 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
       bool as_stored = false;
       std::string_view bytes = in.TakeLines(SIZE_MAX, taken, as_stored);
       if (taken > 0) {
-        as_stored ? edit(bytes, raw) : edit(bytes, lines);
+        if (translate) {
+          translate_lines(bytes, as_stored);
+        } else {
+          as_stored ? edit_in_runs(bytes) : edit(bytes, lines);
+        }
         continue;
       }
     }

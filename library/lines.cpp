@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The plain tier of line-end finding and the choice of a tier's table.
+//
+// Entry contract of the plain tier: the same as every tier's (a mask reads
+// its 64 bytes, a search never reads past its `n`). It takes eight bytes at a
+// time as one 64-bit word where the processor stores words little-end first,
+// and one byte at a time elsewhere; no byte is ever compared on its own in
+// the word path.
 #include "lines.h"
 
 #include <cstring>
+
+#include "bits.h"
 
 namespace talvix {
 namespace simd {
 namespace {
 
-uint64_t LinefeedMask(const char* p) {
-  uint64_t mask = 0;
-  for (size_t i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(p[i] == '\n') << i;
-  return mask;
-}
+using bits::ByteHighBits;
+using bits::ZeroByteHighBits;
+
+uint64_t LinefeedMask(const char* p) { return bits::ByteMask64(p, '\n'); }
 
 const char* FindLinefeed(const char* p, size_t n) {
   if (n == 0) return p;  // an empty piece may have no bytes at all (p may be null)
@@ -21,7 +28,22 @@ const char* FindLinefeed(const char* p, size_t n) {
 }
 
 const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  if constexpr (bits::kWords) {
+    for (; i + 8 <= n; i += 8) {
+      const uint64_t w = bits::Word(p + i);
+      const uint64_t ends = ByteHighBits(w, '\n') | ByteHighBits(w, 0x1A);
+      uint64_t cuts = ByteHighBits(w, '\r') | ZeroByteHighBits(w);
+      if (ends != 0) {
+        const size_t end = bits::Lowest(ends) / 8;
+        cuts &= bits::Below(end * 8);
+        if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts) / 8;
+        return p + i + end;
+      }
+      if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts) / 8;
+    }
+  }
+  for (; i < n; ++i) {
     const char c = p[i];
     if (c == '\n' || c == 0x1A) return p + i;
     if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "lines.h"
 #include "outcome.h"
 #include "records.h"
 #include "sysfiles.h"
@@ -54,6 +55,9 @@ class RawReader {
 
   sys::File file_;
   std::unique_ptr<char[]> buffer_;
+  // Finds the end of each record: the line-end finder of the tier in use,
+  // taken when the file is opened.
+  const LineFinder* lines_ = nullptr;
   size_t begin_ = 0;
   size_t end_ = 0;
   bool ended_ = false;

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "bits.h"
+
 namespace talvix {
 namespace {
 
@@ -17,7 +19,9 @@ constexpr size_t kMinBuffer = 4 * 1024;
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;
 
-// One bit for each byte `b` among the 64 bytes at `p`.
+// One bit for each byte `b` among the 64 bytes at `p`, with the vector
+// instructions every x86 processor of the build has; the plain tier takes
+// bits::ByteMask64 instead.
 inline uint64_t ByteMask(const char* p, char b) {
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi8(b);
@@ -28,14 +32,9 @@ inline uint64_t ByteMask(const char* p, char b) {
   };
   return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
 #else
-  uint64_t mask = 0;
-  for (size_t i = 0; i < kBlock; ++i)
-    if (p[i] == b) mask |= uint64_t{1} << i;
-  return mask;
+  return bits::ByteMask64(p, static_cast<unsigned char>(b));
 #endif
 }
-
-inline uint64_t LfMask(const char* p) { return ByteMask(p, '\n'); }
 
 // In bulk a line is taken whole only when it is certainly one record: its
 // raw bytes, LF included, stay well below the record limit.
@@ -45,16 +44,27 @@ constexpr size_t kBulkLine = 1000;
 
 TextReader::TextReader() : TextReader(kBufferSize) {}
 
-TextReader::TextReader(size_t buffer_size)
-    : size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
-      buffer_(new char[size_ + kBlock]()) {}
+TextReader::TextReader(size_t buffer_size, Reading reading)
+    : reading_(reading),
+      size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
+      buffer_(new char[size_ + kBlock]()),
+      base_(buffer_.get()) {}
 
 bool TextReader::Open(const char* path, sys::ReadLock lock) {
+  ahead_.reset();  // its thread ends before the file it reads is closed
   file_ = sys::OpenRead(path, lock);
+  base_ = buffer_.get();
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
+  lf_mask_ = Lines().linefeed_mask;
+  plain_ = cpu::ActiveTier() == cpu::Tier::None;
+  if (file_.IsOpen() &&
+      (reading_ == Reading::kAhead ||
+       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_)))) {
+    ahead_ = sys::ReadAhead::Start(file_, size_);
+  }
   return file_.IsOpen();
 }
 
@@ -67,17 +77,17 @@ void TextReader::Fail() {
 // when there is none. The bits of the block under examination are kept, so a
 // block holding several short lines is compared once.
 size_t TextReader::FindLf(size_t look) {
-  const char* base = buffer_.get();
+  const char* base = base_;
   if (block_ == kNoBlock || begin_ < block_ || begin_ >= block_ + kBlock) {
     block_ = begin_;
-    lfs_ = LfMask(base + block_);
+    lfs_ = lf_mask_(base + block_);
   } else {
     lfs_ &= ~uint64_t{0} << (begin_ - block_);
   }
   while (lfs_ == 0) {
     if (block_ + kBlock >= begin_ + look) return look;
     block_ += kBlock;
-    lfs_ = LfMask(base + block_);
+    lfs_ = lf_mask_(base + block_);
   }
   size_t k = block_ + static_cast<size_t>(std::countr_zero(lfs_)) - begin_;
   return k < look ? k : look;
@@ -88,40 +98,64 @@ size_t TextReader::FindLf(size_t look) {
 // by its LF and drops the CR before it when it delivers the record.
 
 // Moves what is left to the front and reads more; false when nothing came.
+// Only Next fills, and only with less than a record left: those bytes fit in
+// front of a block read ahead.
 bool TextReader::Fill() {
   if (ended_) return false;
-  size_t left = end_ - begin_;
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, left);
-    begin_ = 0;
-    end_ = left;
-  }
   block_ = kNoBlock;
-  long n = file_.Read(buffer_.get() + end_, size_ - end_);
+  const long n = Read(end_ - begin_);
   if (n <= 0) {
-    ended_ = true;
     if (n < 0) Fail();
-    if (!file_.Close()) Fail();
+    EndOfFile();
     FindNul();
     return false;
   }
-  char* fresh = buffer_.get() + end_;
+  char* fresh = base_ + end_;
   size_t kept = static_cast<size_t>(n);
   if (const void* sub = std::memchr(fresh, 0x1A, kept)) {
     kept = static_cast<size_t>(static_cast<const char*>(sub) - fresh);
-    ended_ = true;
-    if (!file_.Close()) Fail();
+    EndOfFile();
   }
   end_ += kept;
   FindNul();
   return kept > 0;
 }
 
+// The `left` bytes from begin_ come to the front, at base_, and the bytes
+// read stand behind them; the bytes read, 0 at the end or -1 on an error.
+long TextReader::Read(size_t left) {
+  if (ahead_) {
+    long got = 0;
+    int error = 0;
+    base_ = ahead_->Take(base_ + begin_, left, got, error);
+    begin_ = 0;
+    end_ = left;
+    if (got < 0 && !failed_) {
+      failed_ = true;
+      error_ = error;  // the reason the thread's read failed
+    }
+    return got;
+  }
+  if (begin_ > 0) {
+    std::memmove(base_, base_ + begin_, left);
+    begin_ = 0;
+    end_ = left;
+  }
+  return file_.Read(base_ + end_, size_ - end_);
+}
+
+// Nothing more is read: the reading ahead stops, then the file closes.
+void TextReader::EndOfFile() {
+  ended_ = true;
+  if (ahead_) ahead_->Finish();
+  if (!file_.Close()) Fail();
+}
+
 // Points nul_ at the first NUL at or after begin_, or at end_ when none.
 void TextReader::FindNul() {
-  const char* p = buffer_.get() + begin_;
+  const char* p = base_ + begin_;
   const void* nul = std::memchr(p, '\0', end_ - begin_);
-  nul_ = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer_.get()) : end_;
+  nul_ = nul ? static_cast<size_t>(static_cast<const char*>(nul) - base_) : end_;
 }
 
 // Walks whole 64-byte blocks from begin_ over at most `most` lines, each of
@@ -131,7 +165,7 @@ void TextReader::FindNul() {
 // of the lines taken (just behind an LF) and their number in `count`; begin_
 // itself is left where it was.
 size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
-  const char* base = buffer_.get();
+  const char* base = base_;
   const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
@@ -139,7 +173,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   uint64_t lone_lf = 0;
   count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
-    const uint64_t lf = LfMask(base + pos);
+    const uint64_t lf = lf_mask_(base + pos);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
       if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
@@ -151,7 +185,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
     if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
     if (lines) {
-      const uint64_t cr = ByteMask(base + pos, '\r');
+      const uint64_t cr = plain_ ? bits::ByteMask64(base + pos, '\r') : ByteMask(base + pos, '\r');
       lone_lf |= lf & ~((cr << 1) | carry);
       carry = cr >> 63;
     }
@@ -176,13 +210,13 @@ std::string_view TextReader::TakeLines(size_t most, size_t& records, bool& as_st
   bool lone = false;
   begin_ = Bulk(most, true, records, lone);
   as_stored = !lone;
-  return std::string_view(buffer_.get() + from, begin_ - from);
+  return std::string_view(base_ + from, begin_ - from);
 }
 
 bool TextReader::Next(std::string_view& record) {
   for (;;) {
     const size_t avail = end_ - begin_;
-    char* p = buffer_.get() + begin_;
+    char* p = base_ + begin_;
     // A record of 1023 translated bytes may stand on 1024 raw ones (CR LF).
     const size_t look = avail < kRecordMax + 1 ? avail : kRecordMax + 1;
     size_t len;   // bytes of the record
@@ -216,6 +250,7 @@ bool TextReader::Next(std::string_view& record) {
 }
 
 bool TextReader::Close() {
+  if (ahead_) ahead_->Finish();
   if (file_.IsOpen() && !file_.Close()) Fail();
   ended_ = true;
   begin_ = end_ = 0;

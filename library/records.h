@@ -20,6 +20,8 @@
 #include <memory>
 #include <string_view>
 
+#include "lines.h"
+#include "readahead.h"
 #include "outcome.h"
 #include "sysfiles.h"
 
@@ -35,12 +37,20 @@ inline int32_t Saturate32(int64_t count) {
   return static_cast<int32_t>(count > INT32_MAX ? INT32_MAX : count);
 }
 
+// How a reader takes the file's bytes: by its own reads between the records
+// it delivers, or read ahead on a thread of their own while it works on the
+// bytes before (sys::ReadAhead). The first is chosen for a file no larger
+// than the buffer, a pipe or a device, and whenever the second cannot be had;
+// both deliver the same records.
+enum class Reading { kChosen, kPlain, kAhead };
+
 class TextReader {
  public:
   TextReader();
   // A reader with a buffer of `buffer_size` bytes (4 KB at least) instead of
   // the usual 256 KB, for work that reads only the first part of a file.
-  explicit TextReader(size_t buffer_size);
+  // `reading` forces one way of reading, for tests that compare them.
+  explicit TextReader(size_t buffer_size, Reading reading = Reading::kChosen);
   // False for a missing or unreadable file and for a directory. The reader
   // holds a shared lock on the file (see sys::OpenRead) unless told not to.
   bool Open(const char* path, sys::ReadLock lock = sys::ReadLock::kShared);
@@ -63,7 +73,7 @@ class TextReader {
   // the first NUL, for a caller that finds whole lines itself; the view
   // lives until the next call that reads.
   std::string_view Buffered() const {
-    return std::string_view(buffer_.get() + begin_, nul_ - begin_);
+    return std::string_view(base_ + begin_, nul_ - begin_);
   }
   // Moves on over the first `size` bytes of Buffered(), which end just
   // behind an LF and hold lines of at most kRecordMax bytes each, LF
@@ -80,19 +90,30 @@ class TextReader {
   // Stops reading before the end of the file and closes it; false when a
   // read or the close failed.
   bool Close();
+  // True while the file is read ahead.
+  bool ReadingAhead() const { return ahead_ != nullptr; }
 
  private:
   bool Fill();
+  long Read(size_t left);
+  void EndOfFile();
   void FindNul();
   size_t FindLf(size_t look);
   size_t Bulk(size_t most, bool lines, size_t& count, bool& lone);
 
   sys::File file_;
+  Reading reading_;
   size_t size_;  // of the buffer, not counting the 64 bytes behind it
   std::unique_ptr<char[]> buffer_;
+  // Declared after file_, so that the thread ends before the file closes.
+  std::unique_ptr<sys::ReadAhead> ahead_;
+  char* base_;        // the bytes read: buffer_, or a block of ahead_
   size_t begin_ = 0;  // next undelivered byte
   size_t end_ = 0;    // end of the bytes read, or the 0x1A that ends the file
   size_t nul_ = 0;    // the first NUL at or after begin_, or end_
+  // The line-end finder of the tier in use, taken when the file is opened.
+  uint64_t (*lf_mask_)(const char*) = nullptr;
+  bool plain_ = false;
   size_t block_ = 0;  // the 64 bytes whose LFs are in lfs_
   uint64_t lfs_ = 0;
   bool ended_ = false;

@@ -522,6 +522,12 @@ bool Remove(const char* path) {
   return ::unlink(path) == 0;
 }
 
+int64_t RegularFileSize(const File& file) {
+  struct stat st;
+  if (!file.IsOpen() || ::fstat(file.Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
 int LastError() { return errno; }
 
 bool SameFile(const char* a, const char* b) {

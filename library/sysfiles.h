@@ -193,6 +193,10 @@ bool Rename(const char* from, const char* to);
 // Removes the file `path`.
 bool Remove(const char* path);
 
+// The size of an open regular file, or -1 for anything else (a pipe, a
+// device) or when the system cannot tell.
+int64_t RegularFileSize(const File& file);
+
 // The system's reason for the last file operation of this thread that failed,
 // as an errno value (ENOENT, EACCES, EISDIR, ENOSPC ...), for a caller that
 // reports it. A name that is a directory where a file is wanted gives EISDIR,

@@ -315,6 +315,15 @@ bool Remove(const char* path) {
   return DeleteFileA(path) != 0;
 }
 
+int64_t RegularFileSize(const File& file) {
+  LARGE_INTEGER size;
+  if (!file.IsOpen() || GetFileType(file.Descriptor()) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(file.Descriptor(), &size)) {
+    return -1;
+  }
+  return static_cast<int64_t>(size.QuadPart);
+}
+
 bool SameFile(const char* a, const char* b) {
   Identity ia, ib;
   if (!IdentityOf(a, ia) || !IdentityOf(b, ib)) return false;

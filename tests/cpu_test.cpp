@@ -95,5 +95,34 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
   }
 }
 
+// The plain tier takes words at a time: against the rule applied byte by
+// byte, at every place and length around the eight-byte words.
+TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
+  const LineFinder& plain = LineFinderFor(Tier::None);
+  for (uint32_t seed = 0; seed < 40; ++seed) {
+    const std::string s = LineBytes(seed, 200);
+    for (size_t at = 0; at + 64 <= s.size(); ++at) {
+      uint64_t mask = 0;
+      for (size_t i = 0; i < 64; ++i) mask |= uint64_t{s[at + i] == '\n'} << i;
+      ASSERT_EQ(plain.linefeed_mask(s.data() + at), mask) << at;
+    }
+    for (size_t at = 0; at < s.size(); ++at) {
+      for (size_t n = 0; n <= std::min<size_t>(20, s.size() - at); ++n) {
+        const std::vector<char> piece(s.begin() + at, s.begin() + at + n);
+        size_t end = n;
+        size_t cut = SIZE_MAX;
+        for (size_t i = 0; i < n && end == n; ++i) {
+          if (piece[i] == '\n' || piece[i] == 0x1A) end = i;
+          else if ((piece[i] == '\r' || piece[i] == '\0') && cut == SIZE_MAX) cut = i;
+        }
+        size_t got_cut = SIZE_MAX;
+        const char* got = plain.find_record_end(piece.data(), n, got_cut);
+        ASSERT_EQ(got, end < n ? piece.data() + end : nullptr) << at << "+" << n;
+        ASSERT_EQ(got_cut, cut) << at << "+" << n;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talvix

@@ -135,7 +135,7 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
 }
 
 // Files larger than the buffers of the readers and writers, so that reads
-// and writes in the middle of a file fail too.
+// and writes in the middle of a file fail too; the readers read them ahead.
 TEST_P(FaultWalk, FilesBeyondOneBuffer) {
   const WriterCase& c = GetParam();
   const auto inputs = RepeatedInputs(c, 600 * 1024);

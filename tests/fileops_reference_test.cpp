@@ -113,6 +113,18 @@ TEST_P(FileOpsReference, EditFiles) {
       {"\r", "<CR>"},
       {",", ",,"},
       {"", "never"},
+      // One byte for one byte, the translate pass: bytes that are never a
+      // second byte, bytes that may be one ('@' 0x40, '9' is not, 0x80,
+      // 0xA5), a lead byte, and replacements that end up beside line ends.
+      {",", ";"},
+      {"9", "X"},
+      {"@", "a"},
+      {"\x80", "b"},
+      {"\xa5", "\x82"},
+      {"\x88", "L"},
+      {" ", "\x81"},
+      {"a", "\r"},
+      {"9", "\n"},
   };
   for (const Edit& e : edits) {
     size_t count = 0;

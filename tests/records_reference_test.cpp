@@ -4,7 +4,7 @@
 // buffers' length cross every buffer edge; the bulk steps (Skip, TakeLines)
 // mixed at random with Next must give the records Next alone
 // gives, and what the writer stores of them must be what it stores of the
-// records.
+// records. The reader reads by its own reads and read ahead alike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,14 +45,27 @@ class ReaderReference : public ::testing::TestWithParam<Generated> {
 };
 
 // Buffer sizes of reader and writer: the usual one, the smallest, and the
-// one of the box cut.
-constexpr size_t kBuffers[] = {256 * 1024, 4 * 1024, 64 * 1024};
+// one of the box cut; each with both ways of reading.
+struct ReaderSetup {
+  size_t buffer;
+  Reading reading;
+};
+std::vector<ReaderSetup> ReaderSetups() {
+  std::vector<ReaderSetup> setups;
+  for (size_t buffer : {size_t{256 * 1024}, size_t{4 * 1024}, size_t{64 * 1024}})
+    for (Reading reading : {Reading::kPlain, Reading::kAhead}) setups.push_back({buffer, reading});
+  return setups;
+}
+std::string SetupName(const ReaderSetup& setup) {
+  return std::to_string(setup.buffer) + (setup.reading == Reading::kAhead ? " ahead" : " plain");
+}
 
 TEST_P(ReaderReference, NextGivesTheReferenceRecords) {
-  for (size_t buffer : kBuffers) {
-    SCOPED_TRACE(buffer);
-    TextReader in(buffer);
+  for (const auto& [buffer, reading] : ReaderSetups()) {
+    SCOPED_TRACE(SetupName({buffer, reading}));
+    TextReader in(buffer, reading);
     ASSERT_TRUE(in.Open(path_.c_str()));
+    ASSERT_EQ(in.ReadingAhead(), reading == Reading::kAhead);
     std::vector<std::string> records;
     std::string_view record;
     while (in.Next(record)) records.emplace_back(record);
@@ -64,10 +77,10 @@ TEST_P(ReaderReference, NextGivesTheReferenceRecords) {
 }
 
 TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
-  for (size_t buffer : kBuffers) {
-    SCOPED_TRACE(buffer);
+  for (const auto& [buffer, reading] : ReaderSetups()) {
+    SCOPED_TRACE(SetupName({buffer, reading}));
     std::mt19937_64 random(GetParam().seed * 7919);
-    TextReader in(buffer);
+    TextReader in(buffer, reading);
     ASSERT_TRUE(in.Open(path_.c_str()));
     // Records taken by Next are written with WriteRecord; lines taken in bulk
     // with WriteLines, or as they are when they are already as stored; records

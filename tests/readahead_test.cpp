@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// Reading ahead against reading plain: the same records, byte for byte, with
+// a line end, a lone CR, a 0x1A or a NUL at every place around the edges of
+// the blocks read ahead, behind short lines and lines at the record limit.
+// Under the fault seam every failed open, read or close is reported
+// whichever way the file is read, and the records before it are the file's.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "records.h"
+#include "reference.h"
+#include "sysfiles.h"
+
+namespace talvix {
+namespace {
+
+using testing::Filler;
+using testing::TempDir;
+
+constexpr size_t kBlock = 4 * 1024;  // the smallest buffer
+
+struct Delivered {
+  bool opened = false;
+  std::vector<std::string> records;
+  bool failed = false;
+  int error = 0;
+};
+
+Delivered ReadWith(const std::string& path, Reading reading) {
+  TextReader in(kBlock, reading);
+  Delivered got;
+  got.opened = in.Open(path.c_str());
+  EXPECT_EQ(in.ReadingAhead(), got.opened && reading == Reading::kAhead);
+  std::string_view record;
+  if (got.opened)
+    while (in.Next(record)) got.records.emplace_back(record);
+  got.failed = in.failed();
+  got.error = in.error();
+  return got;
+}
+
+std::string Lines(size_t length, size_t until) {
+  std::string lines;
+  while (lines.size() + length + 2 <= until) lines += Filler(length) + "\r\n";
+  return lines;
+}
+
+TEST(ReadAhead, SameRecordsAsPlainAtEveryBlockEdge) {
+  // clang-format off
+  const std::string kOdd[] = {"\r\n", "\r", "\n", "\x1a", std::string(1, '\0'), "\r\x1a", "\r\r\n"};
+  // clang-format on
+  TempDir dir;
+  for (size_t line : {size_t{30}, size_t{1021}, size_t{1023}, size_t{1100}}) {
+    for (size_t k = 0; k < std::size(kOdd); ++k) {
+      const std::string& odd = kOdd[k];
+      for (size_t edge : {kBlock, 2 * kBlock}) {
+        for (size_t at = edge - 3; at <= edge + 2; ++at) {
+          SCOPED_TRACE("lines of " + std::to_string(line) + ", odd bytes at " + std::to_string(at) +
+                       ", case " + std::to_string(k));
+          std::string file = Lines(line, at);
+          file += Filler(at - file.size()) + odd;
+          file += Lines(line, 4 * kBlock - file.size());
+          const std::string path = dir.Write("in.txt", file);
+          const Delivered plain = ReadWith(path, Reading::kPlain);
+          const Delivered ahead = ReadWith(path, Reading::kAhead);
+          ASSERT_EQ(ahead.records, plain.records);
+          EXPECT_FALSE(plain.failed);
+          EXPECT_FALSE(ahead.failed);
+        }
+      }
+    }
+  }
+}
+
+TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
+  TempDir dir;
+  const std::string path =
+      dir.Write("in.txt", testing::GeneratedFile(5, 6 * kBlock, testing::Shape::kRough));
+  const std::vector<std::string> all = ReadWith(path, Reading::kPlain).records;
+  for (Reading reading : {Reading::kPlain, Reading::kAhead}) {
+    long n = 0;
+    for (;; ++n) {
+      SCOPED_TRACE((reading == Reading::kAhead ? "ahead, operation " : "plain, operation ") +
+                   std::to_string(n));
+      sys::FaultPlan plan{n};
+      Delivered got;
+      {
+        sys::ScopedFaultPlan seam(plan);
+        got = ReadWith(path, reading);
+      }
+      if (plan.seen <= n) {
+        EXPECT_FALSE(got.failed);
+        EXPECT_EQ(got.records, all);
+        break;
+      }
+      EXPECT_TRUE(!got.opened || got.failed);
+      if (got.failed) {
+        EXPECT_EQ(got.error, EIO) << "the reason of the failed read or close";
+      }
+      // The last record may be cut short by the failed read.
+      ASSERT_LE(got.records.size(), all.size());
+      for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all[i]);
+    }
+    EXPECT_GT(n, 3) << "open, reads and close are counted";
+  }
+}
+
+// A reader that stops before the end, or opens another file while reading
+// ahead, ends its thread first and delivers the new file whole.
+TEST(ReadAhead, StopsBeforeTheEndAndOpensAnother) {
+  TempDir dir;
+  const std::string first = dir.Write("a.txt", Lines(50, 20 * kBlock));
+  const std::string second = dir.Write("b.txt", Lines(70, 10 * kBlock));
+  TextReader in(kBlock, Reading::kAhead);
+  std::string_view record;
+  ASSERT_TRUE(in.Open(first.c_str()));
+  ASSERT_TRUE(in.Next(record));
+  ASSERT_TRUE(in.Open(second.c_str()));
+  std::vector<std::string> records;
+  while (in.Next(record)) records.emplace_back(record);
+  EXPECT_EQ(records, ReadWith(second, Reading::kPlain).records);
+  ASSERT_TRUE(in.Open(first.c_str()));
+  ASSERT_TRUE(in.Next(record));
+  EXPECT_TRUE(in.Close());
+}
+
+// A file no larger than the buffer, and anything but a regular file, are
+// read plain unless told otherwise.
+TEST(ReadAhead, ChosenForRegularFilesLargerThanTheBuffer) {
+  TempDir dir;
+  TextReader in(kBlock);
+  ASSERT_TRUE(in.Open(dir.Write("small.txt", Lines(50, kBlock)).c_str()));
+  EXPECT_FALSE(in.ReadingAhead());
+  ASSERT_TRUE(in.Open(dir.Write("large.txt", Lines(50, 2 * kBlock)).c_str()));
+  EXPECT_TRUE(in.ReadingAhead());
+  ASSERT_TRUE(in.Open("/dev/zero"));
+  EXPECT_FALSE(in.ReadingAhead());
+}
+
+}  // namespace
+}  // namespace talvix
