@@ -14,6 +14,7 @@
 #endif
 
 #include "records.h"
+#include "saturate.h"
 #include "sysfiles.h"
 
 namespace talvix {

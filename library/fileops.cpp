@@ -10,7 +10,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "lines.h"
 #include "records.h"
+#include "saturate.h"
 #include "sysfiles.h"
 
 namespace talvix {
@@ -249,22 +251,6 @@ inline void CopyPiece(char* to, const char* from, size_t n) {
   }
 }
 
-// The LFs among the 64 bytes at `p`, one bit for each.
-inline uint64_t LfBits(const char* p) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  auto part = [&](int at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
-  };
-  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
-#else
-  uint64_t bits = 0;
-  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == '\n') << i;
-  return bits;
-#endif
-}
-
 // The most bytes a line of the box takes in the result: its piece reaches at
 // most one byte before the start (a character taken in at the start edge)
 // and two past the end (one taken in at the end edge), and never beyond its
@@ -304,9 +290,10 @@ char* CutLines(std::string_view lines, int start, int end, bool within, char* to
     to += 2;
     line = stop + 1;
   };
+  const LineFinder& finder = Lines();
   size_t block = 0;
   for (; block + 64 <= n; block += 64)
-    for (uint64_t bits = LfBits(base + block); bits != 0; bits &= bits - 1)
+    for (uint64_t bits = finder.linefeed_mask(base + block); bits != 0; bits &= bits - 1)
       cut(block + static_cast<size_t>(std::countr_zero(bits)));
   for (size_t at = block; at < n; ++at)
     if (base[at] == '\n') cut(at);

@@ -8,11 +8,13 @@ namespace talvix {
 namespace simd {
 namespace {
 
-uint64_t LinefeedMask(const char* p) {
+uint64_t ByteMask(const char* p, char b) {
   uint64_t mask = 0;
-  for (size_t i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(p[i] == '\n') << i;
+  for (size_t i = 0; i < 64; ++i) mask |= static_cast<uint64_t>(p[i] == b) << i;
   return mask;
 }
+
+uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
 
 const char* FindLinefeed(const char* p, size_t n) {
   const void* at = std::memchr(p, '\n', n);
@@ -30,7 +32,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
 
 }  // namespace
 
-const LineFinder kLinesPlain = {LinefeedMask, FindLinefeed, FindRecordEnd};
+const LineFinder kLinesPlain = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd};
 
 }  // namespace simd
 

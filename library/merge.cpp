@@ -1,14 +1,12 @@
 #include "merge.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "lines.h"
+#include "saturate.h"
 
 namespace talvix {
 namespace {
@@ -19,39 +17,6 @@ constexpr size_t kReadBufferSize = 256 * 1024;
 // 2 or 3; zero until one has. The only value of the library that lives from
 // one call to the next.
 std::atomic<unsigned char> SeparatorByte{0};
-
-// The first LF or 0x1A among `n` bytes at `p`, or nullptr; sets `cut` to
-// the offset of the first CR or NUL in front of it, if there is one (else
-// leaves it). One pass of sixteen bytes at a time where SSE2 is at hand.
-const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i sub = _mm_set1_epi8(0x1A);
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i nul = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const unsigned ends = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, sub))));
-    unsigned cuts = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul))));
-    if (ends != 0) {
-      const unsigned end = static_cast<unsigned>(std::countr_zero(ends));
-      cuts &= (1u << end) - 1;
-      if (cuts != 0 && cut == SIZE_MAX) cut = i + static_cast<size_t>(std::countr_zero(cuts));
-      return p + i + end;
-    }
-    if (cuts != 0 && cut == SIZE_MAX) cut = i + static_cast<size_t>(std::countr_zero(cuts));
-  }
-#endif
-  for (; i < n; ++i) {
-    const char c = p[i];
-    if (c == '\n' || c == 0x1A) return p + i;
-    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -85,6 +50,7 @@ int16_t RawReadRecord(char* area, RawReader& handle) {
 }
 
 int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
+  const LineFinder& lines = Lines();
   size_t n = 0;
   size_t cut = SIZE_MAX;  // the first CR or NUL, from the record's start
   for (;;) {
@@ -100,7 +66,7 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
     size_t avail = handle.end_ - handle.begin_;
     size_t look = avail < room ? avail : room;
     size_t chunk_cut = SIZE_MAX;
-    const char* stop = FindRecordEnd(p, look, chunk_cut);
+    const char* stop = lines.find_record_end(p, look, chunk_cut);
     if (chunk_cut != SIZE_MAX && cut == SIZE_MAX) cut = n + chunk_cut;
     if (stop != nullptr) {
       size_t taken = static_cast<size_t>(stop - p);

@@ -43,9 +43,6 @@ class RawReader {
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
-// The same, and sets `text` to the length of the record's text, up to its
-// first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
-int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
   bool Fill();
 
   sys::File file_;

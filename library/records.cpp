@@ -3,9 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "lines.h"
 
 namespace talvix {
 namespace {
@@ -15,25 +13,6 @@ constexpr size_t kMinBuffer = 4 * 1024;
 // The reader looks at 64 bytes at a time and may look past the bytes read.
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;
-
-// One bit for each byte `b` among the 64 bytes at `p`.
-inline uint64_t ByteMask(const char* p, char b) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi8(b);
-  auto part = [&](int at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
-  };
-  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
-#else
-  uint64_t mask = 0;
-  for (size_t i = 0; i < kBlock; ++i)
-    if (p[i] == b) mask |= uint64_t{1} << i;
-  return mask;
-#endif
-}
-
-inline uint64_t LfMask(const char* p) { return ByteMask(p, '\n'); }
 
 // In bulk a line is taken whole only when it is certainly one record: its
 // raw bytes, LF included, stay well below the record limit.
@@ -45,10 +24,12 @@ TextReader::TextReader() : TextReader(kBufferSize) {}
 
 TextReader::TextReader(size_t buffer_size)
     : size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
-      buffer_(new char[size_ + kBlock]()) {}
+      buffer_(new char[size_ + kBlock]()),
+      lines_(&Lines()) {}
 
 bool TextReader::Open(const char* path) {
   file_ = sys::OpenRead(path);
+  lines_ = &Lines();
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
@@ -62,14 +43,14 @@ size_t TextReader::FindLf(size_t look) {
   const char* base = buffer_.get();
   if (block_ == kNoBlock || begin_ < block_ || begin_ >= block_ + kBlock) {
     block_ = begin_;
-    lfs_ = LfMask(base + block_);
+    lfs_ = lines_->linefeed_mask(base + block_);
   } else {
     lfs_ &= ~uint64_t{0} << (begin_ - block_);
   }
   while (lfs_ == 0) {
     if (block_ + kBlock >= begin_ + look) return look;
     block_ += kBlock;
-    lfs_ = LfMask(base + block_);
+    lfs_ = lines_->linefeed_mask(base + block_);
   }
   size_t k = block_ + static_cast<size_t>(std::countr_zero(lfs_)) - begin_;
   return k < look ? k : look;
@@ -130,7 +111,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   uint64_t lone_lf = 0;
   count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
-    const uint64_t lf = LfMask(base + pos);
+    const uint64_t lf = lines_->linefeed_mask(base + pos);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
       if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
@@ -142,7 +123,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
     if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
     if (lines) {
-      const uint64_t cr = ByteMask(base + pos, '\r');
+      const uint64_t cr = lines_->byte_mask(base + pos, '\r');
       lone_lf |= lf & ~((cr << 1) | carry);
       carry = cr >> 63;
     }

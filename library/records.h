@@ -23,15 +23,9 @@
 
 namespace talvix {
 
-inline constexpr size_t kRecordMax = 1023;
+struct LineFinder;
 
-// The largest value of a 16-bit result; larger counts are given as this.
-inline int16_t Saturate16(int64_t count) {
-  return static_cast<int16_t>(count > INT16_MAX ? INT16_MAX : count);
-}
-inline int32_t Saturate32(int64_t count) {
-  return static_cast<int32_t>(count > INT32_MAX ? INT32_MAX : count);
-}
+inline constexpr size_t kRecordMax = 1023;
 
 class TextReader {
  public:
@@ -90,6 +84,7 @@ class TextReader {
   size_t nul_ = 0;    // the first NUL at or after begin_, or end_
   size_t block_ = 0;  // the 64 bytes whose LFs are in lfs_
   uint64_t lfs_ = 0;
+  const LineFinder* lines_;  // of the tier in use
   bool ended_ = false;
   bool failed_ = false;
 };

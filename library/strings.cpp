@@ -4,6 +4,7 @@
 
 #include "fields.h"
 #include "records.h"
+#include "saturate.h"
 
 namespace talvix {
 namespace {

@@ -23,10 +23,12 @@ TALVIX_AVX2 inline uint32_t ByteBits32(const char* p, __m256i b) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, b)));
 }
 
-TALVIX_AVX2 uint64_t LinefeedMask(const char* p) {
-  const __m256i lf = _mm256_set1_epi8('\n');
-  return uint64_t{ByteBits32(p, lf)} | (uint64_t{ByteBits32(p + 32, lf)} << 32);
+TALVIX_AVX2 inline uint64_t ByteBits64(const char* p, __m256i b) {
+  return uint64_t{ByteBits32(p, b)} | (uint64_t{ByteBits32(p + 32, b)} << 32);
 }
+
+TALVIX_AVX2 uint64_t LinefeedMask(const char* p) { return ByteBits64(p, _mm256_set1_epi8('\n')); }
+TALVIX_AVX2 uint64_t ByteMask(const char* p, char b) { return ByteBits64(p, _mm256_set1_epi8(b)); }
 
 TALVIX_AVX2 const char* FindLinefeed(const char* p, size_t n) {
   const __m256i lf = _mm256_set1_epi8('\n');
@@ -67,7 +69,7 @@ TALVIX_AVX2 const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
 
 }  // namespace
 
-const LineFinder kLinesAvx2 = {LinefeedMask, FindLinefeed, FindRecordEnd};
+const LineFinder kLinesAvx2 = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd};
 
 }  // namespace talvix::simd
 #endif

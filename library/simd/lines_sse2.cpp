@@ -22,11 +22,13 @@ inline uint32_t ByteBits16(const char* p, __m128i b) {
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)));
 }
 
-uint64_t LinefeedMask(const char* p) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  return uint64_t{ByteBits16(p, lf)} | (uint64_t{ByteBits16(p + 16, lf)} << 16) |
-         (uint64_t{ByteBits16(p + 32, lf)} << 32) | (uint64_t{ByteBits16(p + 48, lf)} << 48);
+inline uint64_t ByteBits64(const char* p, __m128i b) {
+  return uint64_t{ByteBits16(p, b)} | (uint64_t{ByteBits16(p + 16, b)} << 16) |
+         (uint64_t{ByteBits16(p + 32, b)} << 32) | (uint64_t{ByteBits16(p + 48, b)} << 48);
 }
+
+uint64_t LinefeedMask(const char* p) { return ByteBits64(p, _mm_set1_epi8('\n')); }
+uint64_t ByteMask(const char* p, char b) { return ByteBits64(p, _mm_set1_epi8(b)); }
 
 const char* FindLinefeed(const char* p, size_t n) {
   const __m128i lf = _mm_set1_epi8('\n');
@@ -67,7 +69,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
 
 }  // namespace
 
-const LineFinder kLinesSse2 = {LinefeedMask, FindLinefeed, FindRecordEnd};
+const LineFinder kLinesSse2 = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd};
 
 }  // namespace talvix::simd
 #endif
