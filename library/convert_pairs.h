@@ -6,6 +6,7 @@
 //   Splat(b)          every lane b
 //   Add, Sub, And, Or modulo 256, lane by lane
 //   AtLeast(v, b)     all ones in the lanes of v that are b or above, unsigned
+//   AtMost(v, b)      all ones in the lanes of v that are b or below, unsigned
 //   Half(v)           each lane shifted right by one bit
 //   Odd(v)            all ones in the lanes of v whose low bit is set
 // A mask is a V whose lanes are all ones or zero.
@@ -33,8 +34,7 @@ constexpr typename L::V Pick(typename L::V mask, Byte a, Byte b) {
 // Lanes in lo-hi (unsigned).
 template <class L>
 constexpr typename L::V Within(typename L::V v, Byte lo, Byte hi) {
-  const typename L::V offset = L::Sub(v, L::Splat(lo));
-  return L::Sub(L::Splat(0xFF), L::AtLeast(offset, static_cast<Byte>(hi - lo + 1)));
+  return L::AtMost(L::Sub(v, L::Splat(lo)), static_cast<Byte>(hi - lo));
 }
 
 // ---- Shift-JIS to EUC -------------------------------------------------------
@@ -106,6 +106,7 @@ struct Byte1 {
   static constexpr V And(V a, V b) { return static_cast<V>(a & b); }
   static constexpr V Or(V a, V b) { return static_cast<V>(a | b); }
   static constexpr V AtLeast(V v, Byte b) { return v >= b ? 0xFF : 0; }
+  static constexpr V AtMost(V v, Byte b) { return v <= b ? 0xFF : 0; }
   static constexpr V Half(V v) { return static_cast<V>(v >> 1); }
   static constexpr V Odd(V v) { return (v & 1) != 0 ? 0xFF : 0; }
 };

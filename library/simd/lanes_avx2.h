@@ -43,6 +43,7 @@ struct Lanes32 {
   static V And(V a, V b) { return _mm256_and_si256(a, b); }
   static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V AtLeast(V v, Byte b) { return _mm256_cmpeq_epi8(_mm256_max_epu8(v, Splat(b)), v); }
+  static V AtMost(V v, Byte b) { return _mm256_cmpeq_epi8(_mm256_min_epu8(v, Splat(b)), v); }
   static V Half(V v) { return _mm256_and_si256(_mm256_srli_epi16(v, 1), Splat(0x7F)); }
   static V Odd(V v) { return _mm256_cmpeq_epi8(_mm256_and_si256(v, Splat(1)), Splat(1)); }
 };

@@ -24,6 +24,7 @@ struct Lanes16 {
   static V And(V a, V b) { return _mm_and_si128(a, b); }
   static V Or(V a, V b) { return _mm_or_si128(a, b); }
   static V AtLeast(V v, Byte b) { return _mm_cmpeq_epi8(_mm_max_epu8(v, Splat(b)), v); }
+  static V AtMost(V v, Byte b) { return _mm_cmpeq_epi8(_mm_min_epu8(v, Splat(b)), v); }
   static V Half(V v) { return _mm_and_si128(_mm_srli_epi16(v, 1), Splat(0x7F)); }
   static V Odd(V v) { return _mm_cmpeq_epi8(_mm_and_si128(v, Splat(1)), Splat(1)); }
 };
