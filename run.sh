@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds everything, copies the sample files into a
 # fresh working folder and starts the demonstration program there.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark data: comma-separated lines of Japanese text, built from a
 // seed so that every run on every machine sees the same bytes.
 //

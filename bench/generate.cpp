@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_data DIR LINES [SEED]: writes the benchmark data sets into DIR.
 //
 //   sjis.csv  LINES lines of Shift-JIS text, each ended by CR LF

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times the library's file operations, through the talvix tool, side by side
 # with the standard tools doing the same work on the same data, and prints a
 # table of medians and ratios; then peak memory and the growth of time with

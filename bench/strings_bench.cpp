@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-process throughput of the string functions on the lines of the benchmark
 // data: SJ2EUC and EUC2SJ side by side with iconv(3) converting the same
 // strings, and EXTRACT on typical lines. Figures are bytes of input per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // talvix FUNCTION ARG...: calls one export of the library from a shell.
 //
 // The arguments are those of the export in its own order, without its result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as it crosses into the library: Shift-JIS (CP932) for texts, the file
 // system's own encoding for file names, and areas read up to their first NUL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The declaration table: how the windows call the library.
 //
 // One line per declared name: the name in the windows' own letter case, the

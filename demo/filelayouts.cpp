@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelayouts.h"
 
 namespace talvixvf {

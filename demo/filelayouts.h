@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts of the ten file function test windows and of the viewer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filewindows.h"
 
 #include <QFile>

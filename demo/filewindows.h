@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ten file function test windows (`AddF`, `Rnam`, `Purg`, `CutC`,
 // `Dext`, `Unix`, `Scop`, `Edits`, `Sele`, `Quot`) and the viewer of `Scop`.
 //

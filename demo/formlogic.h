@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain rules of the windows, kept out of the widgets: reading numbers
 // from fields, blank fields, and captions built from a menu row.
 #pragma once

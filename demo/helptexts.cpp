@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "helptexts.h"
 
 namespace talvixvf {

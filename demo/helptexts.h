@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screens of the test windows, as data: one list of lines per
 // screen, exactly as shown (UTF-8 here, Shift-JIS nowhere: these texts never
 // reach the library).

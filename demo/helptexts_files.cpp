@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help screens of the file function windows: "解説" explains the function
 // and how a Visual Basic program calls it, "制限" gives the conditions under
 // which it works. One list of lines per screen, exactly as shown.

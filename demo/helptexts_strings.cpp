@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help screens of the string and numeric function windows: the four section
 // titles of `Func4` and the "Help" buttons of the single-function windows.
 // Every line is shown as it stands; leading blanks (ASCII and full-width) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layouts as data, and the one builder that makes widgets from them.
 //
 // How a window is declared

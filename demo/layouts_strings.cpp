@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts of the string and numeric function windows: one table per
 // window, its rows in the order of the design. The seven single-function
 // windows have no design caption; they take theirs from `StrMain`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts of the string and numeric function windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // talvixvf: the demonstration and help program of the library.
 #include <QApplication>
 

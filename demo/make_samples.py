@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the sample files of the demonstration program into a folder.
 
     make_samples.py FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus `FileMain` and `StrMain`: one row per test window, a label with
 // the function's name and a button that opens the window. The menu keeps
 // the row pressed last; the opened window reads it to build its caption.

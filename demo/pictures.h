@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's pictures, drawn by the program itself: the program icon
 // (32 x 32 in 16 colours, in 8 colours and in two, and 64 x 64 in 16
 // colours), a 32 x 32 icon of 16 colours for each window, and the

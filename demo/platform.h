@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the windows ask of the desktop: screen measures, the program font,
 // the mouse pointer, message boxes, modal windows and the text editor.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every window of the program shares: the declaration table, the user
 // (message boxes and modal windows), the text editor, and the window
 // registry. The program has no settings; it works in its current directory.

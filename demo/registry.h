@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows of the program by name: each exists at most once. Opening a
 // window that is open brings it to the front; closing one discards it and
 // its contents (the next opening starts from the layout again).

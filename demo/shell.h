@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window `Nubik`: opens the menus, shows the notice, ends the
 // program.
 #pragma once

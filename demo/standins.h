@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins for the user and the editor, for tests: they record what a
 // window asks for and return at once. (The stand-in for the library is
 // RecordingDeclarations in declarations.h.)

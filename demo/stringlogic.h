@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the string and numeric windows compute apart from their widgets: the
 // case mode of `Func4`, the texts beside `Types` and `Exists`, and the
 // one-line files of the code-conversion windows.

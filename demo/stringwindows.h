@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string and numeric function test windows: `Func4`, `S2E`, `E2S`,
 // `E2A`, `TYP`, `EXIS`, `STAT` and `Sdev`, opened from `StrMain`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Column operations: remove, quote or clip one column of every line.
 //
 // Every line is taken apart into its fields once (LineFields), with exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert.h"
 
 #include <cstring>
@@ -164,11 +165,14 @@ int16_t Sj2Euc(std::string_view text, char* out) {
   return Saturate16(static_cast<int64_t>(n));
 }
 
+// The result is the length of the string written, up to its first NUL: a
+// prefix 0x8E or 0x8F at the end writes the NUL behind the text as its byte,
+// and an invalid pair can convert to a zero byte.
 int16_t Euc2Sj(std::string_view text, char* out) {
   if (text.empty()) return 0;
   size_t n = EucToShiftJis(text, out);
   out[n] = '\0';
-  return Saturate16(static_cast<int64_t>(n));
+  return Saturate16(static_cast<int64_t>(StringLength(out, n)));
 }
 
 int16_t EbcdicToAscii(unsigned char c) { return kEbcdic[c]; }

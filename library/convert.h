@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code conversions: Shift-JIS and EUC, EBCDIC to ASCII, UNIX and DOS files.
 #pragma once
 

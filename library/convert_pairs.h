@@ -40,16 +40,29 @@ constexpr typename L::V Within(typename L::V v, Byte lo, Byte hi) {
 // ---- Shift-JIS to EUC -------------------------------------------------------
 //
 //   0xA1-0xDF                 half-width katakana: 0x8E, then the byte
-//   0x81-0x9F, 0xE0-0xEF      lead byte: with the next byte (not checked)
-//                             an EUC pair by the arithmetic below
+//   0x81-0x9F, 0xE0-0xFC      lead byte: with the next byte (not checked)
+//                             one character
+//   0x81-0x9F, 0xE0-0xEF      of those, the leads of JIS X 0208 and the NEC
+//                             codes: the character becomes an EUC pair by
+//                             the arithmetic below
+//   0xF0-0xFC                 of those, the leads of user-defined (0xF0-0xF9)
+//                             and IBM extension (0xFA-0xFC) characters, which
+//                             convert by a table (convert_walk.h)
 //
 // Pair: b = s2, plus 1 below 0x80; e2 = b + 2 from 0x9F on, else b + 0x60;
 // e1 = 2 s1 - 0x60 up to 0x9F, 2 s1 - 0xE0 above, one less when b is below
 // 0x9F. All modulo 256.
 
+// Every lead byte: the places where a character of two bytes starts.
 template <class L>
 constexpr typename L::V ShiftJisLeads(typename L::V v) {
-  return L::Or(Within<L>(v, 0x81, 0x9F), Within<L>(v, 0xE0, 0xEF));
+  return L::Or(Within<L>(v, 0x81, 0x9F), Within<L>(v, 0xE0, 0xFC));
+}
+
+// The leads of user-defined and IBM extension characters.
+template <class L>
+constexpr typename L::V ShiftJisExtensionLeads(typename L::V v) {
+  return Within<L>(v, 0xF0, 0xFC);
 }
 
 template <class L>

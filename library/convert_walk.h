@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "convert_pairs.h"
+#include "ibm_twins.h"
 
 namespace talvix::walk {
 namespace {
@@ -83,15 +84,21 @@ inline void CopyRun(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
 //   0x00-0x7E                 one byte, unchanged; from the first byte above
 //                             0x7E on, CR LF becomes LF
 //   0xA1-0xDF                 half-width katakana: 0x8E, then the byte
-//   lead byte                 with the next byte (not checked) an EUC pair
-//                             (convert_pairs.h)
-//   0x7F, 0x80, 0xA0, 0xF0-   one byte, unchanged (user-defined leads too: their
-//   0xFF                      second byte is then read as a byte of its own)
+//   0x81-0x9F, 0xE0-0xEF      lead byte: with the next byte (not checked) an
+//                             EUC pair (convert_pairs.h)
+//   0xF0-0xFC                 lead byte of a user-defined (0xF0-0xF9) or IBM
+//                             extension (0xFA-0xFC) character: with the next
+//                             byte, never converted on its own. An IBM
+//                             extension code becomes the EUC pair of its twin
+//                             (ibm_twins.h), any other pair is copied as it
+//                             is; the lead alone at the end is copied alone
+//   0x7F, 0x80, 0xA0, 0xFD-   one byte, unchanged
+//   0xFF
 
 using One = pairs::Byte1;
 
 // The kinds of a character after the leading run, by its first byte.
-enum : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjSingle };
+enum : Byte { kSjPlain, kSjCarriageReturn, kSjKana, kSjLead, kSjExtension, kSjSingle };
 
 struct ShiftJisTables {
   Byte kind[256];
@@ -104,11 +111,12 @@ constexpr ShiftJisTables MakeShiftJisTables() {
   ShiftJisTables t{};
   for (unsigned u = 0; u < 256; ++u) {
     const Byte c = static_cast<Byte>(u);
-    t.kind[c] = c == 0x0D                                ? kSjCarriageReturn
-                : c <= 0x7E                              ? kSjPlain
-                : pairs::ShiftJisLeads<One>(c) != 0 ? kSjLead
-                : pairs::ShiftJisKana<One>(c) != 0  ? kSjKana
-                                                         : kSjSingle;
+    t.kind[c] = c == 0x0D                                     ? kSjCarriageReturn
+                : c <= 0x7E                                   ? kSjPlain
+                : pairs::ShiftJisExtensionLeads<One>(c) != 0 ? kSjExtension
+                : pairs::ShiftJisLeads<One>(c) != 0          ? kSjLead
+                : pairs::ShiftJisKana<One>(c) != 0           ? kSjKana
+                                                              : kSjSingle;
     t.lead[c] = pairs::ShiftJisLeadToEuc<One>(c, 0x9F);
     t.trail[c] = pairs::ShiftJisTrailToEuc<One>(c);
     t.lower[c] = static_cast<Byte>(pairs::ShiftJisLeadToEuc<One>(0x81, 0x9F) -
@@ -117,6 +125,39 @@ constexpr ShiftJisTables MakeShiftJisTables() {
   return t;
 }
 constexpr ShiftJisTables kSj = MakeShiftJisTables();
+
+// The two bytes of a character.
+struct Pair {
+  Byte first;
+  Byte second;
+};
+
+// The EUC pair of each IBM extension code (leads 0xFA-0xFC), that of its
+// twin; the other second bytes of those leads keep the pair as it is.
+struct IbmPairs {
+  Pair pair[3][256];
+};
+
+constexpr IbmPairs MakeIbmPairs() {
+  IbmPairs t{};
+  for (unsigned lead = 0xFA; lead <= 0xFC; ++lead)
+    for (unsigned c = 0; c < 256; ++c)
+      t.pair[lead - 0xFA][c] = {static_cast<Byte>(lead), static_cast<Byte>(c)};
+  for (const IbmTwin& x : kIbmTwins) {
+    const Byte s1 = static_cast<Byte>(x.twin >> 8);
+    const Byte s2 = static_cast<Byte>(x.twin & 0xFF);
+    t.pair[(x.ibm >> 8) - 0xFA][x.ibm & 0xFF] = {pairs::ShiftJisLeadToEuc<One>(s1, s2),
+                                                 pairs::ShiftJisTrailToEuc<One>(s2)};
+  }
+  return t;
+}
+constexpr IbmPairs kIbm = MakeIbmPairs();
+
+// The two bytes for a user-defined or IBM extension character.
+inline Pair ExtensionPair(Byte lead, Byte second) {
+  if (lead >= 0xFA) return kIbm.pair[lead - 0xFA][second];
+  return {lead, second};
+}
 
 // The block step of a walk without blocks.
 struct NoBlocks {
@@ -159,6 +200,18 @@ inline size_t ShiftJisWalk(const Byte* in, size_t n, Byte* out) {
         break;
       case kSjPlain:
         CopyRun<true>(in, n, i, out, o);
+        break;
+      case kSjExtension:
+        if (i + 1 < n) {
+          const Pair pair = ExtensionPair(c, in[i + 1]);
+          out[o] = pair.first;
+          out[o + 1] = pair.second;
+          i += 2;
+          o += 2;
+        } else {
+          out[o++] = c;  // a lead alone at the end
+          ++i;
+        }
         break;
       case kSjKana:
         do {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fields.h"
 
 #include <cstring>
@@ -29,8 +30,9 @@ Field BlankField(int16_t n, char* text, size_t length) {
   size_t first = 0;
   while (first < length && text[first] == ' ') ++first;
   if (first == length) return {1, {}};
-  NormaliseBlankText(text);
-  // The walk runs over the length taken before normalising.
+  // The walk ends at the NUL that normalising writes: the bytes behind it
+  // are what is left of the text before, and hold no field.
+  length = NormaliseBlankText(text);
   int c = 0;
   size_t p = 0;
   while (p < length) {

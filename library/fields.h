@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field model: a line as a row of comma- or blank-separated fields.
 //
 // A blank is the byte 0x20 and nothing else. The separators and end marks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileops.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "lines.h"
 #include "records.h"
 #include "saturate.h"
+#include "shiftjis.h"
 #include "sysfiles.h"
 
 namespace talvix {
@@ -101,18 +103,17 @@ int16_t Exists(const char* name, int16_t kind) {
 
 namespace {
 
-// A lead byte of a double-byte character for the box cut. Leads 0xF0-0xFC
-// count as single bytes here.
-bool IsBoxLead(unsigned char c) {
-  return (static_cast<unsigned>(c - 0x81) < 0x1F) | (static_cast<unsigned>(c - 0xE0) < 0x10);
-}
+// A lead byte of a double-byte character for the box cut: 0x81-0x9F and
+// 0xE0-0xFC, the user-defined and IBM extension leads 0xF0-0xFC among them.
+bool IsBoxLead(unsigned char c) { return IsLeadByte(c); }
 
 // Calls `found(at)` for every place of `search` (not empty) in `text`, from
-// the start, matches never overlapping. Thirty-two places are tried at once
-// by comparing their first and last bytes with those of the search text; only
-// places where both agree are compared in full.
-template <typename Found>
-void ForEachMatch(std::string_view text, std::string_view search, Found found) {
+// the start, where `accept(at)` holds, matches never overlapping; places are
+// offered to `accept` in increasing order. Thirty-two places are tried at
+// once by comparing their first and last bytes with those of the search text;
+// only places where both agree are compared in full.
+template <typename Accept, typename Found>
+void ForEachMatch(std::string_view text, std::string_view search, Accept accept, Found found) {
   const size_t s = search.size();
   size_t i = 0;  // no match starts before i
 #if defined(__SSE2__)
@@ -135,7 +136,7 @@ void ForEachMatch(std::string_view text, std::string_view search, Found found) {
       for (; mask != 0; mask &= mask - 1) {
         size_t at = block + static_cast<size_t>(std::countr_zero(mask));
         if (at < i) continue;
-        if (s == 2 || std::memcmp(t + at + 1, search.data() + 1, s - 2) == 0) {
+        if ((s == 2 || std::memcmp(t + at + 1, search.data() + 1, s - 2) == 0) && accept(at)) {
           found(at);
           i = at + s;
           if (i >= next) break;
@@ -146,7 +147,14 @@ void ForEachMatch(std::string_view text, std::string_view search, Found found) {
     if (i < block) i = block;
   }
 #endif
-  for (size_t at; (at = text.find(search, i)) != std::string_view::npos; i = at + s) found(at);
+  for (size_t at; (at = text.find(search, i)) != std::string_view::npos;) {
+    if (accept(at)) {
+      found(at);
+      i = at + s;
+    } else {
+      i = at + 1;
+    }
+  }
 }
 
 }  // namespace
@@ -363,8 +371,12 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
   if (!in.Open(source)) return 0;
   TextWriter out;
   if (!out.Create(result)) return 0;
-  // Matches never overlap and never span two records; an empty search text
-  // matches nothing, so the file is copied unchanged.
+  // Matches never overlap and never span two records, and count only where
+  // they begin a character (the 0x40 of the full-width blank 0x81 0x40 is no
+  // '@'); an empty search text matches nothing, so the file is copied
+  // unchanged. A line end begins a character, so whole lines are searched
+  // as one text, each line from its start.
+  const bool check = !search.empty() && KeyNeedsCharacterStart(search);
   int64_t count = 0;
   std::string stored;  // the replacement as the file stores it
   for (char c : replacement) {
@@ -374,7 +386,9 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
   auto edit = [&](std::string_view text, auto write) {
     size_t from = 0;
     if (!search.empty()) {
-      ForEachMatch(text, search, [&](size_t at) {
+      CharacterStarts starts(text);
+      auto accept = [&](size_t at) { return !check || starts.At(at); };
+      ForEachMatch(text, search, accept, [&](size_t at) {
         write(text.substr(from, at - from));
         out.WriteRaw(stored);
         from = at + search.size();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operations on whole records and files: fetch a record by its number, copy
 // without one record, rename, test for existence, cut a box, search and
 // replace. Source and result are always different files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export table: one-line wrappers that turn the caller's texts, areas and
 // 16-bit integers into calls on the core. A NULL text reads as the empty text;
 // a NULL area gives the function's failure value.

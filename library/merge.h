@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record-by-record join of two files, over raw records and the separator
 // state that the merge calls share.
 //

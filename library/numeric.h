@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numeric summaries of lists of numbers, and the decimal text they read and
 // write.
 #pragma once

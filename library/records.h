@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record model of text files.
 //
 // Reading: a CR LF pair arrives as LF; a CR not followed by LF is an ordinary

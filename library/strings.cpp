@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strings.h"
 
 #include <cstring>
@@ -5,6 +6,7 @@
 #include "fields.h"
 #include "records.h"
 #include "saturate.h"
+#include "shiftjis.h"
 
 namespace talvix {
 namespace {
@@ -17,10 +19,11 @@ int16_t Deliver(std::string_view part, char* out) {
   return Saturate16(static_cast<int64_t>(part.size()));
 }
 
-// A lead byte of a Shift-JIS double-byte character: 0x81-0x9F or 0xE0-0xFC.
-bool IsShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 }  // namespace
+
+// An occurrence of the key counts only where it begins a character: the
+// second byte of a double-byte character never starts one, so 0x5C in
+// 0x83 0x5C is no backslash.
 
 // The part between the first non-blank byte and the first occurrence of the
 // key, searched from that byte on. When the key does not occur, the area still
@@ -29,7 +32,7 @@ int16_t Before(std::string_view text, std::string_view key, char* out) {
   if (text.size() < 2 || key.empty()) return 0;
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return 0;
-  size_t at = text.find(key, first);
+  size_t at = FindAtCharacter(text, key, first);
   if (at == std::string_view::npos) {
     Deliver(text.substr(first), out);
     return 0;
@@ -42,29 +45,36 @@ int16_t Before(std::string_view text, std::string_view key, char* out) {
 // part is not empty.
 int16_t After(std::string_view text, std::string_view key, char* out) {
   if (text.size() < 2 || key.empty()) return 0;
-  size_t at = text.find(key);
+  size_t at = FindAtCharacter(text, key);
   if (at == std::string_view::npos) return 0;
   size_t rest = at + key.size();
   if (rest == text.size()) return 0;
   return Deliver(text.substr(rest), out);
 }
 
-// The name after the last byte 0x5C of the path (every 0x5C counts, also the
-// second byte of a double-byte character). Modes 1 and 2 change the ASCII
-// letters only; a double-byte character, its lead byte in 0x81-0x9F or
-// 0xE0-0xFC and the byte after it, is never touched, so the 0x41 of 0x83 0x41
-// stays 0x41 in mode 2.
+// The name after the last backslash of the path: a byte 0x5C that is a
+// character of its own, not the second byte of a double-byte character such
+// as 0x83 0x5C. Modes 1 and 2 change the ASCII letters only; a double-byte
+// character is never touched, so the 0x41 of 0x83 0x41 stays 0x41 in mode 2.
 int16_t EntryName(std::string_view path, char* out, int16_t mode) {
   if (path.size() < 2) return 0;
-  size_t slash = path.rfind('\\');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t name_at = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c)) {
+      ++i;  // with its second byte
+    } else if (c == '\\') {
+      name_at = i + 1;
+    }
+  }
+  std::string_view name = path.substr(name_at);
   if (name.empty() || mode < 0 || mode > 2) return 0;
   int16_t length = Deliver(name, out);
   if (mode == 0) return length;
   const char from = mode == 1 ? 'a' : 'A';
   for (size_t i = 0; i < name.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
-    if (IsShiftJisLead(c)) {
+    if (IsLeadByte(c)) {
       ++i;  // the second byte of the character stays as it is
     } else if (c >= from && c <= from + 25) {
       out[i] = static_cast<char>(c ^ 0x20);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small functions on strings and 16-bit integers.
 #pragma once
 

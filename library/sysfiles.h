@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's layer over the system's files: open, create, read, write,
 // close, rename and remove, and nothing else. Every other part of the library
 // reaches the file system through here, so that one place knows the platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fault seam of the file layer, the same on every platform: a plan
 // installed on a thread makes the n-th file-system operation of that thread
 // fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer on Windows. Names are byte strings in the ANSI code page and
 // go to the ...A functions of the system unchanged, so a Shift-JIS name is
 // found as the caller wrote it. Every file is a raw HANDLE without any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared cases of tests/cases, run against the library in this process.
 // The Windows test program runs the same tables against TALVIXF.DLL.
 #include <dirent.h>

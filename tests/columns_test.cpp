@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CUTCOLFILES, QUOTEFILES and DEXTRACT: the files they write, byte for byte,
 // their failure values, and that no failure loses a line of the source.
 #include "columns.h"

@@ -1,16 +1,21 @@
+// SPDX-License-Identifier: MIT
 // SJ2EUC, EUC2SJ and EBC2ASC: byte vectors, every JIS X 0208 cell against the
-// C library's iconv and the row-and-cell arithmetic, every EBCDIC byte.
+// C library's iconv and the row-and-cell arithmetic, every IBM extension code
+// of CP932 against the code iconv gives the same character, a CP932 staff
+// list through UNIXDOS and back, every EBCDIC byte.
 #include "convert.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstring>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "talvixf.h"
 
 namespace talvix {
@@ -56,7 +61,8 @@ Converted RunEuc2Sj(const std::string& in) {
   std::vector<char> area = Area(in.size() + 2);
   int r = EUC2SJ(in.c_str(), area.data());
   size_t n = r > 0 ? static_cast<size_t>(r) : 0;
-  EXPECT_EQ(area[n], r > 0 ? '\0' : '#') << "no NUL behind the result";
+  // A result that is empty but for a prefix's NUL gives 0 too.
+  EXPECT_EQ(area[n], in.empty() ? '#' : '\0') << "no NUL behind the result";
   return {r, std::string(area.data(), n)};
 }
 
@@ -109,12 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead byte at the end is paired with the NUL behind the text.
         Vector{"Lead81AtEnd", "\x81", "\xA1\x61"},
         Vector{"LeadEFAtEnd", "a\xEF", "a\xFD\x61"},
-        // Other bytes pass one by one; after a user-defined lead, the next
-        // byte is read on its own.
-        Vector{"OtherBytes", "\x7F\x80\xA0\xFF", "\x7F\x80\xA0\xFF"},
-        Vector{"UserDefinedLeadThenKanaByte", "\xF0\xB1", "\xF0\x8E\xB1"},
-        Vector{"UserDefinedLeadThenLeadByte", "\xF5\x82\xA0", "\xF5\xA4\xA2"},
-        Vector{"UserDefinedLeadThenAscii", "\xFC\x40", "\xFC\x40"},
+        // Other bytes pass one by one.
+        Vector{"OtherBytes", "\x7F\x80\xA0\xFD\xFE\xFF", "\x7F\x80\xA0\xFD\xFE\xFF"},
+        // A user-defined character (lead 0xF0-0xF9) is copied whole: its
+        // second byte is never converted on its own.
+        Vector{"UserDefinedWithKanaByte", "\xF0\xB1", "\xF0\xB1"},
+        Vector{"UserDefinedWithLeadByte", "\xF5\x82\x82\xA0", "\xF5\x82\xA4\xA2"},
+        Vector{"UserDefinedWithAscii", "\xF9\x40", "\xF9\x40"},
+        Vector{"UserDefinedLeadAtEnd", "a\xF0", "a\xF0"},
+        // An IBM extension character becomes the EUC code of its twin: 髙 of
+        // 0xEE 0xE0, 﨑 of 0xED 0x95, ∵ of the JIS X 0208 code 0x81 0xE6, ㈱
+        // of NEC row 13 (0x87 0x8A), ⅰ of 0xEE 0xEF.
+        Vector{"IbmTaka", "\xFB\xFC", "\xFC\xE2"},
+        Vector{"IbmSaki", "\xFA\xB1", "\xF9\xF5"},
+        Vector{"IbmBecauseToJis", "\xFA\x5B", "\xA2\xE8"},
+        Vector{"IbmKabushikiToRow13", "\xFA\x58", "\xAD\xEA"},
+        Vector{"IbmSmallRomanOne", "\xFA\x40", "\xFC\xF1"},
+        Vector{"IbmLastCode", "\xFC\x4B", "\xFC\xEE"},
+        Vector{"IbmLeadWithoutCodeCopied", "\xFC\x50\xFA\x30", "\xFC\x50\xFA\x30"},
+        Vector{"IbmLeadAtEnd", "\x82\xA0\xFB", "\xA4\xA2\xFB"},
         // The trail byte is not checked: invalid ones still give two bytes.
         Vector{"Trail7F", "\x81\x7F", "\xA1\xE0"},
         Vector{"TrailFE", "\x81\xFE", "\xA2\x00"s},
@@ -150,8 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"Lead80", "\x80\xA1", "\x70\x9F"},
         // A lead byte at the end is paired with the NUL behind the text.
         Vector{"LeadAtEnd", "a\xA1", "a\x81\xA0"},
-        // A prefix at the end writes that NUL.
-        Vector{"KanaPrefixAtEnd", "a\x8E", "a\0"s},
+        // A prefix at the end writes that NUL, which ends the result.
+        Vector{"KanaPrefixAtEnd", "a\x8E", "a"},
+        Vector{"JisX0212PrefixAtEnd", "ab\x8F", "ab"},
+        // A pair that converts to a zero byte ends the result too.
+        Vector{"PairGivesNul", "x\xA1\x61y", "x\x81"},
         // An invalid pair can give a line feed.
         Vector{"PairGivesLineFeed", "\xA1\x6B", "\x81\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -228,6 +250,97 @@ TEST(JisCells, MixedTextAgreesWithIconv) {
   EXPECT_EQ(Hex(back.bytes), Hex(sj));
 }
 
+// ---- CP932 extension characters ----------------------------------------------
+
+// The character iconv's CP932 gives a two-byte code, or 0 when it has none.
+char32_t Cp932Character(const std::string& code) {
+  std::optional<std::string> utf32 = Iconv(code, "UTF-32LE", "CP932");
+  if (!utf32 || utf32->size() != 4) return 0;
+  char32_t c = 0;
+  for (int i = 3; i >= 0; --i) c = (c << 8) | static_cast<unsigned char>((*utf32)[i]);
+  return c;
+}
+
+bool HaveCp932() {
+  iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+// Every IBM extension code (lead 0xFA-0xFC) converts as its twin does: of the
+// other codes iconv's CP932 gives the same character, the JIS X 0208 one,
+// else that of NEC row 13 (lead 0x87), else an NEC-selected one (lead 0xED
+// or 0xEE). EUC2SJ brings back a code of the same character.
+TEST(IbmExtension, EveryCodeConvertsAsItsTwin) {
+  if (!HaveCp932()) GTEST_SKIP() << "iconv has no CP932";
+  std::map<char32_t, std::vector<std::string>> codes;  // each character's codes, in order
+  std::vector<std::pair<std::string, char32_t>> ibm;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead >= 0xA0 && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      const char32_t c = Cp932Character(code);
+      if (c == 0) continue;
+      if (lead >= 0xFA) ibm.push_back({code, c});
+      if (lead < 0xF0) codes[c].push_back(code);
+    }
+  }
+  auto rank = [](const std::string& code) {
+    const unsigned char lead = static_cast<unsigned char>(code[0]);
+    return lead == 0xED || lead == 0xEE ? 2 : lead == 0x87 ? 1 : 0;
+  };
+  ASSERT_EQ(ibm.size(), 388u);
+  for (const auto& [code, c] : ibm) {
+    const std::vector<std::string>& others = codes[c];
+    ASSERT_FALSE(others.empty()) << Hex(code);
+    std::string twin = others[0];
+    for (const std::string& other : others)
+      if (rank(other) < rank(twin)) twin = other;
+    const Converted euc = RunSj2Euc(code);
+    ASSERT_EQ(euc.result, 2) << Hex(code);
+    ASSERT_EQ(Hex(euc.bytes), Hex(RunSj2Euc(twin).bytes)) << Hex(code) << "twin " << Hex(twin);
+    ASSERT_EQ(Cp932Character(RunEuc2Sj(euc.bytes).bytes), c) << Hex(code);
+  }
+}
+
+// A staff list exported from Windows: 髙橋, 山﨑, 德 and ⅱ as IBM extension
+// codes, ① and ㈱ of NEC row 13, half-width katakana, full-width blanks, and
+// a line of IBM codes whose twins are JIS X 0208 or row 13 codes (㈱ ∵ ￢).
+// DOS form to UNIX form and back keeps every character.
+TEST(IbmExtension, StaffListRoundTripKeepsEveryCharacter) {
+  const std::string staff =
+      "\x8E\xD0\x88\xF5\x94\xD4\x8D\x86,\x8E\x81\x96\xBC,\xCC\xD8\xB6\xDE\xC5,\x8F\x8A\x91\xAE\r\n"
+      "1001,\xFB\xFC\x8B\xB4\x81\x40\x88\xEA\x98\x59,\xC0\xB6\xCA\xBC \xB2\xC1\xDB\xB3,"
+      "\x87\x8A\x8E\x52\xFA\xB1\x8F\xA4\x8E\x96\r\n"
+      "1002,\x8E\x52\xFA\xB1\x81\x40\xFA\xBA\x8E\x71,\xD4\xCF\xBB\xDE\xB7 \xC9\xD8\xBA,"
+      "\x87\x40\x89\x63\x8B\xC6\x95\x94\r\n"
+      "1003,\xFA\xBA\x89\x69\x81\x40\xFB\xFC\x8E\x75,\xC4\xB8\xC5\xB6\xDE \xC0\xB6\xBC,"
+      "\xFA\x41\x89\xDB\x81\xE6\x81\xCA\r\n"
+      "1004,\xFA\x58\xFA\x5B\xFA\x54\r\n";
+  testing::TempDir dir;
+  const std::string dos = dir.Write("staff.txt", staff);
+  const std::string unix_form = dir / "staff.unix";
+  const std::string back = dir / "staff.dos";
+  ASSERT_EQ(UNIXDOS(dos.c_str(), unix_form.c_str(), 0), 5);
+  ASSERT_EQ(UNIXDOS(unix_form.c_str(), back.c_str(), 1), 5);
+  const std::string euc = testing::ReadFile(unix_form);
+  const std::string result = testing::ReadFile(back);
+  // 髙 and 﨑 in UNIX form: the EUC codes of 0xEE 0xE0 and 0xED 0x95.
+  EXPECT_NE(euc.find("1001,\xFC\xE2"), std::string::npos) << Hex(euc);
+  EXPECT_NE(euc.find("\xBB\xB3\xF9\xF5"), std::string::npos) << Hex(euc);
+  // The lines come back with the twins in place of the IBM codes.
+  EXPECT_NE(result.find("1001,\xEE\xE0\x8B\xB4\x81\x40"), std::string::npos) << Hex(result);
+  EXPECT_NE(result.find("1004,\x87\x8A\x81\xE6\x81\xCA\r\n"), std::string::npos) << Hex(result);
+  EXPECT_EQ(result.size(), staff.size());
+  if (!HaveCp932()) GTEST_SKIP() << "iconv has no CP932";
+  const std::optional<std::string> before = Iconv(staff, "UTF-8", "CP932");
+  const std::optional<std::string> after = Iconv(result, "UTF-8", "CP932");
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(*after, *before);
+}
+
 // ---- Walks of the conversions ---------------------------------------------------
 
 // The conversion of a whole text, put together from conversions of single
@@ -240,7 +353,7 @@ std::string ComposedSj2Euc(const std::string& in) {
   while (i < in.size() && static_cast<unsigned char>(in[i]) <= 0x7E) out += in[i++];
   while (i < in.size()) {
     unsigned char c = static_cast<unsigned char>(in[i]);
-    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
     if (lead) {
       std::string pair = in.substr(i, 2);
       out += RunSj2Euc(pair).bytes;
@@ -272,11 +385,13 @@ std::string ComposedEuc2Sj(const std::string& in) {
       out += i + 1 < in.size() ? in[i + 1] : '\0';
       i += 2;
     } else {
-      out += RunEuc2Sj(in.substr(i, 2)).bytes;
+      // The pair's bytes as they are written, a zero byte among them.
+      char pair[4] = {};
+      out.append(pair, EucToShiftJis(in.substr(i, 2), pair));
       i += 2;
     }
   }
-  return out;
+  return out.substr(0, out.find('\0'));  // the result ends at its first NUL
 }
 
 // Random texts over the bytes that matter, at every length up to 64 and so
@@ -309,7 +424,8 @@ TEST(Walk, SequencesAtEveryOffset) {
   const std::string filler = "\xA4\xA2" "ab\xB0\xA1\xB0\xA1" "c\xA4\xA2\xA4\xA2";
   for (const std::string& sequence :
        {"\xA1" "A"s, "\x7F" "A"s, "\x7F\xA1"s, "\xFF\xA1\xA1"s, "\x8E\xB1"s, "\x8F\xA1\xA1"s,
-        "\xA1\xA1\xA1"s, "\x80\xA1"s, "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s}) {
+        "\xA1\xA1\xA1"s, "\x80\xA1"s, "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s,
+        "\xFB\xFC"s, "\xFA\xB1\xF0\xF0"s, "\x82\xF0\xA1"s, "\xF9"s, "\xFC\x4B\xFC"s}) {
     for (size_t at = 0; at <= 24; ++at) {
       std::string text = (filler + filler).substr(0, at) + sequence + filler + filler;
       ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);

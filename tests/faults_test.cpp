@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fault injection: every file-system operation of a writing call (open,
 // create, read, write, close, rename, remove) fails in turn, one per run,
 // until a run completes without the fault being reached. Every run that met

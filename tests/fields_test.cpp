@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field splitter and its blank helpers.
 #include "fields.h"
 
@@ -83,9 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"BlankFieldZeroSingleField", 2, -3, "a", 0, "a", ""},
         FieldCase{"BlankFinalFieldEndedByLf", 2, 2, "a b\nc", 0, "b", ""},
         FieldCase{"BlankFieldAfterBlankLf", 2, 2, "a \nb", 0, "b", ""},
-        // The walk runs over the length before normalising: bytes left behind
-        // the new NUL are walked too.
-        FieldCase{"BlankWalksBytesBehindNul", 2, 2, "    a \n", 0, "a", "a \n"}),
+        // The walk ends at the NUL that normalising writes: a field followed
+        // only by blanks leaves no next field, and the bytes behind that NUL
+        // hold none.
+        FieldCase{"BlankNothingBehindNul", 2, 2, "    a \n", 1, " ", "a \n"},
+        FieldCase{"BlankNoGhostField", 2, 3, "     a b \n", 1, " ", "a b \n"},
+        FieldCase{"BlankGhostTextFirst", 2, 1, "          12 34 \n", 0, "12", "12 34 \n"},
+        FieldCase{"BlankGhostTextSecond", 2, 2, "          12 34 \n", 0, "34", "12 34 \n"},
+        FieldCase{"BlankGhostTextThird", 2, 3, "          12 34 \n", 1, " ", "12 34 \n"},
+        FieldCase{"BlankGhostTextFourth", 2, 4, "          12 34 \n", 1, " ", "12 34 \n"}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.name); });
 
 TEST(ExtractField, PaddedDeliveryWritesThreeZeroBytes) {

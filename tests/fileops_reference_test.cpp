@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record operations against plain reference paths on generated files:
 // each reference takes the file's records one by one (by the record rules
 // applied a byte at a time) and does what the operation's steps say, without
@@ -11,8 +12,9 @@
 
 #include "fileops.h"
 #include "fixtures.h"
-#include "reference.h"
 #include "records.h"
+#include "reference.h"
+#include "sjis_model.h"
 
 namespace talvix {
 namespace {
@@ -82,25 +84,14 @@ TEST_P(FileOpsReference, Purge) {
   }
 }
 
-// The walk of the edit: at each place either the search text, replaced, or
-// one byte, copied; matches never reach past the record.
+// The edit record by record: each place of the search text at the start of a
+// character replaced; matches never reach past the record.
 std::string ReferenceEdit(const std::vector<std::string>& records, const std::string& search,
                           const std::string& replacement, size_t& count) {
   std::string out;
   count = 0;
-  for (const std::string& record : records) {
-    std::string edited;
-    for (size_t p = 0; p < record.size();) {
-      if (!search.empty() && record.compare(p, search.size(), search) == 0) {
-        edited += replacement;
-        p += search.size();
-        ++count;
-      } else {
-        edited += record[p++];
-      }
-    }
-    out += Stored(edited);
-  }
+  for (const std::string& record : records)
+    out += Stored(model::Edited(record, search, replacement, count));
   return out;
 }
 
@@ -131,34 +122,6 @@ TEST_P(FileOpsReference, EditFiles) {
   }
 }
 
-// The edges of the box cut walked one character at a time from position 0:
-// start at the first character whose last byte t reaches the start byte, end
-// from there at the first one whose t reaches the end byte.
-std::string ReferenceBoxPiece(const std::string& content, int start, int end, bool within) {
-  auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); };
-  const int length = static_cast<int>(content.size());
-  int s = start;
-  int e = std::min(end, length);
-  bool s_set = false;
-  bool e_set = false;
-  for (int i = 0; i < length && !(s_set && e_set); ++i) {
-    const bool dbl = lead(static_cast<unsigned char>(content[i]));
-    if (dbl) ++i;
-    const int t = i;
-    if (!s_set && t >= s) {
-      s = dbl ? (within ? t + 1 : t - 1) : t;
-      s_set = true;
-    }
-    if (s_set && !e_set && t >= e) {
-      e = dbl ? (within ? t - 1 : t + 1) : t;
-      e_set = true;
-    }
-  }
-  s = std::clamp(s, 0, length);
-  e = std::clamp(e, 0, length);
-  return s < e ? content.substr(s, e - s) : std::string();
-}
-
 TEST_P(FileOpsReference, BoxPieceOfEveryEdgeOverGeneratedRecords) {
   for (size_t r = 0; r < records_.size(); r += 37) {
     std::string content = records_[r];
@@ -169,7 +132,7 @@ TEST_P(FileOpsReference, BoxPieceOfEveryEdgeOverGeneratedRecords) {
       for (int end = start + 1; end <= length + 2; ++end) {
         for (bool within : {true, false}) {
           ASSERT_EQ(BoxPiece(content, start, end, within),
-                    ReferenceBoxPiece(content, start, end, within))
+                    model::BoxPiece(content, start, end, within))
               << "record " << r << ", bytes " << start << " to " << end << ", within " << within;
         }
       }
@@ -200,7 +163,7 @@ TEST_P(FileOpsReference, ScopeFiles) {
          i <= static_cast<size_t>(b.end_record) && i < records_.size(); ++i) {
       std::string_view content = records_[i];
       if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
-      expected += ReferenceBoxPiece(std::string(content), b.start_byte, b.end_byte, b.option == 1);
+      expected += model::BoxPiece(std::string(content), b.start_byte, b.end_byte, b.option == 1);
       expected += "\r\n";
       ++written;
     }

@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: MIT
 // Record and file operations, through the exports: SELECTFILES, PURGE,
 // RENAMEFILES, EXISTS, SCOPEFILES, EDITFILES.
+#include "fileops.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
-#include "fileops.h"
 #include "fixtures.h"
+#include "reference.h"
+#include "sjis_model.h"
 #include "sysfiles.h"
 #include "talvixf.h"
 
@@ -161,11 +166,82 @@ TEST(BoxPiece, DoubleByteEdges) {
            {"CharAtEndBytePassthru", "AB" + kanji, 0, 2, false, "AB" + kanji},
            {"RecordShorterThanStart", "AB", 5, 9, true, ""},
            {"RecordShorterThanEnd", "ABCD", 1, 9, true, "BCD"},
-           {"HighLeadIsSingleByte", "\xf0\x40" "AB", 1, 3, true, "\x40" "A"},
+           // User-defined and IBM extension characters (leads 0xF0-0xFC) are
+           // double-byte characters too: 'ab髙cd' and a user-defined one, 'ef'.
+           {"UserDefinedCutWithin", "\xf0\x40" "AB", 1, 3, true, "A"},
+           {"UserDefinedCutPassthru", "\xf0\x40" "AB", 1, 3, false, "\xf0\x40" "A"},
+           {"ExtensionCutBothWithin", "ab\xfb\xfc" "cd\xf0\x40" "ef", 3, 7, true, "cd"},
+           {"ExtensionCutBothPassthru", "ab\xfb\xfc" "cd\xf0\x40" "ef", 3, 7, false,
+            "\xfb\xfc" "cd\xf0\x40"},
+           {"ExtensionAtBothEdgesWithin", "ab\xfb\xfc" "cd\xf9\xfc" "ef", 2, 6, true, "cd"},
+           {"ExtensionAtBothEdgesPassthru", "ab\xfb\xfc" "cd\xf9\xfc" "ef", 2, 6, false,
+            "\xfb\xfc" "cd\xf9\xfc"},
+           {"SecondBytesThatAreLeadsWithin", "\xfc\xfc\xfa\xfa", 1, 3, true, ""},
+           {"SecondBytesThatAreLeadsPassthru", "\xfc\xfc\xfa\xfa", 1, 3, false,
+            "\xfc\xfc\xfa\xfa"},
+           {"FDIsSingleByte", "\xfd\x40" "AB", 1, 3, true, "\x40" "A"},
            {"LeadAsLastByteWithin", "AB\x82", 0, 3, true, "AB"},
            {"LeadAsLastBytePassthru", "AB\x82", 0, 3, false, "AB\x82"},
            {"HalfWidthKanaSingle", "\xb1\xb2\xb3", 1, 2, true, "\xb2"}}) {
     EXPECT_EQ(BoxPiece(c.content, c.start, c.end, c.within), c.piece) << c.name;
+  }
+}
+
+// Records of bytes that matter to the edges: every kind of lead byte, second
+// bytes that are leads themselves, half-width katakana, bytes beyond 0xFC.
+std::string EdgeRecord(std::mt19937& pick, size_t length) {
+  static const std::string alphabet =
+      "A5\\@\x81\x9f\xe0\xef\xf0\xf9\xfa\xfb\xfc\xfd\xff\xb1\x40\x80";
+  std::string record;
+  while (record.size() < length) record += alphabet[pick() % alphabet.size()];
+  return record;
+}
+
+TEST(BoxPiece, AgreesWithCharacterWalkAtEveryEdge) {
+  std::mt19937 pick(20261220);
+  for (int round = 0; round < 400; ++round) {
+    const std::string content = EdgeRecord(pick, pick() % 40);
+    const int length = static_cast<int>(content.size());
+    for (int start = 0; start <= length + 1; ++start) {
+      for (int end = start + 1; end <= length + 2; ++end) {
+        for (bool within : {true, false}) {
+          ASSERT_EQ(BoxPiece(content, start, end, within),
+                    model::BoxPiece(content, start, end, within))
+              << model::Hex(content) << " bytes " << start << " to " << end << " within " << within;
+        }
+      }
+    }
+  }
+}
+
+// Whole files of such records, which the box cut takes in bulk, and a few
+// lines longer than a record.
+TEST(ScopeFiles, ExtensionCharactersAgreeWithCharacterWalk) {
+  std::mt19937 pick(7);
+  std::string file;
+  for (int line = 0; line < 3000; ++line) {
+    file += EdgeRecord(pick, line % 500 == 7 ? 1100 : pick() % 60);
+    file += line % 3 == 0 ? "\n" : "\r\n";
+  }
+  TempDir dir;
+  const std::string source = dir.Write("in.txt", file);
+  const std::string result = dir / "out.txt";
+  const std::vector<std::string> records = testing::ReferenceRecords(file);
+  for (int16_t start : {0, 1, 2, 5, 13}) {
+    for (int16_t width : {1, 2, 3, 8, 31}) {
+      for (int16_t option : {0, 1}) {
+        std::string expected;
+        for (std::string content : records) {
+          if (!content.empty() && content.back() == '\n') content.pop_back();
+          expected += model::BoxPiece(content, start, start + width, option == 1) + "\r\n";
+        }
+        EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), 0, start, 32767,
+                             static_cast<int16_t>(start + width), option),
+                  static_cast<int>(records.size()));
+        EXPECT_TRUE(testing::SameBytes(ReadFile(result), expected))
+            << start << " " << width << " " << option;
+      }
+    }
   }
 }
 
@@ -239,7 +315,26 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"EmptyReplacementDeletes", "a-b-c\n", "-", "", 2, "abc\r\n"},
         EditCase{"DoubleByteAnywhere", "\x82\xa0\x82\xa2x\x82\xa0\n", "\x82\xa0", "A", 2,
                  "A\x82\xa2xA\r\n"},
-        EditCase{"MatchAtSecondByteOfKanji", "\x82\x61\n", "a", "Z", 1, "\x82Z\r\n"},
+        // A match counts only where it begins a character: keys whose first
+        // byte can be a second byte.
+        EditCase{"NoMatchAtSecondByteOfKanji", "\x82\x61\n", "a", "Z", 0, "\x82\x61\r\n"},
+        EditCase{"LetterAfterKanji", "\x82\x61" "a\n", "a", "Z", 1, "\x82\x61Z\r\n"},
+        EditCase{"FullWidthBlankIsNoAt", "\x8e\x52\x93\x63\x81\x40\x91\xbe\x98\x59@\n", "@", "_", 1,
+                 "\x8e\x52\x93\x63\x81\x40\x91\xbe\x98\x59_\r\n"},
+        EditCase{"BackslashesOfPath", "C:\\\x95\x5c\\\x94\x5c\x97\xcd.txt\n", "\\", "/", 2,
+                 "C:/\x95\x5c/\x94\x5c\x97\xcd.txt\r\n"},
+        EditCase{"BarAndTilde", "\x83\x7c|\x81\x7e~\n", "|", "!", 1, "\x83\x7c!\x81\x7e~\r\n"},
+        EditCase{"TildeKey", "\x83\x7c|\x81\x7e~\n", "~", "-", 1, "\x83\x7c|\x81\x7e-\r\n"},
+        EditCase{"KanjiKeyInsideKanji", "\x81\x82\xa0\x82\xa0\n", "\x82\xa0", "X", 1,
+                 "\x81\x82\xa0X\r\n"},
+        EditCase{"HighKeyInsideKanji", "\xe0\xfc\x40\xfc\x40\n", "\xfc\x40", "X", 1,
+                 "\xe0\xfc\x40X\r\n"},
+        EditCase{"ExtensionLeadTakesSecondByte", "\xfa\x5c\\\n", "\\", "/", 1, "\xfa\x5c/\r\n"},
+        EditCase{"Key80AfterLead", "\x81\x80\x80\n", "\x80", "X", 1, "\x81\x80X\r\n"},
+        // A byte that is never a second byte is found wherever it stands.
+        EditCase{"KeyThatIsNoSecondByte", "\x82 x\n", " ", "_", 1, "\x82_x\r\n"},
+        EditCase{"EachLineFromItsStart", "\x82\n@\r\n\x82\r\n@\n", "@", "_", 2,
+                 "\x82\r\n_\r\n\x82\r\n_\r\n"},
         EditCase{"SearchWithLfMatchesLineEnd", "ab\nab x\n", "ab\n", "Q\n", 1, "Q\r\nab x\r\n"},
         EditCase{"NoMatchAcrossPieces", k1023.substr(0, 1022) + "\x01\x02\n", "\x01\x02", "-", 0,
                  k1023.substr(0, 1022) + "\x01\x02\r\n"},
@@ -248,6 +343,32 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"GrowsPast1023Whole", std::string(600, 'a') + "\n", "a", "bb", 600,
                  std::string(1200, 'b') + "\r\n"}),
     [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
+
+// Generated files, searched in bulk and, for the lines longer than a record,
+// piece by piece, against the walk one character at a time, with keys whose
+// first byte can be a second byte and keys whose first byte cannot.
+TEST(EditFiles, MatchesAtCharacterStartsAgreeWithCharacterWalk) {
+  std::mt19937 pick(99);
+  std::string file;
+  for (int line = 0; line < 4000; ++line) {
+    file += EdgeRecord(pick, line % 700 == 3 ? 1500 : pick() % 50);
+    file += line % 2 == 0 ? "\r\n" : "\n";
+  }
+  TempDir dir;
+  const std::string source = dir.Write("in.txt", file);
+  const std::string result = dir / "out.txt";
+  const std::vector<std::string> records = testing::ReferenceRecords(file);
+  for (const std::string key : {"@", "\\", "A", "\x80", "\x81", "\x9f", "\xe0", "\xfc", "\xfa\xfb",
+                                "\xfc\x40", "@\x81\x40", "\xb1", "5", "\xfd", "\xff\x40", "A\\A"}) {
+    size_t count = 0;
+    std::string expected;
+    for (const std::string& record : records)
+      expected += testing::Stored(model::Edited(record, key, "<>", count));
+    EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), key.c_str(), "<>"), static_cast<int>(count))
+        << model::Hex(key);
+    EXPECT_TRUE(testing::SameBytes(ReadFile(result), expected)) << model::Hex(key);
+  }
+}
 
 // ---- RENAMEFILES and EXISTS ---------------------------------------------------
 

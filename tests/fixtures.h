@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the tests: a private temporary folder, files written
 // and read back as exact bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export frame: exactly the table's names are visible, the frame entries
 // answer as documented, and NULL pointers never crash.
 #include <gtest/gtest.h>

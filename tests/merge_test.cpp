@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raw record family, ADDFILES and INSCOLFILES.
 #include "merge.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatDecimal against exact decimal arithmetic, the locale-free decimal
 // reading, STATISTIC and STANDARDDEV.
 #include "numeric.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record reader and writer against a plain reference: the record rules
 // applied one byte at a time to the whole file. Generated files of several
 // buffers' length cross every buffer edge; the bulk steps (Skip, TakeLines)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record model: what the reader delivers and what the writer stores.
 #include "records.h"
 

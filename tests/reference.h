@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For comparing the library's fast paths with plain reference paths: record
 // files of random shape, the same for a given seed on every machine, and the
 // record model applied one byte at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scratch files and planted links. A scratch file is made exclusively, under
 // a fresh name beside the file it will replace, readable and writable by its
 // owner only; no call writes through a symbolic link that someone planted at

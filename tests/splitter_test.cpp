@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The once-per-line splitter against ExtractField called field by field, and
 // RebuildLine against the rebuild done with ExtractField, over many generated
 // lines.

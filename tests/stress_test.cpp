@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixteen threads call every export at once, repeatedly, each on files and
 // strings of its own, and every result (return value, areas, files written)
 // must equal that of the same call made alone. The separator byte of the

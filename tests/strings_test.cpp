@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: MIT
 // BEFORE, AFTER, ENTRYNAME, TYPES, HIGHBYTE, LOWBYTE and PACKINT through the
 // exports, as a caller sees them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "sjis_model.h"
 #include "talvixf.h"
 
 namespace {
@@ -65,10 +68,78 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"KeyLongerThanText", "ab", "abc", 0, "ab", 0, nullptr},
         SplitCase{"KeyIsWholeText", "ab", "ab", 0, "", 0, nullptr},
         SplitCase{"CaseMatters", "abcABC", "B", 4, "abcA", 1, "C"},
-        // The key may begin at the second byte of a double-byte character:
-        // 0x83 0x5C is one character whose second byte is a backslash.
-        SplitCase{"KeyInsideDoubleByte", "x\x83\\y", "\\", 2, "x\x83", 1, "y"}),
+        // An occurrence counts only where it begins a character: 0x83 0x5C
+        // is one character whose second byte is a backslash.
+        SplitCase{"KeyOnlyInsideDoubleByte", "x\x83\\y", "\\", 0, "x\x83\\y", 0, nullptr},
+        // 'ソフト表示\abc': ソ and 表 end in 0x5C.
+        SplitCase{"BackslashAfterKanjiEndingIn5C", "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6\\abc", "\\",
+                  10, "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6", 3, "abc"},
+        // The full-width blank 0x81 0x40 holds no '@'.
+        SplitCase{"AtAfterFullWidthBlank", "a\x81\x40@b", "@", 3, "a\x81\x40", 1, "b"},
+        // A key of two bytes inside 'xあ' then at 'あ' itself.
+        SplitCase{"KanjiKeyInsideKanji", "\x81\x82\xa0\x82\xa0!", "\x82\xa0", 3, "\x81\x82\xa0", 1, "!"},
+        // A byte that is never a second byte is found wherever it stands.
+        SplitCase{"KeyThatIsNoSecondByte", "a\x82,b", ",", 2, "a\x82", 1, "b"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Texts of bytes that matter to matching (lead bytes of every kind, second
+// bytes that are leads themselves, half-width katakana, blanks) against the
+// walk one character at a time, with keys whose first byte can be a second
+// byte (@ \\ A | ~ and 0x80-0xFC) and keys whose first byte cannot.
+std::string MatchText(std::mt19937& pick) {
+  static const std::string alphabet =
+      " @\\A|~,\x80\x81\x83\x9f\xa1\xdf\xe0\xef\xf0\xfa\xfc\xfd\x40\x5c";
+  std::string text;
+  for (size_t n = pick() % 24; n > 0; --n) text += alphabet[pick() % alphabet.size()];
+  return text;
+}
+
+const char* const kMatchKeys[] = {
+    "@",    "\\",       "A",        "|",  "~",        "\x80",     "\x81", "\x9f",  "\xa1", "\xe0",
+    "\xfc", "\x83\x5c", "\x5c\x81", "A|", "\xfa\xfc", "\xfc\x40", " ",    ",\x81", "\xfd"};
+
+TEST(Split, KeysAgreeWithCharacterWalk) {
+  std::mt19937 pick(4242);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = MatchText(pick);
+    for (const std::string key : kMatchKeys) {
+      const std::vector<size_t> places = talvix::model::KeyPlaces(text, key);
+      // BEFORE searches from the first non-blank byte on, where a character
+      // begins.
+      const size_t first = text.find_first_not_of(' ');
+      std::vector<char> area = Area(64);
+      const int before = BEFORE(text.c_str(), key.c_str(), area.data());
+      if (text.size() >= 2 && first != std::string::npos) {
+        const std::vector<size_t> from_first = talvix::model::KeyPlaces(text.substr(first), key);
+        const size_t before_at = from_first.empty() ? std::string::npos : first + from_first[0];
+        const size_t stop = before_at == std::string::npos ? text.size() : before_at;
+        ASSERT_EQ(Text(area), text.substr(first, stop - first))
+            << talvix::model::Hex(text) << "/" << key;
+        ASSERT_EQ(before, before_at == std::string::npos ? 0 : static_cast<int>(stop - first))
+            << talvix::model::Hex(text) << "/" << key;
+      }
+      area = Area(64);
+      const int after = AFTER(text.c_str(), key.c_str(), area.data());
+      const bool found =
+          text.size() >= 2 && !places.empty() && places[0] + key.size() < text.size();
+      ASSERT_EQ(after, found ? static_cast<int>(text.size() - places[0] - key.size()) : 0)
+          << talvix::model::Hex(text) << "/" << key;
+      if (found) {
+        ASSERT_EQ(Text(area), text.substr(places[0] + key.size()));
+      }
+    }
+    // ENTRYNAME: the name after the last backslash that begins a character.
+    const std::vector<size_t> slashes = talvix::model::KeyPlaces(text, "\\");
+    const std::string name = slashes.empty() ? text : text.substr(slashes.back() + 1);
+    std::vector<char> area = Area(64);
+    const int length = ENTRYNAME(text.c_str(), area.data(), 0);
+    ASSERT_EQ(length, text.size() >= 2 ? static_cast<int>(name.size()) : 0)
+        << talvix::model::Hex(text);
+    if (length > 0) {
+      ASSERT_EQ(Text(area), name) << talvix::model::Hex(text);
+    }
+  }
+}
 
 TEST(Split, ResultFillsAreaExactly) {
   std::string text = std::string(255, 'a') + "=" + std::string(255, 'b');
@@ -137,9 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"EmptyPath", "", 0, 0, nullptr},
         NameCase{"ModeThree", "C:\\A\\B.TXT", 3, 0, nullptr},
         NameCase{"ModeMinusOne", "C:\\A\\B.TXT", -1, 0, nullptr},
-        // 0x83 0x5C is one character whose second byte is a backslash: the
-        // name starts after it.
-        NameCase{"BackslashAsSecondByte", "C:\\\x83\\AB.TXT", 0, 6, "AB.TXT"},
+        // 0x83 0x5C is one character whose second byte is a backslash: it
+        // does not separate.
+        NameCase{"BackslashAsSecondByte", "C:\\\x83\\AB.TXT", 0, 8, "\x83\\AB.TXT"},
+        // 'C:\データ\表計算.XLS': タ and 表 end in 0x5C.
+        NameCase{"KanjiPath", "C:\\\x83\x66\x81\x5b\x83\x5e\\\x95\x5c\x8c\x76\x8e\x5a.XLS", 0, 10,
+                 "\x95\x5c\x8c\x76\x8e\x5a.XLS"},
+        NameCase{"ExtensionKanjiEndingIn5C", "a\\\xfa\x5c\\\xfb\x5c", 2, 2, "\xfb\x5c"},
         // 'ア.TXT': the 0x41 of 0x83 0x41 is no letter A.
         NameCase{"DoubleByteKeptInLower", "C:\\\x83\x41.TXT", 2, 6, "\x83\x41.txt"},
         NameCase{"DoubleByteKeptInUpper", "\x82\x61z\\\x82\x61z", 1, 3, "\x82\x61Z"},

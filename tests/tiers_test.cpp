@@ -35,7 +35,7 @@ std::string Hex(const std::string& s) {
 // Every character each direction has a rule for.
 std::vector<std::string> ShiftJisCharacters() {
   std::vector<std::string> all;
-  for (int lead = 0x81; lead <= 0xEF; ++lead) {
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
@@ -112,6 +112,12 @@ TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
         std::vector<Byte> out(2 * line.size() + kLinesSlack);
         const LinesTaken taken = tier.shift_jis_lines(reinterpret_cast<const Byte*>(line.data()),
                                                       line.size(), out.data());
+        // A user-defined or IBM extension character leaves its line to the
+        // conversion of one record; every other line is taken.
+        if (static_cast<unsigned char>(c[0]) >= 0xF0) {
+          ASSERT_TRUE(taken.in == 0 && taken.lines == 0) << Hex(line);
+          continue;
+        }
         ASSERT_TRUE(taken.in == line.size() && taken.lines == 1) << Hex(line);
         EXPECT_BYTES(std::string(reinterpret_cast<const char*>(out.data()), taken.out),
                      std::string(at, 'a') + alone + p.back + "\n", line);

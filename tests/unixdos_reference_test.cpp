@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UNIXDOS against a plain reference path: the file's records taken one by
 // one by the record rules applied a byte at a time, each record's text (cut
 // at its first CR or LF) converted by the string conversion, then joined as
@@ -143,7 +144,10 @@ TEST(UnixDosSequences, AtEveryPlaceOfABlock) {
   const std::string euc_filler = "\xA4\xA2" "ab\x8E\xB1\x8E\xB2\xB0\xA1" "c,\xD0\xA1" "1";
   const std::vector<std::string> sjis_sequences = {
       "\x82\xA0"s, "\xB1\xB1"s, "\r\n"s, "\n"s, "\r\r\n"s, "\x82\r\n"s, "\x82\n"s, "\x81\xFE"s,
-      "\x81\x7F"s, "\x81,"s, "\x80\xA0\xF0\xFF"s, "\r"s, "\x82\xA0\r\n\r\n"s, "\r\n\r\n\r\n"s};
+      "\x81\x7F"s, "\x81,"s, "\x80\xA0\xF0\xFF"s, "\r"s, "\x82\xA0\r\n\r\n"s, "\r\n\r\n\r\n"s,
+      // User-defined and IBM extension characters, a lead 0xF0-0xFC as the
+      // second byte of a character, and one before the line end.
+      "\xFB\xFC"s, "\xFA\xB1\xF0\x40"s, "\x82\xF0\xFC\x4B"s, "\xF9\r\n"s, "\xFC\xFC\xFC"s};
   const std::vector<std::string> euc_sequences = {
       "\xA4\xA2"s, "\x8E\xB1"s, "\n"s, "\r\n"s, "\r"s, "\xA4\n"s, "\x8E\n"s, "\x8E" "a"s,
       "\x8F\xA1\xA1"s, "\x7F"s, "\xA1\x6B"s, "\xFF\xA1"s, "\n\n\n"s, "\xA4\xA2\x8E"s};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UNIXDOS: whole files between UNIX form (LF, EUC) and DOS form (CR LF,
 // Shift-JIS).
 #include <gtest/gtest.h>

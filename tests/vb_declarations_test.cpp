@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Visual Basic declaration module: one Declare per export in each of its
 // two forms (PtrSafe for VBA 7, plain for VB6), bound through Alias to the
 // export's upper-case name, with the argument and result widths of the

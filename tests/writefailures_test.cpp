@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every writing call on a target it cannot write: a full disk (a device that
 // refuses every write, and a file-size limit), a folder that does not exist,
 // and a directory where the file should be. Each reports its failure value,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every export that writes a file, as one table that the reliability tests
 // share (faults, full disks, missing folders, planted links, threads). Each
 // case names the files it reads, how it is called with the path of the file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds TALVIXF.DLL for 32-bit and 64-bit Windows with MinGW-w64:
 #   build/windows/x86/bin/TALVIXF.DLL and build/windows/x64/bin/TALVIXF.DLL,
 # each with the check program talvixf_check.exe beside it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs fuzz targets long: tools/fuzz-long.sh [MINUTES [TARGET...]]
 # (10 minutes each and every target by default), one process per target and
 # at most TALVIX_FUZZ_PARALLEL (2) targets at a time, from the seed corpus and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The sanitizer builds, shared by the test stages and tools/fuzz-long.sh.
 # Sourced: `sanitizer_build DIR SANITIZERS [cmake options...]` configures DIR
 # with clang and the given sanitizers; every warning is an error when

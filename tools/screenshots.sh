@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders every window of the demonstration program offscreen to PNG files:
 #   tools/screenshots.sh [FOLDER]      (default: out/screenshots)
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs when they are missing.
 # Sourced by run.sh and test.sh: `install_packages PKG...`.
 

@@ -1,4 +1,5 @@
 Attribute VB_Name = "TALVIXF"
+' SPDX-License-Identifier: MIT
 ' TALVIXF.bas - declarations of every function of TALVIXF.DLL for
 ' Visual Basic 6 and VBA (32-bit and 64-bit Office).
 '

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What both MinGW-w64 toolchains share; TALVIX_MINGW_TRIPLE names the target.
 # The posix thread model gives the complete C++ thread library; its runtime is
 # linked in statically like the C and C++ runtimes.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* talvixf.h -- text-file and string utilities for Shift-JIS text.
 
    Every function is a flat C entry point that runs to completion on the
@@ -15,6 +16,19 @@
 
    A NULL text reads as the empty text; a NULL area makes the function return
    its failure value without writing anything.
+
+   Shift-JIS characters are kept whole. A lead byte, 0x81-0x9F or 0xE0-0xFC
+   (the user-defined leads 0xF0-0xF9 and the IBM extension leads 0xFA-0xFC
+   among them), takes the byte after it along; every other byte is a
+   character of its own, the half-width katakana 0xA1-0xDF among them. A
+   search text or key (EDITFILES, BEFORE, AFTER) and the backslash of
+   ENTRYNAME count only where they begin a character: the 0x40 of the
+   full-width blank 0x81 0x40 is no '@', and the 0x5C of 0x95 0x5C is no
+   backslash. A key whose first byte is never the second byte of a character
+   (0x00-0x3F, 0x7F, 0xFD-0xFF) is found wherever it stands. The edges of
+   SCOPEFILES never cut a character, and SJ2EUC never converts a second byte
+   on its own. Where no match or edge falls inside a character, results are
+   byte for byte what a walk over single bytes gives.
 
    Files are text files whose records are lines. When a file is read, a CR LF
    pair arrives as LF, the byte 0x1A ends the file, a line longer than 1023
@@ -96,8 +110,10 @@ TALVIXF_API int16_t TALVIXF_CALL EXISTS(const char *name, int16_t kind);
 /* Cuts a box out of `source` into `result`: records `start_record` to
    `end_record` (0-origin, inclusive), and of each the bytes from `start_byte`
    up to, not including, `end_byte`. A double-byte character (lead byte
-   0x81-0x9F or 0xE0-0xEF) cut by an edge is left out when `option` is 1
-   (WITHIN) and taken in otherwise (PASSTHRU). Each record of the range gives
+   0x81-0x9F or 0xE0-0xFC) cut by an edge is left out when `option` is 1
+   (WITHIN) and taken in otherwise (PASSTHRU): under WITHIN also one that
+   begins at the start byte, under PASSTHRU also one that begins at the end
+   byte. Each record of the range gives
    one line. Negative starts read as 0. Returns the number of lines written;
    0 when end_byte <= start_byte, end_record < start_record (no file is then
    created), a file cannot be opened, both names denote the same file, or the
@@ -106,8 +122,9 @@ TALVIXF_API int16_t TALVIXF_CALL SCOPEFILES(const char *source, const char *resu
                                             int16_t start_record, int16_t start_byte,
                                             int16_t end_record, int16_t end_byte, int16_t option);
 
-/* Copies `source` to `result`, replacing every occurrence of `search` by
-   `replacement` (left to right, never overlapping, never across records).
+/* Copies `source` to `result`, replacing every occurrence of `search` that
+   begins a character by `replacement` (left to right, never overlapping,
+   never across records; the replacement is not searched again).
    Returns the number of replacements; 0 also when a file cannot be opened,
    both names denote the same file, or the result could not be written
    completely. An empty search text copies the file unchanged and gives 0. */
@@ -121,11 +138,15 @@ TALVIXF_API int16_t TALVIXF_CALL EDITFILES(const char *source, const char *resul
    text ends at its first CR, LF or NUL, empty fields count, and the field is
    delivered with its outer blanks removed (a field of blanks only as it is).
    Any other mode: blank fields, runs of bytes other than blank, NUL, CR and
-   LF; the text is first normalised in place (leading blanks and trailing
-   blanks removed). Returns 0 when the field was delivered; 1 when the text is
-   empty, holds only blanks (blank mode), or has no field n. After a 1 the area
-   holds the empty text, or a single blank in blank mode when the text has
-   fields. Field numbers below 1 read as field 1. */
+   LF; the text is first normalised in place: its leading blanks and the
+   blanks at its very end are removed (blanks before a line end at its end
+   are kept, and a text of one non-blank byte among blanks stays as it is). A
+   field followed only by blanks leaves no next field. Returns 0 when the
+   field was delivered; 1 when the text is empty, holds only blanks (blank
+   mode), or has no field n. After a 1 the area holds the empty text, or a
+   single blank in blank mode when the text has fields. Field numbers below 1
+   read as field 1. An area of strlen(text) + 3 bytes always holds the
+   result. */
 TALVIXF_API int16_t TALVIXF_CALL EXTRACT(int16_t mode, int16_t n, char *text, char *out);
 
 /* Writes `source` to `result` without column `column` (1 to 128) of every
@@ -141,8 +162,11 @@ TALVIXF_API int32_t TALVIXF_CALL CUTCOLFILES(const char *source, const char *res
 /* Writes `source` to `result` with the columns marked "C" or "c" in
    `selection` (one character per column) enclosed in quotation marks: kind 1
    the apostrophe, kind 2 the double quotation mark. Fields are read in comma
-   mode (mode 1) or blank mode (other modes) and always joined by ",". With
-   `overwrite` 1 the source is then replaced by the result. Returns the number
+   mode (mode 1) or blank mode (other modes) and always joined by ",". Every
+   line gets exactly as many columns as `selection` has characters: fields
+   beyond them are dropped, missing ones written empty (a single blank in
+   blank mode); an empty selection writes an empty line for each line. With
+   `overwrite` 1 the source is then replaced by the result, the same lines. Returns the number
    of lines written; 0 on a bad quote kind, a file that cannot be opened or
    read, an empty source, the same file for both names, or a file that could
    not be written completely (the source is then unchanged). */
@@ -152,7 +176,8 @@ TALVIXF_API int32_t TALVIXF_CALL QUOTEFILES(const char *source, const char *resu
 
 /* Clips column `column` (1 to 128) out of `source`: afterwards `source` holds
    its lines without the column (as CUTCOLFILES writes them) and `clip` holds
-   the column's values, one per line. Modes as for CUTCOLFILES. Returns the
+   the column's values, one per line. Modes as for CUTCOLFILES, and as there
+   the number of fields is that of the first line. Returns the
    number of lines written to both files together; 0 on a bad column or mode,
    a file that cannot be opened, read or written, an empty source, or the same
    file for both names. On failure the source keeps its lines; when only its
@@ -185,7 +210,7 @@ TALVIXF_API int32_t TALVIXF_CALL INSCOLFILES(const char *file, int32_t unused2, 
 
 /* Copies the part of `text` before the first occurrence of `key`, from the
    first non-blank byte on, into `out` with its NUL (`out` must hold the part
-   plus 1 byte). Returns its length (32767 for longer parts); 0 when the text
+   plus 1 byte; strlen(text) + 1 bytes always do). Returns its length (32767 for longer parts); 0 when the text
    is shorter than 2 bytes, the key is empty or the text is blank (the area is
    then untouched), when the key is at the first non-blank byte (the area then
    holds the empty text), or when it does not occur (the area then holds the
@@ -193,14 +218,15 @@ TALVIXF_API int32_t TALVIXF_CALL INSCOLFILES(const char *file, int32_t unused2, 
 TALVIXF_API int16_t TALVIXF_CALL BEFORE(const char *text, const char *key, char *out);
 
 /* Copies the part of `text` after the first occurrence of `key` into `out`
-   with its NUL (`out` must hold the part plus 1 byte). Returns its length
-   (32767 for longer parts); 0,
-   with the area untouched, when the text is shorter than 2 bytes, the key is
-   empty, does not occur, or ends the text. */
+   with its NUL (`out` must hold the part plus 1 byte; strlen(text) + 1 bytes
+   always do). Returns its length (32767 for longer parts); 0, with the area
+   untouched, when the text is shorter than 2 bytes, the key is empty, does
+   not occur, or ends the text. */
 TALVIXF_API int16_t TALVIXF_CALL AFTER(const char *text, const char *key, char *out);
 
-/* Copies the name after the last backslash (0x5C) of `path` into `out` with
-   its NUL (`out` must hold the name plus 1 byte): mode 0 as it is, 1 with
+/* Copies the name after the last backslash (0x5C) of `path` that is a
+   character of its own into `out` with its NUL (`out` must hold the name
+   plus 1 byte; strlen(path) + 1 bytes always do): mode 0 as it is, 1 with
    ASCII letters in upper case, 2 in lower case; a double-byte character (lead
    byte 0x81-0x9F or 0xE0-0xFC and the byte after it) is never changed. Names
    of any length. Returns its length; 0, with the area untouched, when the path
@@ -224,9 +250,17 @@ TALVIXF_API int16_t TALVIXF_CALL PACKINT(int16_t high, int16_t low);
 /* ---- Code conversions --------------------------------------------------- */
 
 /* Converts Shift-JIS `text` to EUC in `out`, NUL-terminated (`out` must hold
-   twice the input length plus 1 byte). A lead byte at the end is paired with
-   the NUL; trail bytes are not checked, so an invalid one can give a zero
-   byte inside the result. Returns the number of bytes written before the
+   twice the input length plus 1 byte). Half-width katakana gets the prefix
+   0x8E; a lead byte 0x81-0x9F or 0xE0-0xEF and the byte after it become an
+   EUC pair. An IBM extension character (lead 0xFA-0xFC) becomes the EUC pair
+   of the code CP932 gives the same character (its JIS X 0208 code, else its
+   NEC code of lead 0x87, else its NEC-selected code of lead 0xED or 0xEE), so
+   EUC2SJ gives back that code; a user-defined character (lead 0xF0-0xF9),
+   and a lead 0xFA-0xFC with a byte of no IBM extension code, is copied as
+   its two bytes, and such a lead at the end alone. From the first byte above
+   0x7E on, CR LF becomes LF. A lead byte 0x81-0x9F or 0xE0-0xEF at the end
+   is paired with the NUL; trail bytes are not checked, so an invalid one can
+   give a zero byte inside the result. Returns the number of bytes written before the
    final NUL (32767 when there are more); 0 for an empty input (the area is
    then untouched). */
 TALVIXF_API int16_t TALVIXF_CALL SJ2EUC(const char *text, char *out);
@@ -234,12 +268,14 @@ TALVIXF_API int16_t TALVIXF_CALL SJ2EUC(const char *text, char *out);
 /* Converts EUC `text` to Shift-JIS in `out`, NUL-terminated (`out` must hold
    the input length plus 2 bytes). A lead byte at the end is paired with the
    NUL, and a prefix 0x8E or 0x8F at the end writes that NUL as its byte.
-   Returns the number of bytes written before the final NUL (32767 when there
-   are more); 0 for an empty input (the area is then untouched). */
+   Returns the length of the result string, up to its first NUL (32767 when
+   it is longer); 0 for an empty input (the area is then untouched) or an
+   empty result. */
 TALVIXF_API int16_t TALVIXF_CALL EUC2SJ(const char *text, char *out);
 
-/* Converts EBCDIC `text` to ASCII in `out` (`out` must hold the input length
-   plus 1 byte), stopping at the first byte without an ASCII counterpart.
+/* Converts EBCDIC `text` (code page 500) to ASCII in `out` (`out` must hold
+   the input length plus 1 byte), stopping at the first byte without an ASCII
+   counterpart.
    Returns the number of bytes converted (32767 when there are more); 0, with
    the area untouched, when the input is empty or its first byte has no
    counterpart. */
@@ -247,7 +283,8 @@ TALVIXF_API int16_t TALVIXF_CALL EBC2ASC(const char *text, char *out);
 
 /* Converts the file `source` into `result`: direction 1 from UNIX form (LF,
    EUC) to DOS form (CR LF after every line, Shift-JIS); any other direction
-   from DOS form to UNIX form (LF between lines, none after the last). Lines
+   from DOS form to UNIX form (LF between lines, and no line end after the
+   last line). Lines
    are read as text records (CR LF as LF, 0x1A ends the file, pieces of at most
    1023 bytes), each cut at its first CR or LF, converted and written up to the
    first NUL of its conversion. No scratch file is used. Returns the number of

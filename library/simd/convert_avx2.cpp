@@ -200,9 +200,11 @@ class ShiftJisCode {
     const unsigned trails = (leads << 1) | carry_;
     // A second byte outside 0x40-0xFC is left to the walk of one record: a
     // lead at the end of a line, and 0xFE, which converts to a NUL that
-    // would end the line's text, are among them. So is a lone CR.
-    const unsigned odd =
-        (trails & ~Within(v, 0x40, 0xFC)) | (b.cr & ~trails & ~Bits32(Is(b.w.after, '\n')));
+    // would end the line's text, are among them. So are a lone CR and a
+    // user-defined or IBM extension character (lead 0xF0-0xFC).
+    const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) |
+                         (b.cr & ~trails & ~Bits32(Is(b.w.after, '\n'))) |
+                         (leads & Bits32(pairs::ShiftJisExtensionLeads<L>(v)));
     if ((odd & b.valid) != 0) return false;
     const __m256i e1 = pairs::ShiftJisLeadToEuc<L>(v, b.w.after);
     const __m256i e2 = pairs::ShiftJisTrailToEuc<L>(v);

@@ -4,8 +4,8 @@
 // Entry contract: the walks of convert_walk.h with a block step. A step is
 // tried only where sixteen bytes of the text remain, at a character start;
 // it reads those sixteen and no more. It converts the bytes in front of the
-// first one it has no in-place rule for (a CR or half-width katakana from
-// Shift-JIS; 0x7F, 0x80-0xA0, 0xFF or a kana prefix from EUC; a lead whose
+// first one it has no in-place rule for (a CR, half-width katakana or a lead
+// 0xF0-0xFC from Shift-JIS; 0x7F, 0x80-0xA0, 0xFF or a kana prefix from EUC; a lead whose
 // trail lies beyond the block), and gives them back to the plain walk, which
 // goes on byte by byte from there. A step writes at most sixteen bytes at the
 // output place and, when it takes fewer than fifteen, only the bytes it
@@ -27,10 +27,10 @@ namespace {
 
 using L = Lanes16;
 
-// Sixteen Shift-JIS bytes without half-width katakana and CR keep their
-// length. Pairs start at the lead bytes that begin characters: in a run of
-// bytes of the lead range those are its even places, and the byte after each
-// lead is its trail.
+// Sixteen Shift-JIS bytes without half-width katakana, CR and characters
+// with a lead 0xF0-0xFC keep their length. Pairs start at the lead bytes that
+// begin characters: in a run of bytes of the lead range (0xF0-0xFC included)
+// those are its even places, and the byte after each lead is its trail.
 size_t ShiftJisBlock(const Byte* in, Byte* out) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const unsigned high = Bits16(v);
@@ -43,7 +43,9 @@ size_t ShiftJisBlock(const Byte* in, Byte* out) {
   const unsigned leads = bits::LeadsOfRuns(Bits16(pairs::ShiftJisLeads<L>(v)));
   const unsigned trails = (leads << 1) & 0xFFFFu;
   const unsigned singles = ~(leads | trails) & 0xFFFFu;
-  const size_t taken = BlockTaken(singles & (Bits16(pairs::ShiftJisKana<L>(v)) | cr), leads);
+  const unsigned extensions = leads & Bits16(pairs::ShiftJisExtensionLeads<L>(v));
+  const size_t taken =
+      BlockTaken((singles & (Bits16(pairs::ShiftJisKana<L>(v)) | cr)) | extensions, leads);
   if (taken == 0) return 0;
   const __m128i next = _mm_srli_si128(v, 1);
   const __m128i e1 = pairs::ShiftJisLeadToEuc<L>(v, next);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Every table of cases that both platforms run, by family. Expand with a
    macro X(table). The Shift-JIS names of sjis_names_cases.h are a table of
    their own: Windows runs it only in code page 932. */

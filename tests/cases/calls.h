@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Calls of the library's exports as plain data, shared by the Linux tests and
    the Windows test program, so that both platforms answer the same cases the
    same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Columns: EXTRACT, the field splitter as callers see it (mode 1 comma, other
    blank; field number; text; area), and the column operations on files:
    CUTCOLFILES, QUOTEFILES, DEXTRACT. */
@@ -41,6 +42,13 @@ static const TvxCall tvx_columns_cases[] = {
     {"ExtractBlankOnlyBlanks", "EXTRACT", TVX_EXTRACT_IN_PLACE(2, 1, "   ", "   \0", "\0"), 1, {}, {}},
     {"ExtractBlankTextTrimmed", "EXTRACT", TVX_EXTRACT_IN_PLACE(2, 2, "  ab cd  ", "ab cd\0", "cd\0"), 0,
      {}, {}},
+    /* A field followed only by blanks leaves no next field: the bytes behind
+       the NUL that normalising writes hold none. */
+    {"ExtractBlankNoFieldBehindNul", "EXTRACT", TVX_EXTRACT_IN_PLACE(2, 3, "     a b \n", "a b \n\0", " \0\0\0"), 1,
+     {}, {}},
+    {NULL, "EXTRACT", TVX_EXTRACT_IN_PLACE(2, 3, "          12 34 \n", "12 34 \n\0", " \0\0\0"), 1, {}, {}},
+    {NULL, "EXTRACT", TVX_EXTRACT_IN_PLACE(2, 4, "          12 34 \n", "12 34 \n\0", " \0\0\0"), 1, {}, {}},
+    {NULL, "EXTRACT", TVX_EXTRACT_IN_PLACE(2, 2, "          12 34 \n", "12 34 \n\0", "34\0\0\0"), 0, {}, {}},
     {"ExtractEmptyText", "EXTRACT", TVX_EXTRACT(1, 1, "", "\0"), 1, {}, {}},
     {NULL, "EXTRACT", TVX_EXTRACT(2, 1, "", "\0"), 1, {}, {}},
     {"ExtractNullText", "EXTRACT", {TVX_INT(1), TVX_INT(1), TVX_NULL, TVX_AREA(256, "\0")}, 1, {}, {}},

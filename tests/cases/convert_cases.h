@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Code conversions: SJ2EUC, EUC2SJ, EBC2ASC on strings, UNIXDOS on files. */
 #ifndef TALVIX_CASES_CONVERT_CASES_H
 #define TALVIX_CASES_CONVERT_CASES_H
@@ -27,6 +28,12 @@ static const TvxCall tvx_convert_cases[] = {
     {NULL, "SJ2EUC", TVX_CONVERT("\x82\xA0\r\n", "\xA4\xA2\n\0"), 3, {}, {}},
     {NULL, "EUC2SJ", TVX_CONVERT("\xA4\xA2\r\n", "\x82\xA0\r\n\0"), 4, {}, {}},
     {"KanjiThreeByteEucPrefixDropped", "EUC2SJ", TVX_CONVERT("\x8F" "AB", "AB\0"), 2, {}, {}},
+    /* A prefix at the end writes the NUL behind the text: the result ends there. */
+    {"KanjiPrefixAtEndEndsResult", "EUC2SJ", TVX_CONVERT("ab\x8E", "ab\0\0"), 2, {}, {}},
+    /* IBM extension characters become the EUC code of their twin (髙 of 0xEE
+       0xE0, 﨑 of 0xED 0x95); user-defined characters are copied whole. */
+    {"KanjiIbmExtensionTwins", "SJ2EUC", TVX_CONVERT("\xFB\xFC\xFA\xB1", "\xFC\xE2\xF9\xF5\0"), 4, {}, {}},
+    {"KanjiUserDefinedCopiedWhole", "SJ2EUC", TVX_CONVERT("\xF0\xB1" "a\xF5", "\xF0\xB1" "a\xF5\0"), 4, {}, {}},
     {"KanjiNullArea", "SJ2EUC", {TVX_TEXT("A"), TVX_NULL}, 0, {}, {}},
     {NULL, "EUC2SJ", {TVX_TEXT("A"), TVX_NULL}, 0, {}, {}},
 

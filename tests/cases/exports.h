@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The export table of the library as a caller binds it: every export with
    its ordinal, and the mixed-case names under which Visual Basic programs
    declare them. Expand with a macro X(ordinal, NAME) or X("Declared", NAME). */

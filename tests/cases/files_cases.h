@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Records and files: SELECTFILES, PURGE, RENAMEFILES, EXISTS, SCOPEFILES,
    EDITFILES, on real files of the case folder. */
 #ifndef TALVIX_CASES_FILES_CASES_H
@@ -156,6 +157,13 @@ static const TvxCall tvx_files_cases[] = {
     {"ScopePassThruTakesInCutEnd", "SCOPEFILES",
      {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(0), TVX_INT(0), TVX_INT(3), TVX_INT(0)},
      1, {TVX_FILE("in.txt", "ab\x82\xA0" "cd\r\n")}, {TVX_FILE("out.txt", "ab\x82\xA0\r\n")}},
+    /* 'a髙b' and a user-defined character: leads 0xF0-0xFC take two bytes. */
+    {"ScopeWithinLeavesOutExtensionCharacters", "SCOPEFILES",
+     {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(2), TVX_INT(0), TVX_INT(5), TVX_INT(1)},
+     1, {TVX_FILE("in.txt", "a\xFB\xFC" "b\xF0\x40\r\n")}, {TVX_FILE("out.txt", "b\r\n")}},
+    {"ScopePassThruTakesInExtensionCharacters", "SCOPEFILES",
+     {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(2), TVX_INT(0), TVX_INT(5), TVX_INT(0)},
+     1, {TVX_FILE("in.txt", "a\xFB\xFC" "b\xF0\x40\r\n")}, {TVX_FILE("out.txt", "\xFB\xFC" "b\xF0\x40\r\n")}},
     {"ScopeRangePastTheEnd", "SCOPEFILES",
      {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_INT(1), TVX_INT(0), TVX_INT(9), TVX_INT(2), TVX_INT(1)},
      2, {TVX_FILE("in.txt", TVX_BOX)}, {TVX_FILE("out.txt", "IJ\r\nQR\r\n")}},
@@ -166,7 +174,15 @@ static const TvxCall tvx_files_cases[] = {
      {TVX_PATH("in.txt"), TVX_PATH("in.txt"), TVX_INT(0), TVX_INT(0), TVX_INT(1), TVX_INT(2), TVX_INT(1)},
      0, {TVX_FILE("in.txt", TVX_BOX)}, {}},
 
-    /* EDITFILES: source, result, search text, replacement. */
+    /* EDITFILES: source, result, search text, replacement. A match counts
+       only where it begins a character: '山田　太郎' holds no '@' (the
+       full-width blank is 0x81 0x40), 'C:\表\能力.txt' two backslashes. */
+    {"EditAtCharacterStartsOnly", "EDITFILES", {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_TEXT("@"), TVX_TEXT("_")},
+     0, {TVX_FILE("in.txt", "\x8E\x52\x93\x63\x81\x40\x91\xBE\x98\x59\r\n")},
+     {TVX_FILE("out.txt", "\x8E\x52\x93\x63\x81\x40\x91\xBE\x98\x59\r\n")}},
+    {NULL, "EDITFILES", {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_TEXT("\\"), TVX_TEXT("/")},
+     2, {TVX_FILE("in.txt", "C:\\\x95\x5C\\\x94\x5C\x97\xCD.txt\r\n")},
+     {TVX_FILE("out.txt", "C:/\x95\x5C/\x94\x5C\x97\xCD.txt\r\n")}},
     {"EditReplacesEveryOccurrence", "EDITFILES",
      {TVX_PATH("in.txt"), TVX_PATH("out.txt"), TVX_TEXT("99"), TVX_TEXT("XX")}, 2,
      {TVX_FILE("in.txt", "99 bottles, 99 cans\r\n")}, {TVX_FILE("out.txt", "XX bottles, XX cans\r\n")}},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The library frame: the exit procedure and the stub entry. */
 #ifndef TALVIX_CASES_FRAME_CASES_H
 #define TALVIX_CASES_FRAME_CASES_H

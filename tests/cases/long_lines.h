@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Long texts for the cases, as string literals: digits in runs of ten. */
 #ifndef TALVIX_CASES_LONG_LINES_H
 #define TALVIX_CASES_LONG_LINES_H

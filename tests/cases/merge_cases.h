@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The merge family: ADDFILES and INSCOLFILES over raw records, and the
    separator byte that a call leaves for the next one. */
 #ifndef TALVIX_CASES_MERGE_CASES_H

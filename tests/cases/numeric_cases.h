@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Numeric summaries: STATISTIC on a list of numbers (with its log file in
    the current directory) and STANDARDDEV on a file of numbers. */
 #ifndef TALVIX_CASES_NUMERIC_CASES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the cases of calls.h through exports bound by name, on any platform:
 // the host supplies the case folder, the binding and the few folder
 // operations that differ between systems.

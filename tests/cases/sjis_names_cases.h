@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Shift-JIS file names, among them characters whose second byte is 0x5C, the
    byte of the backslash: 表 (95 5C), ソ (83 5C), 能 (94 5C). Names pass to the
    system unchanged; on Windows they are read in the ANSI code page, so these

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Strings: BEFORE, AFTER, ENTRYNAME, TYPES, HIGHBYTE, LOWBYTE, PACKINT. */
 #ifndef TALVIX_CASES_STRINGS_CASES_H
 #define TALVIX_CASES_STRINGS_CASES_H
@@ -30,6 +31,13 @@ static const TvxCall tvx_strings_cases[] = {
     {"BlankText", "BEFORE", TVX_KEYED("   ", " ", TVX_UNTOUCHED), 0, {}, {}},
     {"ShiftJisKey", "AFTER", TVX_KEYED("\x88\xA4\x81\x45\x82\xA2", "\x81\x45", "\x82\xA2\0"), 2, {}, {}},
     {NULL, "BEFORE", TVX_KEYED("\x88\xA4\x81\x45\x82\xA2", "\x81\x45", "\x88\xA4\0"), 2, {}, {}},
+    /* A key counts only where it begins a character: 'ソフト表示\abc', where ソ
+       and 表 end in 0x5C. */
+    {"KeyAtCharacterStartOnly", "BEFORE",
+     TVX_KEYED("\x83\x5C\x83\x74\x83\x67\x95\x5C\x8E\xA6\\abc", "\\", "\x83\x5C\x83\x74\x83\x67\x95\x5C\x8E\xA6\0"),
+     10, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("\x83\x5C\x83\x74\x83\x67\x95\x5C\x8E\xA6\\abc", "\\", "abc\0"), 3, {}, {}},
+    {NULL, "AFTER", TVX_KEYED("\x83\x5C" "ab", "\\", TVX_UNTOUCHED), 0, {}, {}},
     {"KeyedNullArea", "BEFORE", {TVX_TEXT("a,b"), TVX_TEXT(","), TVX_NULL}, 0, {}, {}},
     {NULL, "AFTER", {TVX_TEXT("a,b"), TVX_TEXT(","), TVX_NULL}, 0, {}, {}},
 
@@ -42,8 +50,12 @@ static const TvxCall tvx_strings_cases[] = {
     {"EntryNameColonDoesNotSeparate", "ENTRYNAME", TVX_ENTRY("C:FILE.TXT", 0, "C:FILE.TXT\0"), 10, {}, {}},
     {"EntryNameOneByte", "ENTRYNAME", TVX_ENTRY("F", 0, TVX_UNTOUCHED), 0, {}, {}},
     {"EntryNameOtherMode", "ENTRYNAME", TVX_ENTRY("C:\\FILE.TXT", 3, TVX_UNTOUCHED), 0, {}, {}},
-    {"EntryNameCutAfterTrailByte5C", "ENTRYNAME", TVX_ENTRY("C:\\DIR\\\x95\x5CX.TXT", 0, "X.TXT\0"), 5,
+    {"EntryNameKeepsKanjiEndingIn5C", "ENTRYNAME", TVX_ENTRY("C:\\DIR\\\x95\x5CX.TXT", 0, "\x95\x5CX.TXT\0"), 7,
      {}, {}},
+    /* 'C:\データ\表計算.XLS': タ and 表 end in 0x5C. */
+    {"EntryNameKanjiPath", "ENTRYNAME",
+     TVX_ENTRY("C:\\\x83\x66\x81\x5B\x83\x5E\\\x95\x5C\x8C\x76\x8E\x5A.XLS", 0,
+               "\x95\x5C\x8C\x76\x8E\x5A.XLS\0"), 10, {}, {}},
     {"EntryNameLeavesDoubleByteCharacters", "ENTRYNAME",
      TVX_ENTRY("C:\\\x83\x41" "B.TXT", 2, "\x83\x41" "b.txt\0"), 7, {}, {}},
     {NULL, "ENTRYNAME", TVX_ENTRY("C:\\\x82\x81" "b.txt", 1, "\x82\x81" "B.TXT\0"), 7, {}, {}},

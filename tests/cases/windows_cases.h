@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Cases only a Windows system answers: drive letters and backslashes. */
 #ifndef TALVIX_CASES_WINDOWS_CASES_H
 #define TALVIX_CASES_WINDOWS_CASES_H

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The talvix tool: printed results, exit status, UTF-8 conversion, usage errors.
 set -u
 talvix=$1

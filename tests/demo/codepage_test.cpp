@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts crossing into the library as CP932, and areas read back.
 #include "codepage.h"
 

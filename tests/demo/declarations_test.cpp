@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The declaration table: its lines, how arguments cross, the result widths,
 // and the real library through the real table.
 #include "declarations.h"

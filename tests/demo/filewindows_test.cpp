@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ten file windows: opening, checks, the arguments that reach the
 // library, the values shown, the view buttons, and the viewer of `Scop`.
 #include "filewindows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading numbers from fields, blank fields and captions.
 #include "formlogic.h"
 

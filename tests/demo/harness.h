@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program whose library, user and editor are stand-ins, for the window
 // tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screens of the string and numeric windows, byte for byte.
 #include <QCryptographicHash>
 #include <QTest>

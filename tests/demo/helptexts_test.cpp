@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twenty help screens of the file windows, byte for byte, and how a
 // window shows them.
 #include "helptexts.h"

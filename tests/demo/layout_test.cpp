@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder: any layout table becomes widgets found by name and index;
 // and the registry keeps each window at most once.
 #include "layout.h"

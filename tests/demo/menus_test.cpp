@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus: rows, the selection, captions built from the pressed row, one
 // window per name, and "Quit".
 #include "menus.h"

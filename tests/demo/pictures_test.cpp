@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own pictures: sizes and colour depths.
 #include "pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen measures, message texts and the text editor.
 #include "platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample files: their encodings, and the windows run with their preset
 // values on them through the real library, in a working folder of copies.
 #include <QDir>

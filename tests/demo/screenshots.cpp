@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders every window of the program to a PNG file in the folder given as
 // the argument, offscreen, with stand-ins for the library and the user. The
 // viewer shows a box cut from the sample data10.txt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: caption, geometry, buttons, the notice, and "終了".
 #include "shell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain logic of the string and numeric windows, without widgets.
 #include "stringlogic.h"
 

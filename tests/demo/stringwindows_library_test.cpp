@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string and numeric windows over the real library through the real
 // declaration table.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string and numeric windows: captions, opening state, the arguments
 // each run passes (through the recording stand-in) and what it shows.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The column functions against their plain reference path: every line taken
 // apart field by field with ExtractField, rescanning the line for each field
 // as the field model describes, and built again. Whatever splitter the

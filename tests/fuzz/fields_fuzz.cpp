@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field splitter against a plain byte-by-byte walk of the field model,
 // through the export with exact-size texts and areas: the delivered field,
 // the result, the three zero bytes, what blank mode leaves in the caller's
@@ -73,6 +74,7 @@ Expected Reference(int16_t mode, int n, std::string text) {
   }
   if (text.find_first_not_of(' ') >= length) return {1, "", text};
   Normalise(text);
+  length = std::strlen(text.c_str());  // the walk ends at the NUL normalising wrote
   int c = 0;
   size_t p = 0;
   while (p < length) {

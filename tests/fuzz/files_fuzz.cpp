@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The file functions on arbitrary file contents and arguments, in a folder
 // of their own. After every call: no scratch file is left, the inputs are
 // unchanged unless the function rewrites them, a directory in the result's
 // place keeps its content, and the result lies in its documented range. The
 // record functions and UNIXDOS are also compared with the plain record model
-// and the string conversions.
+// and the string conversions, and the matches of EDITFILES and the edges of
+// SCOPEFILES with a walk one Shift-JIS character at a time.
 //
 // Input: "function a b c d e place" ~~ first file ~~ second file ~~ text ~~ text.
 // `place` puts the result at a fresh name, the source's own name, another
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../sjis_model.h"
 #include "support.h"
 #include "talvixf.h"
 
@@ -111,6 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (d > std::max<int16_t>(b, 0) && c >= std::max<int16_t>(a, 0) && writable && from < records.size())
         lines = std::min<size_t>(records.size(), static_cast<size_t>(c) + 1) - from;
       Check(r == Saturated(lines), "SCOPEFILES count");
+      if (lines == 0) break;
+      // Every character cut by an edge is left out (option 1) or taken in.
+      std::string want;
+      for (size_t i = from; i < from + lines; ++i) {
+        std::string content = records[i];
+        if (!content.empty() && content.back() == '\n') content.pop_back();
+        want += talvix::model::BoxPiece(content, std::max<int16_t>(b, 0), d, e == 1) + "\r\n";
+      }
+      Check(dir.Read(result_name) == want, "SCOPEFILES pieces");
       break;
     }
     case 3: {  // EDITFILES: search and replace record by record
@@ -119,21 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(r == 0, "EDITFILES failure value");
         break;
       }
+      // Matches only where they begin a character.
       std::string want;
       size_t count = 0;
-      std::string_view search = text1.view();
-      for (const std::string& rec : records) {
-        std::string edited;
-        size_t from = 0;
-        for (size_t at; !search.empty() && (at = rec.find(search, from)) != std::string::npos;) {
-          edited += rec.substr(from, at - from);
-          edited += text2.view();
-          from = at + search.size();
-          ++count;
-        }
-        edited += rec.substr(from);
-        want += ReferenceStored(edited);
-      }
+      for (const std::string& rec : records)
+        want += ReferenceStored(talvix::model::Edited(rec, text1.view(), text2.view(), count));
       Check(r == Saturated(count), "EDITFILES count");
       Check(dir.Read(result_name) == want, "EDITFILES result");
       break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record-by-record join against its plain reference path: raw records
 // read one byte at a time (up to LF or 0x1A, CR kept, more than 1024 bytes
 // ending the file), cut at their first CR, LF or NUL, and zipped from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buffered text reader and writer against the plain byte-at-a-time
 // record model. A run may put its bytes just before the reader's buffer edge
 // (behind a padding of ordinary lines), so that CR LF pairs, 0x1A, NUL and

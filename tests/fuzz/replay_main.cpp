@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over files without libFuzzer: every file named on the
 // command line, and every file in every folder named there. A target that
 // finds a fault aborts, so the exit status tells whether all inputs passed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Round trips of the kanji conversions on valid text, with exact-size areas:
 // EUC2SJ(SJ2EUC(x)) == x for Shift-JIS text x, and SJ2EUC(EUC2SJ(y)) == y for
 // EUC text y. Valid text is ASCII without CR (a CR LF pair after the first

@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: MIT
 // The string functions on arbitrary bytes, each with texts and areas of
 // exactly the size its contract gives, so that a read or write outside them
-// is caught; the results must lie in their documented ranges.
+// is caught; the results must lie in their documented ranges. BEFORE, AFTER
+// and ENTRYNAME find their key where a walk one Shift-JIS character at a
+// time finds it.
 //
 // Input: "mode value high low" ~~ text ~~ key.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "../sjis_model.h"
 #include "support.h"
 #include "talvixf.h"
 
@@ -73,6 +79,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return ENTRYNAME(t.data(), out, mode);
       },
       TextOrNothing, "ENTRYNAME");
+
+  // The key where a character begins: the first place of KeyPlaces (from the
+  // first non-blank byte on, for BEFORE), the last backslash for ENTRYNAME.
+  if (length >= 2 && key_length > 0) {
+    const std::string t_copy(ExactText(text).view()), k_copy(ExactText(key).view());
+    const std::string_view t = t_copy, k = k_copy;
+    Area area(length + 1);
+    int16_t r = AFTER(t_copy.c_str(), k_copy.c_str(), area.data());
+    const std::vector<size_t> places = talvix::model::KeyPlaces(t, k);
+    const size_t rest = places.empty() ? 0 : length - places[0] - key_length;
+    Check(r == static_cast<int16_t>(std::min<size_t>(rest, INT16_MAX)), "AFTER at a character start");
+    if (!blank) {
+      const size_t first = t.find_first_not_of(' ');
+      const std::vector<size_t> from_first = talvix::model::KeyPlaces(t.substr(first), k);
+      Area before(length + 1);
+      r = BEFORE(t_copy.c_str(), k_copy.c_str(), before.data());
+      const size_t stop = from_first.empty() ? length - first : from_first[0];
+      Check(r == (from_first.empty() ? 0 : static_cast<int16_t>(std::min<size_t>(stop, INT16_MAX))),
+            "BEFORE at a character start");
+      Check(std::string_view(before.data()) == t.substr(first, stop), "BEFORE text");
+    }
+  }
+  if (length >= 2) {
+    const std::string t(ExactText(text).view());
+    const std::vector<size_t> slashes = talvix::model::KeyPlaces(t, "\\");
+    const size_t name = slashes.empty() ? length : length - slashes.back() - 1;
+    Area area(length + 1);
+    Check(ENTRYNAME(t.c_str(), area.data(), 0) == static_cast<int16_t>(std::min<size_t>(name, INT16_MAX)),
+          "ENTRYNAME after the last backslash that begins a character");
+  }
 
   // The conversions: the worst case of each is the whole area it may use.
   CheckAreaContract(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: reading the fuzzer's bytes as pieces and
 // numbers, exact-size copies of texts and areas (so that AddressSanitizer
 // catches a read or write one byte outside them), the check that stops a run,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and builds a tiny C program against it,
 # once through pkg-config and once through find_package.
 set -eu

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C program built against the installed library. */
 #include <stdio.h>
 #include <talvixf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the Windows file layer on its own: sharing (reads that deny writers),
 // exclusive scratch files beside a caller's file, the replacing rename, the
 // identity of two names, the drive rules of the folder test and the fault

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks TALVIXF.DLL the way a Visual Basic caller uses it: loads the file by
 // name, binds every export by its upper-case name, by the mixed-case names of
 // the declarations and by ordinal, then runs the shared tables of cases on

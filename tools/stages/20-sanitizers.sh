@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole library test suite once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang): every read or write outside a block and
 # every undefined behaviour ends the test that caused it. The demonstration

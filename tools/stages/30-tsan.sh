@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The concurrency tests under ThreadSanitizer (clang): sixteen threads calling
 # every export at once, the shared separator byte and the shared log. Any
 # data race ends the run.

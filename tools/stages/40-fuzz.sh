@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Each fuzz target briefly (TALVIX_FUZZ_SECONDS, 10 s by default), starting
 # from its seed corpus, in the sanitizer build. New inputs go to a working
 # corpus under the build folder, never into the repository; a crash leaves

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows library: builds TALVIXF.DLL for 32-bit and 64-bit Windows,
 # checks each file's exports, ordinals and imports, then runs the check
 # program against each DLL under Wine.
