@@ -7,13 +7,10 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "lines.h"
 #include "records.h"
 #include "saturate.h"
+#include "search.h"
 #include "shiftjis.h"
 #include "sysfiles.h"
 
@@ -116,21 +113,13 @@ template <typename Accept, typename Found>
 void ForEachMatch(std::string_view text, std::string_view search, Accept accept, Found found) {
   const size_t s = search.size();
   size_t i = 0;  // no match starts before i
-#if defined(__SSE2__)
-  if (s >= 2) {
+  const SearchCandidates candidates = SearchCandidatesFor(cpu::ActiveTier());
+  if (s >= 2 && candidates != nullptr) {
     const size_t n = text.size();
     const char* t = text.data();
-    const __m128i first = _mm_set1_epi8(search.front());
-    const __m128i last = _mm_set1_epi8(search.back());
-    auto places = [&](size_t at) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + s - 1));
-      return static_cast<uint32_t>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    };
     size_t block = 0;
     while (block + s - 1 + 32 <= n) {
-      uint32_t mask = places(block) | (places(block + 16) << 16);
+      uint32_t mask = candidates(t + block, search.front(), search.back(), s - 1);
       if (i > block) mask &= ~uint32_t{0} << (i - block);
       size_t next = block + 32;
       for (; mask != 0; mask &= mask - 1) {
@@ -146,7 +135,6 @@ void ForEachMatch(std::string_view text, std::string_view search, Accept accept,
     }
     if (i < block) i = block;
   }
-#endif
   for (size_t at; (at = text.find(search, i)) != std::string_view::npos;) {
     if (accept(at)) {
       found(at);

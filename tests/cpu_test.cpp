@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lines.h"
+#include "search.h"
 
 namespace talvix {
 namespace {
@@ -92,6 +93,27 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
                 << at << "+" << n;
             ASSERT_EQ(cut_tier, cut_plain) << at << "+" << n;
           }
+        }
+      }
+    }
+  }
+}
+
+TEST(SearchCandidates, EveryTierMarksThePlacesOfFirstAndLastByte) {
+  for (Tier t : cpu::UsableTiers()) {
+    SCOPED_TRACE(cpu::TierName(t));
+    const SearchCandidates candidates = SearchCandidatesFor(t);
+    if (candidates == nullptr) continue;
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+      const std::string s = LineBytes(seed, 200);
+      for (size_t span = 1; span <= 6; ++span) {
+        for (size_t at = 0; at + 32 + span <= s.size(); at += 5) {
+          const char first = s[at + seed % 32];
+          const char last = s[at + seed % 32 + span];
+          uint32_t expected = 0;
+          for (size_t k = 0; k < 32; ++k)
+            if (s[at + k] == first && s[at + k + span] == last) expected |= uint32_t{1} << k;
+          ASSERT_EQ(candidates(s.data() + at, first, last, span), expected) << at << " " << span;
         }
       }
     }
