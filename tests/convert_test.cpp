@@ -84,6 +84,9 @@ struct Vector {
   std::string out;
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const Vector& c, std::ostream* os) { *os << c.name; }
+
 class Sj2EucTest : public ::testing::TestWithParam<Vector> {};
 
 TEST_P(Sj2EucTest, Converts) {
@@ -548,6 +551,9 @@ struct EbcdicCase {
   int result;
   const char* out;  // nullptr: area untouched
 };
+
+// Test names and failures show a case by its name.
+void PrintTo(const EbcdicCase& c, std::ostream* os) { *os << c.name; }
 
 class Ebc2AscTest : public ::testing::TestWithParam<EbcdicCase> {};
 

@@ -37,6 +37,9 @@ struct FieldCase {
   std::string text_after;  // empty: unchanged
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 class ExtractFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(ExtractFieldTest, DeliversField) {

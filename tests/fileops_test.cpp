@@ -37,6 +37,9 @@ struct SelectCase {
   std::string area;  // up to its NUL; "<untouched>" when the area must stay as it was
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
 class SelectFilesTest : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(SelectFilesTest, ReadsRecord) {
@@ -101,6 +104,9 @@ struct PurgeCase {
   int result;
   std::string written;
 };
+
+// Test names and failures show a case by its name.
+void PrintTo(const PurgeCase& c, std::ostream* os) { *os << c.name; }
 
 class PurgeTest : public ::testing::TestWithParam<PurgeCase> {};
 
@@ -253,6 +259,9 @@ struct ScopeCase {
   std::string written;  // "<missing>" when no file may be created
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
+
 class ScopeFilesTest : public ::testing::TestWithParam<ScopeCase> {};
 
 TEST_P(ScopeFilesTest, CutsBox) {
@@ -293,6 +302,9 @@ struct EditCase {
   int result;
   std::string written;
 };
+
+// Test names and failures show a case by its name.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditFilesTest : public ::testing::TestWithParam<EditCase> {};
 

@@ -303,6 +303,9 @@ struct StatCase {
   const char* summary;  // nullptr: untouched
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const StatCase& c, std::ostream* os) { *os << c.name; }
+
 class StatisticTest : public InTempDir, public ::testing::WithParamInterface<StatCase> {};
 
 TEST_P(StatisticTest, Figures) {
@@ -446,6 +449,9 @@ struct DevCase {
   int result;
   std::string text;  // "#": untouched
 };
+
+// Test names and failures show a case by its name.
+void PrintTo(const DevCase& c, std::ostream* os) { *os << c.name; }
 
 class StandardDevTest : public ::testing::TestWithParam<DevCase> {};
 

@@ -32,6 +32,9 @@ struct ReadCase {
   std::vector<std::string> records;
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReaderTest, DeliversRecords) {

@@ -37,6 +37,9 @@ struct Generated {
   Shape shape;
 };
 
+// Test names and failures show a file by its shape and seed.
+inline void PrintTo(const Generated& g, std::ostream* os) { *os << ShapeName(g.shape) << g.seed; }
+
 // Files of every shape for the seeds `first` to `last`.
 inline std::vector<Generated> GeneratedFiles(uint64_t first, uint64_t last) {
   std::vector<Generated> files;

@@ -31,6 +31,9 @@ struct SplitCase {
   const char* after_area;  // nullptr: untouched
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, BeforeAndAfter) {
@@ -180,6 +183,9 @@ struct NameCase {
   const char* area;  // nullptr: untouched
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class EntryNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(EntryNameTest, Name) {
@@ -259,6 +265,9 @@ struct TypeCase {
   int result;
   const char* trimmed;
 };
+
+// Test names and failures show a case by its name.
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 class TypesTest : public ::testing::TestWithParam<TypeCase> {};
 

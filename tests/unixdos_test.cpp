@@ -31,6 +31,9 @@ struct FileCase {
   std::string destination;
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 class UnixDosTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(UnixDosTest, Converts) {
