@@ -10,7 +10,7 @@
 #include "lines.h"
 #include "records.h"
 #include "saturate.h"
-#include "search.h"
+#include "searching.h"
 #include "shiftjis.h"
 #include "sysfiles.h"
 

@@ -10,7 +10,7 @@
 #include "fileops.h"
 #include "merge.h"
 #include "numeric.h"
-#include "strings.h"
+#include "textfuncs.h"
 #include "talvixf.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lines.h"
-#include "search.h"
+#include "searching.h"
 
 namespace talvix {
 namespace {

@@ -5,7 +5,7 @@
 // read and nothing is written. The bits are those the plain comparison of
 // each place's first and last byte gives; the caller compares the bytes in
 // between.
-#include "search.h"
+#include "searching.h"
 
 #if defined(TALVIX_X86_TIERS)
 #include <emmintrin.h>
