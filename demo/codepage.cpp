@@ -12,10 +12,10 @@ namespace talvixvf {
 namespace {
 
 // One conversion through iconv. `onBadInput` is written for each input
-// sequence that the target lacks or that is not valid input; `badStep` is
-// how many input bytes such a sequence skips (0: one UTF-8 character).
+// sequence that the target lacks or that is not valid input; such a sequence
+// skips one UTF-8 character of UTF-8 input, else one byte. `bad` counts them.
 QByteArray Recode(const QByteArray& in, const char* to, const char* from,
-                  const QByteArray& onBadInput) {
+                  const QByteArray& onBadInput, int* bad = nullptr) {
   QByteArray out;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
@@ -31,6 +31,7 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
     if (errno == E2BIG) continue;
     // EILSEQ or EINVAL: skip one input character.
     out.append(onBadInput);
+    if (bad) ++*bad;
     size_t step = 1;
     if (std::string_view(from) == "UTF-8") {
       const auto lead = static_cast<unsigned char>(*src);
@@ -51,6 +52,18 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
 }  // namespace
 
 QByteArray ToShiftJis(const QString& text) { return Recode(text.toUtf8(), "CP932", "UTF-8", "?"); }
+
+std::optional<char32_t> FirstNotInShiftJis(const QString& text) {
+  int bad = 0;
+  Recode(text.toUtf8(), "CP932", "UTF-8", {}, &bad);
+  if (bad == 0) return std::nullopt;
+  for (char32_t c : text.toUcs4()) {
+    int faults = 0;
+    Recode(QString::fromUcs4(&c, 1).toUtf8(), "CP932", "UTF-8", {}, &faults);
+    if (faults > 0) return c;
+  }
+  return std::nullopt;
+}
 
 QString FromShiftJis(const QByteArray& bytes) {
   return QString::fromUtf8(Recode(bytes, "UTF-8", "CP932", "\xEF\xBF\xBD"));

@@ -5,12 +5,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace talvixvf {
 
 // The text in CP932, converted with the C library's iconv. A character that
-// CP932 lacks becomes "?".
+// CP932 lacks becomes "?"; the windows refuse such texts before they call
+// (FirstNotInShiftJis).
 QByteArray ToShiftJis(const QString& text);
+
+// The first character of `text` that CP932 cannot hold, or nothing.
+std::optional<char32_t> FirstNotInShiftJis(const QString& text);
 
 // CP932 bytes as text. A byte sequence that is not CP932 becomes U+FFFD, one
 // per byte, and the bytes after it are decoded as usual.

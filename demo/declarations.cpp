@@ -89,11 +89,15 @@ struct Signature<R(P...)> {
 
 }  // namespace
 
+// How much room a line's areas need beyond their declared size.
+enum class Room { Declared, TextPlus3, TwiceTextPlus1 };
+
 struct Declaration {
   std::string_view declared;
   int resultBits;
   std::span<const ArgSpec> arguments;
   Invoker invoke;
+  Room room;
 };
 
 namespace {
@@ -103,9 +107,10 @@ inline constexpr std::array<ArgSpec, sizeof...(K)> kSpecs = {K::spec...};
 
 // One line: the C signature called through, then the argument kinds.
 template <typename F, typename... K>
-constexpr Declaration Line(std::string_view declared, int resultBits) {
+constexpr Declaration Line(std::string_view declared, int resultBits,
+                           Room room = Room::Declared) {
   static_assert(Signature<F>::template Matches<K...>(), "kinds do not fit the signature");
-  return {declared, resultBits, kSpecs<K...>, &Signature<F>::Invoke};
+  return {declared, resultBits, kSpecs<K...>, &Signature<F>::Invoke, room};
 }
 
 using namespace kind;
@@ -116,23 +121,23 @@ using Asc2EbcShape = std::int16_t(const char*, char*);
 
 constexpr Declaration kTable[] = {
     Line<decltype(ADDFILES), File, File, File, Short, Short>("AddFiles", 16),
-    Line<decltype(AFTER), Text, Text, Area<256>>("after", 16),
+    Line<decltype(AFTER), Text, Text, Area<256>>("after", 16, Room::TextPlus3),
     Line<Asc2EbcShape, Text, Area<256>>("ASC2ebc", 16),
-    Line<decltype(BEFORE), Text, Text, Area<256>>("before", 16),
+    Line<decltype(BEFORE), Text, Text, Area<256>>("before", 16, Room::TextPlus3),
     Line<decltype(CUTCOLFILES), File, File, Short, Short>("CutColFiles", 16),
     Line<decltype(DEXTRACT), File, File, Short, Short>("Dextract", 16),
-    Line<decltype(EBC2ASC), Text, Area<256>>("EBC2ASC", 16),
+    Line<decltype(EBC2ASC), Text, Area<256>>("EBC2ASC", 16, Room::TextPlus3),
     Line<decltype(EDITFILES), File, File, Text, Text>("EditFiles", 16),
-    Line<decltype(ENTRYNAME), Text, Area<256>, Short>("entryname", 16),
-    Line<decltype(EUC2SJ), Text, Area<256>>("EUC2SJ", 16),
+    Line<decltype(ENTRYNAME), Text, Area<256>, Short>("entryname", 16, Room::TextPlus3),
+    Line<decltype(EUC2SJ), Text, Area<256>>("EUC2SJ", 16, Room::TextPlus3),
     Line<decltype(EXISTS), File, Short>("Exists", 16),
-    Line<decltype(EXTRACT), Short, Short, Text, Area<256>>("EXtract", 16),
+    Line<decltype(EXTRACT), Short, Short, Text, Area<256>>("EXtract", 16, Room::TextPlus3),
     Line<decltype(PURGE), File, File, Short>("Purge", 16),
     Line<decltype(QUOTEFILES), File, File, Text, Short, Short, Short>("QuoteFiles", 32),
     Line<decltype(RENAMEFILES), File, File>("RenameFiles", 16),
     Line<decltype(SCOPEFILES), File, File, Short, Short, Short, Short, Short>("ScopeFiles", 16),
     Line<decltype(SELECTFILES), File, Long, Area<1024>>("SelectFiles", 16),
-    Line<decltype(SJ2EUC), Text, Area<256>>("SJ2EUC", 16),
+    Line<decltype(SJ2EUC), Text, Area<256>>("SJ2EUC", 16, Room::TwiceTextPlus1),
     Line<decltype(STANDARDDEV), File, Area<1025>>("StandardDev", 16),
     Line<decltype(STATISTIC), Text, Area<1025>, Area<1025>, Short, Short>("Statistic", 16),
     Line<decltype(TYPES), Text>("Types", 16),
@@ -143,8 +148,9 @@ std::int32_t AtWidth(const Declaration& line, std::int32_t value) {
   return line.resultBits == 16 ? static_cast<std::int16_t>(value) : value;
 }
 
-CallResult EmptyResult(const Declaration* line) {
+CallResult EmptyResult(const Declaration* line, QString failure = {}) {
   CallResult result;
+  result.failure = std::move(failure);
   if (!line) return result;
   for (const ArgSpec& spec : line->arguments)
     if (spec.kind == ArgKind::Area) result.areas.emplace_back(spec.size, '\0');
@@ -222,8 +228,18 @@ bool PrepareArguments(const Declaration& line, const std::vector<Argument>& argu
   return next == arguments.size();
 }
 
-LibraryDeclarations::LibraryDeclarations(Interaction& interaction, std::vector<QString> candidates)
-    : interaction_(interaction), candidates_(std::move(candidates)) {
+int AreaSize(const Declaration& line, size_t i, const PreparedCall& prepared) {
+  qsizetype text = 0;
+  for (size_t k = 0; k < line.arguments.size() && k < prepared.bytes.size(); ++k)
+    if (line.arguments[k].kind == ArgKind::Text) text = std::max(text, prepared.bytes[k].size());
+  qsizetype size = line.arguments[i].size;
+  if (line.room == Room::TextPlus3) size = std::max(size, text + 3);
+  if (line.room == Room::TwiceTextPlus1) size = std::max(size, 2 * text + 1);
+  return static_cast<int>(size);
+}
+
+LibraryDeclarations::LibraryDeclarations(std::vector<QString> candidates)
+    : candidates_(std::move(candidates)) {
   if (candidates_.empty()) {
     const QString beside =
         QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kLibraryName));
@@ -247,49 +263,41 @@ bool LibraryDeclarations::Load() {
   return false;
 }
 
-void LibraryDeclarations::Report(const QString& text) {
-  interaction_.Show(nullptr, {text, QString(), BoxIcon::Critical});
-}
-
 CallResult LibraryDeclarations::Call(std::string_view declared,
                                      const std::vector<Argument>& arguments) {
   const Declaration* line = FindDeclaration(declared);
   const QString library = QString::fromLatin1(kLibraryName);
   const QString entry = QString::fromStdString(ExportName(declared));
-  if (!line) {
-    Report(QStringLiteral("%1 の %2 は宣言されていません。").arg(library, entry));
-    return EmptyResult(line);
-  }
-  if (!Load()) {
-    Report(QStringLiteral("ライブラリ %1 を読み込めませんでした（%2 の呼び出し）。\r%3")
-               .arg(library, entry, loadError_));
-    return EmptyResult(line);
-  }
+  if (!line)
+    return EmptyResult(line, QStringLiteral("%1 の %2 は宣言されていません。").arg(library, entry));
+  if (!Load())
+    return EmptyResult(line, QStringLiteral("ライブラリ %1 を読み込めませんでした（%2 の呼び出し）。\r%3")
+                                 .arg(library, entry, loadError_));
   dlerror();
   void* symbol = dlsym(handle_, entry.toLatin1().constData());
-  if (!symbol) {
-    Report(QStringLiteral("ライブラリ %1 にエントリ %2 が見つかりません。").arg(library, entry));
-    return EmptyResult(line);
-  }
+  if (!symbol)
+    return EmptyResult(
+        line, QStringLiteral("ライブラリ %1 にエントリ %2 が見つかりません。").arg(library, entry));
   PreparedCall prepared;
-  if (!PrepareArguments(*line, arguments, prepared)) {
-    Report(QStringLiteral("%1 の %2 に渡す引数が宣言と合いません。").arg(library, entry));
-    return EmptyResult(line);
-  }
-  // No export writes more than twice its texts' bytes and a few more, but a
-  // long text can make that more than the declared area: the buffer gets
-  // that much room behind the area, and the area's own bytes come back.
+  if (!PrepareArguments(*line, arguments, prepared))
+    return EmptyResult(
+        line, QStringLiteral("%1 の %2 に渡す引数が宣言と合いません。").arg(library, entry));
+  // No export writes more than twice its texts' bytes and a few more: the
+  // buffer gets that much room behind the area, whatever the area's size.
   qsizetype room = 8;
   for (size_t i = 0; i < line->arguments.size(); ++i)
     if (line->arguments[i].kind != ArgKind::Area) room += 2 * prepared.bytes[i].size();
+  std::vector<int> sizes(line->arguments.size(), 0);
   for (size_t i = 0; i < line->arguments.size(); ++i)
-    if (line->arguments[i].kind == ArgKind::Area)
-      prepared.bytes[i].resize(line->arguments[i].size + room, '\0');
+    if (line->arguments[i].kind == ArgKind::Area) {
+      sizes[i] = AreaSize(*line, i, prepared);
+      prepared.bytes[i].resize(sizes[i] + room, '\0');
+    }
   CallResult result;
   result.value = AtWidth(*line, line->invoke(symbol, prepared));
   for (size_t i = 0; i < line->arguments.size(); ++i)
     if (line->arguments[i].kind == ArgKind::Area)
-      result.areas.push_back(prepared.bytes[i].left(line->arguments[i].size));
+      result.areas.push_back(prepared.bytes[i].left(sizes[i]));
   return result;
 }
 
@@ -309,6 +317,7 @@ CallResult RecordingDeclarations::Call(std::string_view declared,
   for (auto it = scripted_.begin(); it != scripted_.end(); ++it) {
     if (it->first != declared) continue;
     result.value = line ? AtWidth(*line, it->second.value) : it->second.value;
+    result.failure = it->second.failure;
     for (size_t i = 0; i < it->second.areas.size() && i < result.areas.size(); ++i) {
       QByteArray area = it->second.areas[i];
       area.resize(std::max(area.size(), result.areas[i].size()), '\0');

@@ -28,8 +28,6 @@
 
 namespace talvixvf {
 
-class Interaction;
-
 // The library file, found beside the program first, then on the system's
 // search path.
 inline constexpr char kLibraryName[] = "libtalvixf.so.1";
@@ -48,6 +46,10 @@ using Argument = std::variant<QString, QByteArray, std::int32_t>;
 struct CallResult {
   std::int32_t value = 0;
   std::vector<QByteArray> areas;  // in call order
+  // Why the function could not be called (no library, no entry, arguments
+  // that do not fit), or empty when it was called.
+  QString failure;
+  bool called() const { return failure.isEmpty(); }
 };
 
 struct Declaration;
@@ -64,7 +66,7 @@ int DeclaredResultBits(const Declaration& line);
 std::string ExportName(std::string_view declared);
 
 // The arguments of a call as they cross: texts in CP932, file names in the
-// file system's encoding, each area zero-filled at its size. Numbers are
+// file system's encoding, each area zero-filled at its size (AreaSize). Numbers are
 // kept in `numbers` at the same positions. False when the arguments do not
 // fit the line (count or kind).
 struct PreparedCall {
@@ -74,6 +76,13 @@ struct PreparedCall {
 bool PrepareArguments(const Declaration& line, const std::vector<Argument>& arguments,
                       PreparedCall& prepared);
 
+// The size of the area at argument `i` of a call with `prepared` texts: the
+// declared size, or more where the library's header says the result may
+// take more for texts that long (twice the text and a NUL for SJ2EUC, the
+// text and three bytes for the other string functions), so that no result
+// is ever cut.
+int AreaSize(const Declaration& line, size_t i, const PreparedCall& prepared);
+
 // What the windows call.
 class Declarations {
  public:
@@ -82,13 +91,14 @@ class Declarations {
 };
 
 // The real table over the loaded library. A library that cannot be loaded or
-// an entry that cannot be bound is reported in a message box naming both;
-// the call then gives 0 and zero-filled areas, and the program goes on.
+// an entry that cannot be bound gives a result whose `failure` names both,
+// with 0 and zero-filled areas; the window reports it (Program::Call) and
+// the program goes on.
 class LibraryDeclarations final : public Declarations {
  public:
   // `candidates`: the files tried in order; empty means the program's own
   // folder, then the search path.
-  explicit LibraryDeclarations(Interaction& interaction, std::vector<QString> candidates = {});
+  explicit LibraryDeclarations(std::vector<QString> candidates = {});
   ~LibraryDeclarations() override;
   LibraryDeclarations(const LibraryDeclarations&) = delete;
   LibraryDeclarations& operator=(const LibraryDeclarations&) = delete;
@@ -97,16 +107,15 @@ class LibraryDeclarations final : public Declarations {
 
  private:
   bool Load();
-  void Report(const QString& text);
 
-  Interaction& interaction_;
   std::vector<QString> candidates_;
   void* handle_ = nullptr;
   QString loadError_;
 };
 
 // A stand-in for tests: records every call and returns what the test
-// scripted (by default 0 and zero-filled areas). Calls whose arguments do
+// scripted (by default 0 and zero-filled areas; a scripted failure is
+// returned as it is). Calls whose arguments do
 // not fit the table are recorded with `fits` false.
 class RecordingDeclarations final : public Declarations {
  public:

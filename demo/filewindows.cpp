@@ -22,6 +22,7 @@ FileWindow::FileWindow(Program& program, const WindowLayout& layout, const FileW
     : LayoutWindow(layout), program_(program), rules_(rules) {
   setWindowIcon(WindowIcon(windowName()));
   ConnectButtons("command1", &FileWindow::OnCommand1);
+  SetUpKeyboard(Control<QPushButton>("command1", 0));
   // Opening: the caption from the row of `FileMain` that opened the window,
   // then the place every file window opens at.
   if (rules.captionFromMenu)
@@ -75,6 +76,8 @@ std::optional<QString> FileWindow::Check() const {
   if (auto failed = RangeCheck()) return failed;
   for (int k : rules_.fileFields)
     if (IsBlank(Field(k))) return QStringLiteral("ファイル名が指定されていません.");
+  for (int k : rules_.textFields)
+    if (auto refused = NotInShiftJis("Text2", k)) return refused;
   return std::nullopt;
 }
 
@@ -85,10 +88,14 @@ void FileWindow::Run() {
   }
   const std::vector<Argument> arguments = Arguments();
   SetPointer(Pointer::Hourglass);
-  const CallResult result = program_.calls().Call(rules_.function, arguments);
-  if (auto* label = Control<QLabel>("Label1")) label->setText(QString::number(result.value));
-  ShowResult(result);
+  const CallResult result = program_.Call(*this, rules_.function, arguments);
   SetPointer(Pointer::Arrow);
+  if (!result.called()) {
+    ClearResults();
+    return;
+  }
+  SetLabelText("Label1", QString::number(result.value));
+  ShowResult(result);
   AfterRun(result);
 }
 
@@ -102,11 +109,13 @@ constexpr int kFields0[] = {0};
 constexpr int kFields01[] = {0, 1};
 constexpr int kFields02[] = {0, 2};
 constexpr int kFields012[] = {0, 1, 2};
+constexpr int kTexts1[] = {1};
+constexpr int kTexts13[] = {1, 3};
 
 const FileWindowRules kSeleRules = {"SelectFiles", true, 1, "レコード番号が指定されていません.",
                                     kFields0};
 const FileWindowRules kQuotRules = {"QuoteFiles", false, 1, "列変換が指定されていません.",
-                                    kFields02};
+                                    kFields02, kTexts1};
 const FileWindowRules kRnamRules = {"RenameFiles", true, kNoIndex, {}, kFields01};
 const FileWindowRules kPurgRules = {"Purge", true, 3, "レコード番号が指定されていません.",
                                     kFields02};
@@ -116,7 +125,7 @@ const FileWindowRules kDextRules = {"Dextract", true, 3, "ＣＵＴ位置が指�
                                     kFields02};
 const FileWindowRules kUnixRules = {"UnixDos", true, kNoIndex, {}, kFields02};
 const FileWindowRules kScopRules = {"ScopeFiles", true, kNoIndex, {}, kFields02};
-const FileWindowRules kEditsRules = {"EditFiles", true, kNoIndex, {}, kFields02};
+const FileWindowRules kEditsRules = {"EditFiles", true, kNoIndex, {}, kFields02, kTexts13};
 const FileWindowRules kAddFRules = {"AddFiles", false, 3, "ＯＦＦＳＥＴが指定されていません.",
                                     kFields012};
 
@@ -131,7 +140,7 @@ class Sele : public FileWindow {
   // The record, when one was read; otherwise `Label5` keeps what it showed.
   void ShowResult(const CallResult& result) override {
     if (result.value > 0 && !result.areas.empty())
-      Control<QLabel>("Label5")->setText(AreaText(result.areas[0]));
+      SetLabelText("Label5", AreaText(result.areas[0]));
   }
 };
 

@@ -27,6 +27,7 @@ struct FileWindowRules {
   int numberField = kNoIndex;  // the field the number check reads
   std::string_view numberMessage = {};
   std::span<const int> fileFields = {};  // checked in this order
+  std::span<const int> textFields = {};  // passed as Shift-JIS texts
 };
 
 class FileWindow : public LayoutWindow {

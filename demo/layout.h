@@ -58,7 +58,11 @@
 #include <QRadioButton>
 #include <QRgb>
 #include <QWidget>
+#include <map>
+#include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -123,15 +127,29 @@ inline constexpr Look kSelected = {.selected = true};
 QString ControlName(std::string_view name, int index);
 
 // A label that reports clicks (the titles of some windows are clickable).
+// Its text breaks into lines at blanks only (WrapAtBlanks), never inside a
+// word or a number.
 class ClickLabel : public QLabel {
   Q_OBJECT
  public:
   using QLabel::QLabel;
+
+  // The lines as the label shows them in its present width.
+  QStringList ShownLines() const;
+  // Whether every line fits the label's width and all lines its height.
+  bool TextFits() const;
+  // The width the label needs to show its text on unbroken lines.
+  int WidthForText() const;
+
  signals:
   void clicked();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QRect TextRect() const;
 };
 
 // A window built from a layout. It paints its lines and its background
@@ -161,6 +179,42 @@ class LayoutWindow : public QWidget {
   // Moves the window (frame included) to a place given in twips.
   void MoveToTwips(int left, int top);
 
+  // Shows `text` in the label `name`(`index`). A result label (green) that
+  // is too narrow for the text grows to the right, and the window with it
+  // as far as the screen allows; a label whose text still does not fit
+  // shows the whole text in its tooltip.
+  void SetLabelText(std::string_view name, int index, const QString& text);
+  void SetLabelText(std::string_view name, const QString& text) {
+    SetLabelText(name, kNoIndex, text);
+  }
+  // What a label of the layout shows of its text, as above.
+  void FitLabel(ClickLabel* label);
+
+  // The keyboard of a test window: Tab visits the inputs in reading order
+  // (top to bottom, left to right), then `run`, then the other buttons in
+  // reading order; focus starts in the first field; Enter presses `run` (the
+  // default button), Esc closes the window.
+  void SetUpKeyboard(QAbstractButton* run);
+  // Enter in `field` presses `button` instead of the run button (nothing
+  // when `button` is nullptr).
+  void SetEnterButton(QWidget* field, QAbstractButton* button);
+
+  // Empties every result label and result field (a call that failed shows
+  // nothing rather than a number it did not return).
+  void ClearResults();
+  // True the first time a failure to call `declared` happens in this
+  // window, false after.
+  bool FirstFailure(std::string_view declared);
+
+  // The caption that names the field `name`(`index`) for the user: the
+  // label on its left on the same row (most of it left of the field), else
+  // the label just above it, else the control's own name.
+  QString FieldCaption(std::string_view name, int index) const;
+  // The message that refuses the text of the field `name`(`index`) because
+  // Shift-JIS cannot hold one of its characters (naming the field and the
+  // character), or nothing when it can hold them all.
+  std::optional<QString> NotInShiftJis(std::string_view name, int index = kNoIndex) const;
+
  protected:
   template <typename W>
   void ConnectButtons(std::string_view name, void (W::*handler)(int)) {
@@ -170,13 +224,18 @@ class LayoutWindow : public QWidget {
                 [this, handler, index] { (static_cast<W*>(this)->*handler)(index); });
   }
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Build();
   QWidget* Make(const ControlSpec& row, QWidget* container);
+  const ControlSpec* Row(const QWidget* control) const;
 
   const WindowLayout& layout_;
   QPixmap picture_;
+  std::set<std::string, std::less<>> failures_;
+  QAbstractButton* run_ = nullptr;
+  std::map<const QWidget*, QAbstractButton*> enter_;
 };
 
 }  // namespace talvixvf

@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
 
   talvixvf::DesktopInteraction interaction;
   talvixvf::DesktopEditor editor;
-  talvixvf::LibraryDeclarations calls(interaction);
+  talvixvf::LibraryDeclarations calls;
   talvixvf::Program program(calls, interaction, editor);
   program.RegisterWindows();
   program.windows().Open("Nubik");

@@ -3,12 +3,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <cmath>
+
+#include "messagebox.h"
 
 namespace talvixvf {
 
@@ -46,65 +51,87 @@ Pointer CurrentPointer() {
   return cursor && cursor->shape() == Qt::WaitCursor ? Pointer::Hourglass : Pointer::Arrow;
 }
 
-QString MessageDisplayText(const QString& text) {
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return shown;
-}
-
 void DesktopInteraction::Show(QWidget* parent, const MessageBox& box) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (box.icon) {
-    case BoxIcon::None:
-      break;
-    case BoxIcon::Information:
-      icon = QMessageBox::Information;
-      break;
-    case BoxIcon::Exclamation:
-      icon = QMessageBox::Warning;
-      break;
-    case BoxIcon::Critical:
-      icon = QMessageBox::Critical;
-      break;
-  }
-  QMessageBox message(icon, box.title.isEmpty() ? QString::fromUtf8(kProgramTitle) : box.title,
-                      MessageDisplayText(box.text), QMessageBox::Ok, parent);
-  message.setTextFormat(Qt::PlainText);
-  message.setFont(ProgramFont(9.75));
+  MessageDialog message(box, parent);
   message.exec();
 }
 
 void DesktopInteraction::RunModal(QDialog& dialog) { dialog.exec(); }
 
-std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool withFile) {
-  const QString path = env.value(QStringLiteral("PATH"));
-  const QStringList dirs = path.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  auto onPath = [&](const QString& name) { return QStandardPaths::findExecutable(name, dirs); };
-  for (const char* name : {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite", "pluma",
-                           "xed", "featherpad", "leafpad"}) {
-    const QString found = onPath(QString::fromLatin1(name));
-    if (!found.isEmpty()) return EditorCommand{found, {}};
-  }
-  for (const char* variable : {"VISUAL", "EDITOR"}) {
-    // The variable may carry options ("code -n"); it is split as a command
-    // line is, without a shell.
-    const QStringList words = QProcess::splitCommand(env.value(QString::fromLatin1(variable)));
-    if (words.isEmpty()) continue;
-    const QString found =
-        words.first().contains(QLatin1Char('/')) ? words.first() : onPath(words.first());
-    if (!found.isEmpty()) return EditorCommand{found, words.mid(1)};
-  }
-  if (withFile) {
-    const QString found = onPath(QStringLiteral("xdg-open"));
-    if (!found.isEmpty()) return EditorCommand{found, {}};
-  }
+bool DesktopInteraction::Confirm(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), question,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setFont(HelpFont());
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<EditorCommand> ParseEditorCommand(const QString& command,
+                                                const QProcessEnvironment& env) {
+  // Options may follow the program ("code -n"); the line is split as a
+  // command line is, without a shell.
+  const QStringList words = QProcess::splitCommand(command);
+  if (words.isEmpty()) return std::nullopt;
+  const QStringList dirs =
+      env.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  const QString found = words.first().contains(QLatin1Char('/'))
+                            ? words.first()
+                            : QStandardPaths::findExecutable(words.first(), dirs);
+  if (found.isEmpty()) return std::nullopt;
+  return EditorCommand{found, words.mid(1)};
+}
+
+std::optional<EditorCommand> ChosenEditor(const QProcessEnvironment& env) {
+  for (const char* variable : {"VISUAL", "EDITOR"})
+    if (auto editor = ParseEditorCommand(env.value(QString::fromLatin1(variable)), env))
+      return editor;
   return std::nullopt;
 }
 
-QStringList EditorArguments(const EditorCommand& editor, const QString& file) {
+namespace {
+
+// The option of an editor known to take an encoding, by its program's name.
+QStringList EncodingOption(const QString& program, Encoding encoding) {
+  const QString name = QFileInfo(program).fileName();
+  const bool sjis = encoding == Encoding::ShiftJis, euc = encoding == Encoding::EucJp;
+  if (name == QLatin1String("gedit") || name == QLatin1String("mousepad"))
+    return {QStringLiteral("--encoding=") +
+            (sjis ? QStringLiteral("SHIFT_JIS") : euc ? QStringLiteral("EUC-JP")
+                                                      : QStringLiteral("UTF-8"))};
+  if (name == QLatin1String("kate") || name == QLatin1String("kwrite"))
+    return {QStringLiteral("--encoding"), sjis  ? QStringLiteral("Shift-JIS")
+                                          : euc ? QStringLiteral("EUC-JP")
+                                                : QStringLiteral("UTF-8")};
+  if (name == QLatin1String("vim") || name == QLatin1String("gvim"))
+    return {QStringLiteral("--cmd"), QStringLiteral("set fileencodings=") +
+                                         (sjis  ? QStringLiteral("cp932")
+                                          : euc ? QStringLiteral("euc-jp")
+                                                : QStringLiteral("utf-8"))};
+  if (name == QLatin1String("emacs"))
+    return {QStringLiteral("--eval"), QStringLiteral("(setq coding-system-for-read '%1)")
+                                          .arg(sjis  ? QStringLiteral("cp932")
+                                               : euc ? QStringLiteral("euc-jp")
+                                                     : QStringLiteral("utf-8"))};
+  return {};
+}
+
+// The encoding of a file as the text viewer would read it, from its first
+// megabyte; nothing when it cannot be read.
+std::optional<Encoding> FileEncoding(const QString& file) {
+  QFile input(file);
+  if (file.isEmpty() || !input.open(QIODevice::ReadOnly)) return std::nullopt;
+  return DetectEncoding(input.read(1 << 20));
+}
+
+}  // namespace
+
+QStringList EditorArguments(const EditorCommand& editor, const QString& file,
+                            std::optional<Encoding> encoding) {
   QStringList arguments = editor.arguments;
   if (file.isEmpty()) return arguments;
+  if (encoding) arguments << EncodingOption(editor.program, *encoding);
   // A name that begins like an option ("-c", "+cmd") would be read as one
   // by the editor; "./" in front names the same file.
   if (file.startsWith(QLatin1Char('-')) || file.startsWith(QLatin1Char('+')))
@@ -116,11 +143,16 @@ QStringList EditorArguments(const EditorCommand& editor, const QString& file) {
 
 DesktopEditor::DesktopEditor(std::optional<EditorCommand> fixed) : fixed_(std::move(fixed)) {}
 
+bool DesktopEditor::Chosen() const {
+  return fixed_ || ChosenEditor(QProcessEnvironment::systemEnvironment());
+}
+
 bool DesktopEditor::Open(const QString& file) {
   const std::optional<EditorCommand> editor =
-      fixed_ ? fixed_ : FindTextEditor(QProcessEnvironment::systemEnvironment(), !file.isEmpty());
+      fixed_ ? fixed_ : ChosenEditor(QProcessEnvironment::systemEnvironment());
   if (!editor) return false;
-  return QProcess::startDetached(editor->program, EditorArguments(*editor, file));
+  return QProcess::startDetached(editor->program,
+                                 EditorArguments(*editor, file, FileEncoding(file)));
 }
 
 }  // namespace talvixvf

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "textfile.h"
+
 class QDialog;
 class QWidget;
 
@@ -45,23 +47,23 @@ struct MessageBox {
   BoxIcon icon = BoxIcon::None;
 };
 
-// The lines of a message as the box shows them: each CR, CR LF or LF
-// becomes one line break.
-QString MessageDisplayText(const QString& text);
-
-// Message boxes and modal windows. The desktop's version shows them and
-// waits; tests record them and go on.
+// Message boxes and modal windows. The desktop's version shows them (a
+// message in a MessageDialog, messagebox.h) and waits; tests record them and
+// go on.
 class Interaction {
  public:
   virtual ~Interaction() = default;
   virtual void Show(QWidget* parent, const MessageBox& box) = 0;
   virtual void RunModal(QDialog& dialog) = 0;
+  // A question with "はい" and "いいえ": true for yes.
+  virtual bool Confirm(QWidget* parent, const QString& question) = 0;
 };
 
 class DesktopInteraction final : public Interaction {
  public:
   void Show(QWidget* parent, const MessageBox& box) override;
   void RunModal(QDialog& dialog) override;
+  bool Confirm(QWidget* parent, const QString& question) override;
 };
 
 // How a text editor is started: a program and the arguments before the file.
@@ -70,30 +72,43 @@ struct EditorCommand {
   QStringList arguments;  // the file name, when there is one, goes last
 };
 
-// The desktop's text editor: a graphical editor found on the search path
-// (mousepad, gedit, gnome-text-editor, kate, kwrite, pluma, xed, featherpad,
-// leafpad), else $VISUAL, else $EDITOR, else xdg-open (only with a file).
-// Nothing at all gives nullopt.
-std::optional<EditorCommand> FindTextEditor(const QProcessEnvironment& env, bool withFile);
+// The external editor the user chose: $VISUAL, else $EDITOR, each a
+// command line split without a shell ("code -n") whose program is found on
+// the search path. Nothing when neither names a program: the program's own
+// text viewer opens the file then.
+std::optional<EditorCommand> ChosenEditor(const QProcessEnvironment& env);
+// An editor command typed by the user, found as above.
+std::optional<EditorCommand> ParseEditorCommand(const QString& command,
+                                                const QProcessEnvironment& env);
 
 // The arguments that open `file` (none when empty). No shell sees them:
 // `file` is one argument however it is spelt; a name that begins with "-"
 // or "+" gets "./" in front, so that the editor cannot take it for an
-// option.
-QStringList EditorArguments(const EditorCommand& editor, const QString& file);
+// option. An editor known to take an encoding (gedit, mousepad, kate,
+// kwrite, vim, gvim, emacs) gets the option that opens the file in
+// `encoding`, before the file.
+QStringList EditorArguments(const EditorCommand& editor, const QString& file,
+                            std::optional<Encoding> encoding = std::nullopt);
 
-// Starts an editor on a file without waiting for it.
+// Starts the external editor on a file without waiting for it.
 class EditorLauncher {
  public:
   virtual ~EditorLauncher() = default;
+  // Whether the user chose an external editor.
+  virtual bool Chosen() const = 0;
+  // The editor the user named in the text viewer, used from then on while
+  // the program runs.
+  virtual void Choose(const EditorCommand& editor) = 0;
   // False when no editor could be started.
   virtual bool Open(const QString& file) = 0;
 };
 
 class DesktopEditor final : public EditorLauncher {
  public:
-  // `fixed` replaces the search of FindTextEditor (tests use it).
+  // `fixed` stands for the user's choice (tests use it).
   explicit DesktopEditor(std::optional<EditorCommand> fixed = std::nullopt);
+  bool Chosen() const override;
+  void Choose(const EditorCommand& editor) override { fixed_ = editor; }
   bool Open(const QString& file) override;
 
  private:

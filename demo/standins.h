@@ -35,18 +35,33 @@ class RecordingInteraction final : public Interaction {
     dialog.close();
   }
 
+  bool Confirm(QWidget*, const QString& question) override {
+    questions.push_back(question);
+    return confirms;
+  }
+
   std::vector<Box> boxes;
   std::vector<Modal> modals;
+  std::vector<QString> questions;
+  bool confirms = false;  // the answer to every question
   std::function<void(QDialog&)> whileModal;
 };
 
+// By default the user has chosen an external editor, and it starts.
 class RecordingEditor final : public EditorLauncher {
  public:
+  bool Chosen() const override { return chosen; }
+  void Choose(const EditorCommand& editor) override {
+    choices.push_back(editor);
+    chosen = true;
+  }
   bool Open(const QString& file) override {
     opened.push_back(file);
     return starts;
   }
   std::vector<QString> opened;
+  std::vector<EditorCommand> choices;
+  bool chosen = true;
   bool starts = true;
 };
 

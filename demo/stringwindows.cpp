@@ -30,6 +30,7 @@ StringWindow::StringWindow(Program& program, const WindowLayout& layout, Caption
     if (auto text = CaptionFromMenu(program, "StrMain", &StringWindowCaption))
       setWindowTitle(*text);
   ConnectButtons("QQQ", &StringWindow::OnQQQ);
+  SetUpKeyboard(Control<QPushButton>("CMD"));
 }
 
 void StringWindow::OnQQQ(int index) {
@@ -51,7 +52,24 @@ QString StringWindow::FieldText(std::string_view name, int index) const {
 }
 
 void StringWindow::SetLabel(std::string_view name, int index, const QString& text) {
-  if (auto* label = Control<QLabel>(name, index)) label->setText(text);
+  SetLabelText(name, index, text);
+}
+
+std::optional<CallResult> StringWindow::Call(std::string_view declared,
+                                             const std::vector<Argument>& arguments) {
+  CallResult result = program_.Call(*this, declared, arguments);
+  if (result.called()) return result;
+  ClearResults();
+  return std::nullopt;
+}
+
+bool StringWindow::HoldsShiftJis(std::initializer_list<FieldRef> fields) {
+  for (const FieldRef& field : fields)
+    if (auto refused = NotInShiftJis(field.name, field.index)) {
+      program_.SettingError(this, *refused);
+      return false;
+    }
+  return true;
 }
 
 // ---- Func4 -----------------------------------------------------------------
@@ -70,23 +88,35 @@ Func4Window::Func4Window(Program& program)
   for (int index : Indices("Label4"))
     if (auto* title = Control<ClickLabel>("Label4", index))
       connect(title, &ClickLabel::clicked, this, [this, index] { OnTitle(index); });
+  // Enter runs the section of the field: EXtract runs on every change of
+  // its number already.
+  SetEnterButton(Control<QLineEdit>("Text1"), nullptr);
+  SetEnterButton(Control<QLineEdit>("Text2"), nullptr);
+  for (int k : {0, 1})
+    for (const char* field : {"Text4", "Text5", "Text6"})
+      SetEnterButton(Control<QLineEdit>(field, k), Control<QPushButton>("Command2", k));
+  // The first section shows its result from the start.
+  RunExtract();
 }
 
 void Func4Window::RunExtract() {
+  if (!HoldsShiftJis({{"Text1"}})) return;
   const std::int32_t separator = SelectedOption("OPT") == 0 ? 1 : 2;
   const std::int32_t field = ToShort(LeadingNumber(FieldText("Text2")));
   // The text goes with one NUL of its own behind it.
   const QString text = FieldText("Text1") + QChar(u'\0');
-  const CallResult result = program_.calls().Call("EXtract", {separator, field, text});
-  SetLabel("Label1", AreaText(result.areas.at(0)));
-  SetLabel("Label3", Decimal(result.value));
+  const auto result = Call("EXtract", {separator, field, text});
+  if (!result) return;
+  SetLabel("Label1", AreaText(result->areas.at(0)));
+  SetLabel("Label3", Decimal(result->value));
 }
 
 void Func4Window::RunEntryName() {
-  const CallResult result =
-      program_.calls().Call("entryname", {FieldText("Text3"), std::int32_t{caseMode_}});
-  SetLabel("Label5", AreaText(result.areas.at(0)));
-  SetLabel("Label7", Decimal(result.value));
+  if (!HoldsShiftJis({{"Text3"}})) return;
+  const auto result = Call("entryname", {FieldText("Text3"), std::int32_t{caseMode_}});
+  if (!result) return;
+  SetLabel("Label5", AreaText(result->areas.at(0)));
+  SetLabel("Label7", Decimal(result->value));
 }
 
 void Func4Window::NextMode() {
@@ -95,13 +125,15 @@ void Func4Window::NextMode() {
 }
 
 void Func4Window::OnCommand2(int index) {
+  if (!HoldsShiftJis({{"Text4", index}, {"Text5", index}})) return;
   QString key = FieldText("Text5", index);
   if (key.isEmpty()) key = QStringLiteral(" ");
-  const CallResult result =
-      program_.calls().Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
-  SetLabel(index == 0 ? "Label8" : "Label9", Decimal(result.value));
+  const auto result =
+      Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
+  if (!result) return;
+  SetLabel(index == 0 ? "Label8" : "Label9", Decimal(result->value));
   if (auto* field = Control<QLineEdit>("Text6", index))
-    field->setText(AreaText(result.areas.at(0)));
+    field->setText(AreaText(result->areas.at(0)));
 }
 
 void Func4Window::OnTitle(int index) {
@@ -117,7 +149,10 @@ S2EWindow::S2EWindow(Program& program) : StringWindow(program, layouts::S2E, Cap
 }
 
 void S2EWindow::Run() {
-  const CallResult result = program_.calls().Call("SJ2EUC", {FieldText("Text1", 0)});
+  if (!HoldsShiftJis({{"Text1", 0}})) return;
+  const auto called = Call("SJ2EUC", {FieldText("Text1", 0)});
+  if (!called) return;
+  const CallResult& result = *called;
   SetLabel("Label3", Decimal(result.value));
   // The line ends at the converted text's NUL: what lies behind it in the
   // area is not the user's text.
@@ -153,9 +188,10 @@ void FirstLineWindow::Run() {
     return;
   }
   // The line's bytes go as they are: they are EUC or EBCDIC, not text of ours.
-  const CallResult result = program_.calls().Call(declared_, {*line});
-  SetLabel("Label1", AreaText(result.areas.at(0)));
-  SetLabel("Label3", Decimal(result.value));
+  const auto result = Call(declared_, {*line});
+  if (!result) return;
+  SetLabel("Label1", AreaText(result->areas.at(0)));
+  SetLabel("Label3", Decimal(result->value));
 }
 
 // ---- TYP -------------------------------------------------------------------
@@ -169,9 +205,11 @@ TYPWindow::TYPWindow(Program& program) : StringWindow(program, layouts::TYP, Cap
 }
 
 void TYPWindow::Run() {
-  const CallResult result = program_.calls().Call("Types", {FieldText("Text1", 0)});
-  SetLabel("Label3", 0, Decimal(result.value));
-  SetLabel("Label3", 1, TypesResultText(result.value));
+  if (!HoldsShiftJis({{"Text1", 0}})) return;
+  const auto result = Call("Types", {FieldText("Text1", 0)});
+  if (!result) return;
+  SetLabel("Label3", 0, Decimal(result->value));
+  SetLabel("Label3", 1, TypesResultText(result->value));
 }
 
 // ---- EXIS ------------------------------------------------------------------
@@ -183,9 +221,10 @@ EXISWindow::EXISWindow(Program& program) : StringWindow(program, layouts::EXIS, 
 
 void EXISWindow::Run() {
   const std::int32_t kind = SelectedOption("Option1") == 0 ? 1 : 4;
-  const CallResult result = program_.calls().Call("Exists", {FieldText("Text1", 0), kind});
-  SetLabel("Label3", 0, Decimal(result.value));
-  SetLabel("Label3", 1, ExistsResultText(result.value));
+  const auto result = Call("Exists", {FieldText("Text1", 0), kind});
+  if (!result) return;
+  SetLabel("Label3", 0, Decimal(result->value));
+  SetLabel("Label3", 1, ExistsResultText(result->value));
 }
 
 // ---- Sdev ------------------------------------------------------------------
@@ -205,13 +244,15 @@ void SdevWindow::Run() {
                      QString::fromUtf8(kSettingErrorTitle), BoxIcon::Information);
     return;
   }
-  const CallResult result = program_.calls().Call("StandardDev", {file});
-  SetLabel("Label3", 0, Decimal(result.value));
+  const auto result = Call("StandardDev", {file});
+  if (!result) return;
+  SetLabel("Label3", 0, Decimal(result->value));
   // The area holds "mean,deviation".
-  const QByteArray& figures = result.areas.at(0);
+  const QByteArray& figures = result->areas.at(0);
   for (std::int32_t field = 1; field <= 2; ++field) {
-    const CallResult piece = program_.calls().Call("EXtract", {1, field, figures});
-    SetLabel("Label3", field, AreaText(piece.areas.at(0)));
+    const auto piece = Call("EXtract", {1, field, figures});
+    if (!piece) return;
+    SetLabel("Label3", field, AreaText(piece->areas.at(0)));
   }
 }
 
@@ -224,16 +265,18 @@ STATWindow::STATWindow(Program& program) : StringWindow(program, layouts::STAT, 
 
 void STATWindow::Run() {
   const std::int32_t separator = SelectedOption("Option1") == 0 ? 1 : 2;
-  const CallResult result =
-      program_.calls().Call("Statistic", {FieldText("Text1", 0), separator, std::int32_t{1}});
-  const QByteArray& ratios = result.areas.at(0);
-  const QByteArray& summary = result.areas.at(1);
+  if (!HoldsShiftJis({{"Text1", 0}})) return;
+  const auto result = Call("Statistic", {FieldText("Text1", 0), separator, std::int32_t{1}});
+  if (!result) return;
+  const QByteArray& ratios = result->areas.at(0);
+  const QByteArray& summary = result->areas.at(1);
   // Maximum, minimum, mean and total, in the summary area's order.
   for (std::int32_t field = 1; field <= 4; ++field) {
-    const CallResult piece = program_.calls().Call("EXtract", {separator, field, summary});
-    SetLabel("Label3", field, AreaText(piece.areas.at(0)));
+    const auto piece = Call("EXtract", {separator, field, summary});
+    if (!piece) return;
+    SetLabel("Label3", field, AreaText(piece->areas.at(0)));
   }
-  SetLabel("Label3", 0, Decimal(result.value));
+  SetLabel("Label3", 0, Decimal(result->value));
   SetLabel("Label3", 5, AreaText(ratios));
 }
 

@@ -3,8 +3,12 @@
 // `E2A`, `TYP`, `EXIS`, `STAT` and `Sdev`, opened from `StrMain`.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "declarations.h"
 #include "layout.h"
 
 namespace talvixvf {
@@ -28,6 +32,16 @@ class StringWindow : public LayoutWindow {
   QString FieldText(std::string_view name, int index = kNoIndex) const;
   void SetLabel(std::string_view name, int index, const QString& text);
   void SetLabel(std::string_view name, const QString& text) { SetLabel(name, kNoIndex, text); }
+  // The library call; nothing when it could not be made (the result labels
+  // are then emptied, and the failure reported once).
+  std::optional<CallResult> Call(std::string_view declared, const std::vector<Argument>& arguments);
+  // False, after a message naming the field and the character, when a field
+  // holds a character that Shift-JIS cannot.
+  struct FieldRef {
+    std::string_view name;
+    int index = kNoIndex;
+  };
+  bool HoldsShiftJis(std::initializer_list<FieldRef> fields);
 
   Program& program_;
 

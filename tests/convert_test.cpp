@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -306,6 +307,24 @@ TEST(IbmExtension, EveryCodeConvertsAsItsTwin) {
     ASSERT_EQ(Hex(euc.bytes), Hex(RunSj2Euc(twin).bytes)) << Hex(code) << "twin " << Hex(twin);
     ASSERT_EQ(Cp932Character(RunEuc2Sj(euc.bytes).bytes), c) << Hex(code);
   }
+}
+
+// The same codes through nkf, the peer UNIX users convert such files with:
+// each IBM extension code on a line of its own gives the same EUC bytes.
+TEST(IbmExtension, EveryCodeAsNkfConvertsIt) {
+  if (std::system("nkf --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nkf";
+  testing::TempDir dir;
+  std::string codes;
+  for (int lead = 0xFA; lead <= 0xFC; ++lead) {
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F || (lead == 0xFC && trail > 0x4B)) continue;
+      codes += {static_cast<char>(lead), static_cast<char>(trail), '\n'};
+    }
+  }
+  const std::string in = dir.Write("ibm.txt", codes);
+  const std::string out = dir / "nkf.txt";
+  ASSERT_EQ(std::system(("nkf -S -e -x " + in + " >" + out).c_str()), 0);
+  EXPECT_EQ(Hex(testing::ReadFile(out)), Hex(RunSj2Euc(codes).bytes));
 }
 
 // A staff list exported from Windows: 髙橋, 山﨑, 德 and ⅱ as IBM extension

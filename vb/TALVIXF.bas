@@ -20,6 +20,12 @@ Attribute VB_Name = "TALVIXF"
 '     DLL's folder), or a full path written after Lib.
 '   * File names are used as given; a relative name is taken from the current
 '     drive and directory.
+'   * Bytes outside Shift-JIS do not survive a String: the conversion to
+'     Unicode and back changes some EUC and EBCDIC bytes. The Byte forms
+'     (SJ2EUCToBytes, EUC2SJFromBytes, EBC2ASCFromBytes) take or give those
+'     bytes in a Byte array: pass its first element, b(0), ByRef. An input
+'     array ends with a 0 byte; a result array has the room the function
+'     needs. TALVIXFHelpers.bas wraps them, sizes the areas and loads the DLL.
 Option Explicit
 
 #If VBA7 Then
@@ -166,6 +172,32 @@ Public Declare PtrSafe Function EBC2ASC Lib "TALVIXF.DLL" Alias "EBC2ASC" _
 Public Declare PtrSafe Function UnixDos Lib "TALVIXF.DLL" Alias "UNIXDOS" _
     (ByVal Source As String, ByVal Result As String, ByVal Direction As Integer) As Integer
 
+' ---- Code conversions on Byte arrays -------------------------------------
+
+' EUC is not Shift-JIS: given back in a String, EUC bytes go through the
+' code page on their way into Unicode, and some are changed for good (a
+' Shift-JIS lead byte without its partner, a pair Shift-JIS lacks). These
+' forms put the EUC side into a Byte array, untouched: pass b(0) of an array
+' with room for twice the length of Text plus 1 byte.
+Public Declare PtrSafe Function SJ2EUCToBytes Lib "TALVIXF.DLL" Alias "SJ2EUC" _
+    (ByVal Text As String, ByRef Converted As Byte) As Integer
+
+' The EUC text from a Byte array, b(0) passed, ending with a 0 byte (the
+' array has one byte more than the text); Converted needs the length of the
+' text plus 2 characters. A String would change the EUC bytes on their way in.
+Public Declare PtrSafe Function EUC2SJFromBytes Lib "TALVIXF.DLL" Alias "EUC2SJ" _
+    (ByRef Text As Byte, ByVal Converted As String) As Integer
+
+' The EBCDIC text from a Byte array, b(0) passed, ending with a 0 byte;
+' Converted needs the length of the text plus 1 character. The EBCDIC letters
+' a to r (0x81 to 0x99) and S to Z (0xE2 to 0xE9) and the digits (0xF0 to
+' 0xF9) are Shift-JIS lead bytes, which a String would change on their way in.
+Public Declare PtrSafe Function EBC2ASCFromBytes Lib "TALVIXF.DLL" Alias "EBC2ASC" _
+    (ByRef Text As Byte, ByVal Converted As String) As Integer
+
+' The file functions take file names only; no other function takes text
+' outside Shift-JIS.
+
 ' ---- Numeric summaries ---------------------------------------------------
 
 ' Each value's share of the total into Ratios, and maximum, minimum, mean
@@ -280,6 +312,17 @@ Public Declare Function EBC2ASC Lib "TALVIXF.DLL" Alias "EBC2ASC" _
 
 Public Declare Function UnixDos Lib "TALVIXF.DLL" Alias "UNIXDOS" _
     (ByVal Source As String, ByVal Result As String, ByVal Direction As Integer) As Integer
+
+' ---- Code conversions on Byte arrays -------------------------------------
+
+Public Declare Function SJ2EUCToBytes Lib "TALVIXF.DLL" Alias "SJ2EUC" _
+    (ByVal Text As String, ByRef Converted As Byte) As Integer
+
+Public Declare Function EUC2SJFromBytes Lib "TALVIXF.DLL" Alias "EUC2SJ" _
+    (ByRef Text As Byte, ByVal Converted As String) As Integer
+
+Public Declare Function EBC2ASCFromBytes Lib "TALVIXF.DLL" Alias "EBC2ASC" _
+    (ByRef Text As Byte, ByVal Converted As String) As Integer
 
 ' ---- Numeric summaries ---------------------------------------------------
 

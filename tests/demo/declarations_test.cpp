@@ -185,21 +185,19 @@ class DeclarationsTest : public QObject {
     QTemporaryDir dir;
     const QString file = dir.filePath(QString::fromUtf8("記録.txt"));
     WriteAll(file, QByteArray("first\r\n\x93\xFA\x96\x7B,abc\r\nthird\r\n"));
-    RecordingInteraction user;
-    LibraryDeclarations calls(user, {QStringLiteral(TALVIXF_LIBRARY_FILE)});
+    LibraryDeclarations calls({QStringLiteral(TALVIXF_LIBRARY_FILE)});
     const CallResult result = calls.Call("SelectFiles", {file, std::int32_t(2)});
     QCOMPARE(result.value, 8);
     QCOMPARE(result.areas.size(), size_t(1));
     QCOMPARE(result.areas[0].size(), 1024);
     QCOMPARE(AreaText(result.areas[0]), QString::fromUtf8("日本,abc"));
-    QVERIFY(user.boxes.empty());
+    QVERIFY(result.called());
   }
 
   void editFilesReplacesShiftJisText() {
     QTemporaryDir dir;
     WriteAll(dir.filePath("in.txt"), ToShiftJis(QString::fromUtf8("価格99円\r\n99と99\r\n")));
-    RecordingInteraction user;
-    LibraryDeclarations calls(user, {QStringLiteral(TALVIXF_LIBRARY_FILE)});
+    LibraryDeclarations calls({QStringLiteral(TALVIXF_LIBRARY_FILE)});
     const CallResult result =
         calls.Call("EditFiles", {dir.filePath("in.txt"), dir.filePath("out.txt"),
                                  QStringLiteral("99"), QString::fromUtf8("<置換>")});
@@ -211,8 +209,7 @@ class DeclarationsTest : public QObject {
   void existsFindsADirectoryByItsUtf8Name() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QString::fromUtf8("資料")));
-    RecordingInteraction user;
-    LibraryDeclarations calls(user, {QStringLiteral(TALVIXF_LIBRARY_FILE)});
+    LibraryDeclarations calls({QStringLiteral(TALVIXF_LIBRARY_FILE)});
     QCOMPARE(calls.Call("Exists", {dir.filePath(QString::fromUtf8("資料")), std::int32_t(4)}).value,
              0);
     QCOMPARE(calls.Call("Exists", {dir.filePath(QString::fromUtf8("資料")), std::int32_t(1)}).value,
@@ -222,37 +219,33 @@ class DeclarationsTest : public QObject {
   // Without a library beside the program, the search path finds it (the
   // test program's run path holds the build tree's library folder).
   void theLibraryIsFoundByName() {
-    RecordingInteraction user;
-    LibraryDeclarations calls(user);
-    QCOMPARE(calls.Call("Exists", {QStringLiteral("/"), std::int32_t(4)}).value, 0);
-    QVERIFY(user.boxes.empty());
+    LibraryDeclarations calls;
+    const CallResult result = calls.Call("Exists", {QStringLiteral("/"), std::int32_t(4)});
+    QCOMPARE(result.value, 0);
+    QVERIFY(result.called());
   }
 
   void anEntryThatCannotBeBoundIsReported() {
-    RecordingInteraction user;
-    LibraryDeclarations calls(user, {QStringLiteral(TALVIXF_LIBRARY_FILE)});
+    LibraryDeclarations calls({QStringLiteral(TALVIXF_LIBRARY_FILE)});
     const CallResult result = calls.Call("ASC2ebc", {QStringLiteral("abc")});
     QCOMPARE(result.value, 0);
     QCOMPARE(result.areas, std::vector<QByteArray>{QByteArray(256, '\0')});
-    QCOMPARE(user.boxes.size(), size_t(1));
-    QVERIFY(user.boxes[0].box.text.contains(QLatin1String(kLibraryName)));
-    QVERIFY(user.boxes[0].box.text.contains(QLatin1String("ASC2EBC")));
+    QVERIFY(result.failure.contains(QLatin1String(kLibraryName)));
+    QVERIFY(result.failure.contains(QLatin1String("ASC2EBC")));
     // The program goes on: the next call binds as usual.
-    QCOMPARE(calls.Call("Exists", {QStringLiteral("/"), std::int32_t(4)}).value, 0);
-    QCOMPARE(user.boxes.size(), size_t(1));
+    const CallResult next = calls.Call("Exists", {QStringLiteral("/"), std::int32_t(4)});
+    QCOMPARE(next.value, 0);
+    QVERIFY(next.called());
   }
 
   void aLibraryThatCannotBeLoadedIsReported() {
-    RecordingInteraction user;
-    LibraryDeclarations calls(user, {QStringLiteral("/nonexistent/libtalvixf.so.1")});
+    LibraryDeclarations calls({QStringLiteral("/nonexistent/libtalvixf.so.1")});
     for (int attempt = 1; attempt <= 2; ++attempt) {
       const CallResult result = calls.Call("SelectFiles", {QStringLiteral("a"), std::int32_t(1)});
       QCOMPARE(result.value, 0);
       QCOMPARE(result.areas, std::vector<QByteArray>{QByteArray(1024, '\0')});
-      QCOMPARE(user.boxes.size(), size_t(attempt));
-      QVERIFY(user.boxes.back().box.text.contains(QLatin1String(kLibraryName)));
-      QVERIFY(user.boxes.back().box.text.contains(QLatin1String("SELECTFILES")));
-      QVERIFY(user.boxes.back().box.title.isEmpty());  // the program title
+      QVERIFY(result.failure.contains(QLatin1String(kLibraryName)));
+      QVERIFY(result.failure.contains(QLatin1String("SELECTFILES")));
     }
   }
 };

@@ -93,7 +93,8 @@ class FileWindowsTest : public QObject {
     QTest::newRow("Scop") << "Scop" << U("ﾃｷｽﾄﾌｧｲﾙをBOX範囲でｸﾘｯﾌﾟ (ScopeFiles)");
     QTest::newRow("Edits") << "Edits" << U("ﾃｷｽﾄﾌｧｲﾙ内の指定文字列の置換等 (EditFiles)");
     QTest::newRow("Sele") << "Sele" << U("可変長ﾃｷｽﾄﾌｧｲﾙから指定ﾚｺｰﾄﾞの読込 (SelectFiles)");
-    QTest::newRow("Quot shows no caption") << "Quot" << QString();
+    // A blank caption: an empty one would show the program's name.
+    QTest::newRow("Quot shows no caption") << "Quot" << QStringLiteral(" ");
   }
   void opening() {
     QFETCH(QString, window);

@@ -66,7 +66,7 @@ struct Harness {
 struct RealHarness {
   RecordingInteraction user;
   RecordingEditor editor;
-  LibraryDeclarations calls{user, {QStringLiteral(TALVIXF_LIBRARY_FILE)}};
+  LibraryDeclarations calls{{QStringLiteral(TALVIXF_LIBRARY_FILE)}};
   Program program{calls, user, editor};
 
   RealHarness() { program.RegisterWindows(); }

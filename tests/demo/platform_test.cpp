@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Screen measures, message texts and the text editor.
+#include "messagebox.h"
 #include "platform.h"
 
 #include <QDir>
@@ -44,8 +45,9 @@ class PlatformTest : public QObject {
   }
 
   void messageLinesBreakAtEachCarriageReturn() {
-    QCOMPARE(MessageDisplayText(QStringLiteral("a\r\rb\r")), QStringLiteral("a\n\nb\n"));
-    QCOMPARE(MessageDisplayText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+    QCOMPARE(MessageDialog({QStringLiteral("a\r\rb\r")}).shownLines(),
+             (QStringList{"a", "", "b", ""}));
+    QCOMPARE(MessageDialog({QStringLiteral("a\r\nb")}).shownLines(), (QStringList{"a", "b"}));
   }
 
   void programFontFallsBackToAJapaneseFont() {
@@ -55,35 +57,30 @@ class PlatformTest : public QObject {
     QCOMPARE(font.pointSizeF(), 12.75);
   }
 
-  void editorSearchOrder_data() {
+  // Only an editor the user chose is used: a desktop editor merely
+  // installed is not.
+  void chosenEditor_data() {
     QTest::addColumn<QStringList>("programs");  // on the search path
     QTest::addColumn<QString>("visual");
     QTest::addColumn<QString>("editor");
-    QTest::addColumn<bool>("withFile");
     QTest::addColumn<QString>("expected");  // program name, or empty for none
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("a desktop editor first") << QStringList{"gedit", "mousepad", "xdg-open"} << "vi"
-                                            << "" << true << "mousepad" << QStringList{};
-    QTest::newRow("then VISUAL with its options")
-        << QStringList{"xdg-open", "myedit"} << "myedit -n"
-        << "" << true << "myedit" << QStringList{"-n"};
-    QTest::newRow("then EDITOR") << QStringList{"xdg-open", "other"} << ""
-                                 << "other" << true << "other" << QStringList{};
+    QTest::newRow("VISUAL with its options")
+        << QStringList{"gedit", "myedit"} << "myedit -n" << "other" << "myedit"
+        << QStringList{"-n"};
+    QTest::newRow("then EDITOR") << QStringList{"gedit", "other"} << ""
+                                 << "other" << "other" << QStringList{};
     QTest::newRow("VISUAL not installed falls to EDITOR")
         << QStringList{"other"} << "missing"
-        << "other" << true << "other" << QStringList{};
-    QTest::newRow("then xdg-open for a file") << QStringList{"xdg-open"} << ""
-                                              << "" << true << "xdg-open" << QStringList{};
-    QTest::newRow("xdg-open cannot open no file") << QStringList{"xdg-open"} << ""
-                                                  << "" << false << "" << QStringList{};
-    QTest::newRow("nothing") << QStringList{} << ""
-                             << "" << true << "" << QStringList{};
+        << "other" << "other" << QStringList{};
+    QTest::newRow("a desktop editor is no choice")
+        << QStringList{"gedit", "mousepad", "xdg-open"} << "" << "" << "" << QStringList{};
+    QTest::newRow("nothing") << QStringList{} << "" << "" << "" << QStringList{};
   }
-  void editorSearchOrder() {
+  void chosenEditor() {
     QFETCH(QStringList, programs);
     QFETCH(QString, visual);
     QFETCH(QString, editor);
-    QFETCH(bool, withFile);
     QFETCH(QString, expected);
     QFETCH(QStringList, arguments);
     QTemporaryDir bin;
@@ -92,7 +89,7 @@ class PlatformTest : public QObject {
     env.insert(QStringLiteral("PATH"), bin.path());
     if (!visual.isEmpty()) env.insert(QStringLiteral("VISUAL"), visual);
     if (!editor.isEmpty()) env.insert(QStringLiteral("EDITOR"), editor);
-    const auto found = FindTextEditor(env, withFile);
+    const auto found = ChosenEditor(env);
     if (expected.isEmpty()) {
       QVERIFY(!found);
       return;
@@ -119,8 +116,35 @@ class PlatformTest : public QObject {
   void editorArguments() {
     QFETCH(QString, file);
     QFETCH(QStringList, arguments);
-    QCOMPARE(EditorArguments({QStringLiteral("/usr/bin/ed"), {QStringLiteral("-n")}}, file),
+    QCOMPARE(EditorArguments({QStringLiteral("/usr/bin/ed"), {QStringLiteral("-n")}}, file,
+                             Encoding::ShiftJis),
              arguments);
+  }
+
+  // Editors known to take an encoding get it before the file.
+  void editorEncodingOptions_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QStringList>("arguments");
+    const int sjis = int(Encoding::ShiftJis), euc = int(Encoding::EucJp),
+              utf8 = int(Encoding::Utf8);
+    QTest::newRow("gedit") << "/usr/bin/gedit" << sjis
+                           << QStringList{"--encoding=SHIFT_JIS", "./-a"};
+    QTest::newRow("mousepad") << "/usr/bin/mousepad" << euc
+                              << QStringList{"--encoding=EUC-JP", "./-a"};
+    QTest::newRow("kate") << "kate" << sjis << QStringList{"--encoding", "Shift-JIS", "./-a"};
+    QTest::newRow("vim") << "/usr/bin/vim" << euc
+                         << QStringList{"--cmd", "set fileencodings=euc-jp", "./-a"};
+    QTest::newRow("emacs") << "/usr/bin/emacs" << utf8
+                           << QStringList{"--eval", "(setq coding-system-for-read 'utf-8)",
+                                          "./-a"};
+    QTest::newRow("another editor") << "/usr/bin/nano" << sjis << QStringList{"./-a"};
+  }
+  void editorEncodingOptions() {
+    QFETCH(QString, program);
+    QFETCH(int, encoding);
+    QFETCH(QStringList, arguments);
+    QCOMPARE(EditorArguments({program, {}}, QStringLiteral("-a"), Encoding(encoding)), arguments);
   }
 
   // The editor really started: a stand-in editor writes each argument it

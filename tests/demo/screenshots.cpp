@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Renders every window of the program to a PNG file in the folder given as
-// the argument, offscreen, with stand-ins for the library and the user. The
-// viewer shows a box cut from the sample data10.txt.
+// Renders every window of the program and every help box to a PNG file in
+// the folder given as the argument, offscreen, with stand-ins for the
+// library and the user. The viewer shows a box cut from the sample
+// data10.txt, the text viewer the sample data1.txt.
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
@@ -9,7 +10,10 @@
 
 #include "declarations.h"
 #include "filewindows.h"
+#include "helptexts.h"
+#include "messagebox.h"
 #include "program.h"
+#include "shell.h"
 #include "standins.h"
 
 int main(int argc, char* argv[]) {
@@ -60,5 +64,18 @@ int main(int argc, char* argv[]) {
   talvixvf::Viewer viewer(QStringLiteral(TALVIXVF_SAMPLES "/data10.txt"));
   viewer.show();
   save(&viewer, QStringLiteral("viewer"));
+
+  // The help boxes, and the notice of the main window.
+  auto saveBox = [&](const QString& text, const QString& name) {
+    talvixvf::MessageDialog box({text});
+    box.show();
+    save(&box, name);
+  };
+  for (const auto* screens : {&talvixvf::FileHelpScreens(), &talvixvf::StringHelpScreens()})
+    for (const talvixvf::HelpScreen& screen : *screens)
+      saveBox(QString::fromStdString(talvixvf::JoinHelpLines(screen.lines)),
+              QStringLiteral("help-%1-%2").arg(QString::fromUtf8(screen.window.data(), screen.window.size()),
+                                              QString::fromUtf8(screen.key.data(), screen.key.size())));
+  saveBox(talvixvf::NoticeText(talvixvf::NoticeLines()), QStringLiteral("notice"));
   return written > 0 ? 0 : 1;
 }

@@ -27,7 +27,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 struct LibraryProgram {
   RecordingInteraction user;
   RecordingEditor editor;
-  LibraryDeclarations calls{user, {QStringLiteral(TALVIXF_LIBRARY_FILE)}};
+  LibraryDeclarations calls{{QStringLiteral(TALVIXF_LIBRARY_FILE)}};
   Program program{calls, user, editor};
 
   LibraryProgram() { program.RegisterWindows(); }
@@ -126,12 +126,14 @@ class StringWindowsLibraryTest : public QObject {
 
   // A field longer than the 256-byte area: the call stays inside its
   // buffer, and the window shows the area's 256 bytes.
-  void func4ExtractOfAFieldLongerThanTheArea() {
+  // The area is sized from the text, so a field longer than 256 bytes comes
+  // back whole.
+  void func4ExtractOfAFieldLongerThan256BytesIsWhole() {
     LibraryProgram p;
     QWidget* func4 = p.Open(0, "Func4");
     Find<QLineEdit>(func4, "Text1")->setText(QString(700, QLatin1Char('x')) + ",y");
     Find<QLineEdit>(func4, "Text2")->setText("1");
-    QCOMPARE(LabelText(func4, "Label1"), QString(256, QLatin1Char('x')));
+    QCOMPARE(LabelText(func4, "Label1"), QString(700, QLatin1Char('x')));
     QCOMPARE(LabelText(func4, "Label3"), "0");
   }
 

@@ -67,6 +67,14 @@ CallResult Returns(std::int32_t value, std::vector<QByteArray> areas = {}) {
   return {value, std::move(areas)};
 }
 
+// Func4 as the menu opens it: its first section runs once on the preset
+// values, and the calls start empty after that.
+QWidget* OpenFunc4(Harness& h) {
+  QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+  h.calls.Clear();
+  return func4;
+}
+
 QString HelpText(const char* window, const char* key) {
   const HelpLines* lines = FindHelpScreen(window, key);
   return lines ? QString::fromStdString(JoinHelpLines(*lines)) : QString();
@@ -99,7 +107,12 @@ class StringWindowsTest : public QObject {
     QWidget* opened = h.OpenFromMenu("StrMain", RowOf(window), window.toStdString());
     QVERIFY(opened);
     QCOMPARE(opened->windowTitle(), caption);
-    QVERIFY(h.calls.calls().empty());  // opening calls nothing
+    // Opening calls nothing, but Func4 fills its first section.
+    if (window == QLatin1String("Func4"))
+      QCOMPARE(Calls(h.calls),
+               QByteArrayList{QByteArray("EXtract|1|2|aaa,www,ddd,ffffff,gg,hhhh,jj,kkk\0", 46)});
+    else
+      QVERIFY(h.calls.calls().empty());
   }
 
   void captionKeptWhenAnotherRowIsPressed() {
@@ -130,7 +143,7 @@ class StringWindowsTest : public QObject {
     row("Func4", "Text6", 0, "");
     row("Func4", "Text6", 1, "");
     row("Func4", "Label1", kNoIndex, "");
-    row("Func4", "Label3", kNoIndex, "");
+    row("Func4", "Label3", kNoIndex, "0");  // the first section's return value
     row("Func4", "Label5", kNoIndex, "");
     row("Func4", "Label7", kNoIndex, "");
     row("Func4", "Label8", kNoIndex, "");
@@ -209,7 +222,7 @@ class StringWindowsTest : public QObject {
     QFETCH(bool, blank);
     QFETCH(QByteArray, call);
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     QVERIFY(func4);
     if (blank) Choose(func4, "OPT", 1);
     QVERIFY(h.calls.calls().empty());  // choosing the separator calls nothing
@@ -219,7 +232,7 @@ class StringWindowsTest : public QObject {
 
   void func4EmptyThenTwo() {
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     Type(func4, "Text2", kNoIndex, "");
     Type(func4, "Text2", kNoIndex, "2");
     QCOMPARE(h.calls.calls().size(), size_t{2});
@@ -230,7 +243,7 @@ class StringWindowsTest : public QObject {
 
   void func4EditingText1CallsNothing() {
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     Type(func4, "Text1", kNoIndex, "a b c");
     QVERIFY(h.calls.calls().empty());
     Type(func4, "Text2", kNoIndex, "3");
@@ -239,7 +252,7 @@ class StringWindowsTest : public QObject {
 
   void func4ExtractShows() {
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     h.calls.Script("EXtract", Returns(0, {QByteArray("www\0\0\0stale", 12)}));
     Type(func4, "Text2", kNoIndex, "22");
     QCOMPARE(Shown(func4, "Label1", kNoIndex), "www");
@@ -263,7 +276,7 @@ class StringWindowsTest : public QObject {
     QFETCH(QString, modeText);
     QFETCH(QByteArray, call);
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     for (int i = 0; i < presses; ++i) Harness::Press(func4, "Command1");
     QCOMPARE(Shown(func4, "Label10", kNoIndex), modeText);
     h.calls.Script("entryname", Returns(8, {"TEST.INF"}));
@@ -275,11 +288,11 @@ class StringWindowsTest : public QObject {
 
   void func4CaseModeRestartsOnOpening() {
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     Harness::Press(func4, "Command1");
     func4->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    func4 = OpenFunc4(h);
     QCOMPARE(Shown(func4, "Label10", kNoIndex), U("無指定"));
     Harness::Press(func4, "CMD");
     QCOMPARE(std::get<std::int32_t>(h.calls.calls().back().arguments[1]), 0);
@@ -305,7 +318,7 @@ class StringWindowsTest : public QObject {
     QFETCH(QByteArray, call);
     QFETCH(QString, label);
     Harness h;
-    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    QWidget* func4 = OpenFunc4(h);
     Type(func4, "Text5", section, key);
     h.calls.Script(section == 0 ? "after" : "before", Returns(4, {"PART"}));
     Harness::Press(func4, "Command2", section);
@@ -340,6 +353,7 @@ class StringWindowsTest : public QObject {
     QFETCH(QString, key);
     Harness h;
     QWidget* opened = h.OpenFromMenu("StrMain", RowOf(window), window.toStdString());
+    h.calls.Clear();
     const QString expected = HelpText(qPrintable(window), qPrintable(key));
     QVERIFY(!expected.isEmpty());
     for (int click = 0; click < 2; ++click) {

@@ -115,12 +115,95 @@ check_tables() {
 check_tables x86 build/windows/x86/bin/TALVIXF.DLL pei-i386
 check_tables x64 build/windows/x64/bin/TALVIXF.DLL pei-x86-64
 
+# ---- The release zip ----------------------------------------------------------
+# build-windows.sh packs both DLLs, the Visual Basic modules, the Windows
+# README and the licence. Each DLL must be stripped and carry a version
+# resource; the texts must be those of the sources, with CR LF line ends.
+release=$root/build/windows/release
+check_release_zip() {
+  local version zip
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/x64/CMakeCache.txt)
+  zip=build/windows/TALVIXF-$version-windows.zip
+  [ -f "$zip" ] || { echo "FAIL $zip was not written"; return 1; }
+  rm -rf "$release"
+  python3 - "$zip" "$release" <<'PY' || return 1
+import sys, zipfile
+
+zip_name, folder = sys.argv[1], sys.argv[2]
+expected = ["x86/TALVIXF.DLL", "x64/TALVIXF.DLL", "TALVIXF.bas", "TALVIXFHelpers.bas",
+            "README-Windows.txt", "LICENSE"]
+with zipfile.ZipFile(zip_name) as z:
+    names = z.namelist()
+    if sorted(names) != sorted(expected):
+        print("FAIL %s holds %s" % (zip_name, ", ".join(names)))
+        sys.exit(1)
+    z.extractall(folder)
+for name, source in [("TALVIXF.bas", "vb/TALVIXF.bas"), ("TALVIXFHelpers.bas",
+                     "vb/TALVIXFHelpers.bas"), ("README-Windows.txt", "vb/README-Windows.txt"),
+                     ("LICENSE", "LICENSE")]:
+    packed = open(folder + "/" + name, "rb").read()
+    text = open(source, "rb").read().replace(b"\r\n", b"\n")
+    if packed.replace(b"\r\n", b"\n").lstrip(b"\xef\xbb\xbf") != text or b"\n" in packed.replace(b"\r\n", b""):
+        print("FAIL %s in the zip is not %s with CR LF line ends" % (name, source))
+        sys.exit(1)
+print("ok   %s: %s" % (zip_name, ", ".join(expected)))
+PY
+  local arch dll objdump headers sections bad=0
+  for arch in x86 x64; do
+    dll=$release/$arch/TALVIXF.DLL
+    objdump=x86_64-w64-mingw32-objdump
+    [ "$arch" = x86 ] && objdump=i686-w64-mingw32-objdump
+    cmp -s "$dll" "build/windows/$arch/bin/TALVIXF.DLL" ||
+      { echo "FAIL $arch/TALVIXF.DLL of the zip is not the one built and tested"; bad=1; }
+    headers=$("$objdump" -p "$dll")
+    sections=$("$objdump" -h "$dll")
+    if ! grep -q 'symbols stripped' <<<"$headers" || grep -q ' \.debug' <<<"$sections"; then
+      echo "FAIL $arch/TALVIXF.DLL of the zip is not stripped"
+      bad=1
+    fi
+    # A resource of type 16 (RT_VERSION) in the resource directory.
+    if ! grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' <<<"$headers"; then
+      echo "FAIL $arch/TALVIXF.DLL of the zip has no version resource"
+      bad=1
+    fi
+  done
+  [ "$bad" = 0 ] && echo "ok   both DLLs of the zip stripped, with a version resource"
+  return $bad
+}
+check_release_zip
+
 # ---- Wine ---------------------------------------------------------------------
 # Another process may be installing Wine at this moment: apt-get waits for its
 # lock. The 32-bit half needs the i386 architecture.
 wine_ready() {
   dpkg-query -W -f='${Status}\n' wine wine64 wine32:i386 2>/dev/null |
     grep -c '^install ok installed' | grep -qx 3
+}
+
+# The DLLs of the release zip as a Visual Basic program meets them, each in
+# its folder of the unpacked zip: the version resource with the header's
+# numbers, and the String and Byte forms of the declarations over EUC and
+# EBCDIC bytes converted as in code page 932.
+run_release_checks() {
+  local arch loader log rc bad=0
+  for arch in "${run_checks[@]}"; do
+    loader=$loader32
+    [ "$arch" = x64 ] && loader=$loader64
+    cp "$root/build/windows/$arch/bin/release_check.exe" "$release/$arch/"
+    log=$root/build/windows/$arch/release_check.log
+    rc=0
+    (cd "$release/$arch" && env "${locale_env[@]}" timeout 300 "$loader" release_check.exe) 2>&1 |
+      tr -d '\r' >"$log" || rc=$?
+    rm -f "$release/$arch/release_check.exe"
+    grep -av '^ok ' "$log" || true
+    if [ "$rc" = 0 ] && grep -aq ' checks passed, 0 failed$' "$log"; then
+      echo "ok   release_check ($arch) under Wine: version resource, String and Byte forms"
+    else
+      echo "FAIL release_check ($arch) under Wine (build/windows/$arch/release_check.log)"
+      bad=1
+    fi
+  done
+  return $bad
 }
 
 if ! wine_ready; then
@@ -227,6 +310,7 @@ if [ ${#run_checks[@]} -gt 0 ]; then
       fi
     done
   done
+  run_release_checks || failed=1
   [ "$failed" = 0 ] || exit 1
 fi
 
