@@ -85,39 +85,6 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
   }
 }
 
-void RawWriteRecord(char* text, TextWriter& handle) {
-  size_t length = std::strlen(text);
-  text[length] = '\r';
-  text[length + 1] = '\n';
-  text[length + 2] = '\0';
-  handle.WriteRaw(std::string_view(text, length + 2));
-}
-
-size_t CutLineEnd(char* text, size_t zero_bytes) {
-  size_t p = std::strcspn(text, "\r\n");
-  std::memset(text + p, 0, zero_bytes);
-  return p;
-}
-
-size_t JoinRecords(char* first, char* second, char* destination) {
-  size_t a = CutLineEnd(first, 3);
-  size_t b = CutLineEnd(second, 3);
-  if (a + b == 0) return 0;
-  std::memmove(destination, first, a);
-  std::memmove(destination + a, second, b);
-  std::memset(destination + a + b, 0, 3);
-  return a + b;
-}
-
-int16_t CopyRecord(char* destination, char* source) {
-  size_t l = CutLineEnd(source, 3);
-  if (l > 0) {
-    std::memmove(destination, source, l);
-    std::memset(destination + l, 0, 3);
-  }
-  return 1;
-}
-
 Separator SetSeparator(int16_t mode) {
   Separator separator;
   separator.mode = mode;
@@ -148,24 +115,6 @@ Separator SetSeparator(int16_t mode) {
   return separator;
 }
 
-int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source) {
-  if (separator.mode == 0) return 0;
-  size_t l = std::strcspn(source, "\r\n");
-  std::memmove(destination + 1, source, l);
-  destination[0] = separator.byte;
-  destination[l + 1] = '\0';
-  return 1;
-}
-
-int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source) {
-  if (separator.mode == 0) return 0;
-  size_t l = std::strcspn(source, "\r\n");
-  std::memmove(destination, source, l);
-  destination[l] = separator.byte;
-  destination[l + 1] = '\0';
-  return 1;
-}
-
 int32_t AddFiles(const char* base, const char* join, const char* result, int16_t start,
                  int16_t mode) {
   const Separator separator = SetSeparator(mode);
@@ -193,8 +142,7 @@ int32_t AddFiles(const char* base, const char* join, const char* result, int16_t
       ended = true;
       return false;
     }
-    // Cut where CutLineEnd cuts: a record holds no LF, so at its first CR or
-    // NUL.
+    // The text ends at the record's first CR or NUL (a record holds no LF).
     std::memset(area + text, 0, 4);
     length = text;
     return true;

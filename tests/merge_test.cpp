@@ -163,16 +163,63 @@ TEST(RawRead, ReadErrorIsReported) {
   EXPECT_TRUE(in.failed());
 }
 
-TEST(RawWrite, AppendsCrLf) {
-  TempDir dir;
-  std::string path = dir / "out.bin";
-  TextWriter out;
-  ASSERT_TRUE(out.Create(path.c_str()));
-  char area[8] = "abc";
-  RawWriteRecord(area, out);
-  ASSERT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile(path), "abc\r\n");
-  EXPECT_EQ(std::string(area, 6), std::string("abc\r\n\0", 6));
+// ---- The record routines, the reference model of ADDFILES ----------------
+//
+// The join written literally with the routines that build raw records, each
+// on NUL-terminated areas. ADDFILES gives the bytes these give.
+
+// Cuts `text` at its first CR, LF or NUL: writes `zero_bytes` zero bytes from
+// there on and returns the new length.
+size_t CutLineEnd(char* text, size_t zero_bytes) {
+  size_t p = std::strcspn(text, "\r\n");
+  std::memset(text + p, 0, zero_bytes);
+  return p;
+}
+
+// Cuts both records (three-byte form) and writes the first followed by the
+// second into `destination`, followed by three zero bytes. Returns the joined
+// length; 0 leaves `destination` untouched.
+size_t JoinRecords(char* first, char* second, char* destination) {
+  size_t a = CutLineEnd(first, 3);
+  size_t b = CutLineEnd(second, 3);
+  if (a + b == 0) return 0;
+  std::memmove(destination, first, a);
+  std::memmove(destination + a, second, b);
+  std::memset(destination + a + b, 0, 3);
+  return a + b;
+}
+
+// Cuts `source` (three-byte form) and copies it into `destination` as
+// JoinRecords does; an empty source leaves `destination` untouched. Returns 1.
+int16_t CopyRecord(char* destination, char* source) {
+  size_t l = CutLineEnd(source, 3);
+  if (l > 0) {
+    std::memmove(destination, source, l);
+    std::memset(destination + l, 0, 3);
+  }
+  return 1;
+}
+
+// The separator byte, then the source up to its first NUL, CR or LF, then a
+// NUL. Returns 1, or 0 without writing anything in mode 0.
+int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source) {
+  if (separator.mode == 0) return 0;
+  size_t l = std::strcspn(source, "\r\n");
+  std::memmove(destination + 1, source, l);
+  destination[0] = separator.byte;
+  destination[l + 1] = '\0';
+  return 1;
+}
+
+// The source up to its first NUL, CR or LF, then the separator byte and a
+// NUL. Returns 1, or 0 without writing anything in mode 0.
+int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source) {
+  if (separator.mode == 0) return 0;
+  size_t l = std::strcspn(source, "\r\n");
+  std::memmove(destination, source, l);
+  destination[l] = separator.byte;
+  destination[l + 1] = '\0';
+  return 1;
 }
 
 // CutLineEnd: the length, and exactly the given number of zero bytes from
