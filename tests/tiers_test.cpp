@@ -13,6 +13,7 @@
 
 #include "convert_tiers.h"
 #include "cpu.h"
+#include "sjis_model.h"
 
 namespace talvix {
 namespace cpu {
@@ -22,15 +23,7 @@ namespace {
 
 using cpu::Tier;
 
-std::string Hex(const std::string& s) {
-  std::string h;
-  char b[4];
-  for (unsigned char c : s) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    h += b;
-  }
-  return h;
-}
+using model::Hex;
 
 // Every character each direction has a rule for.
 std::vector<std::string> ShiftJisCharacters() {

@@ -59,11 +59,7 @@ size_t ShiftJisBlock(const Byte* in, Byte* out) {
 size_t EucBlock(const Byte* in, Byte* out, size_t& written) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const unsigned high = Bits16(v);
-  if (high == 0) {
-    if (Bits16(_mm_cmpeq_epi8(v, L::Splat(0x7F))) != 0) return 0;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    return written = 16;
-  }
+  if (high == 0) return PlainEucBlock(v, out, written);
   unsigned leads = 0;
   unsigned trails = 0;
   const size_t taken = EucBlockTaken(v, high, 0, leads, trails);

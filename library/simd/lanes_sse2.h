@@ -92,6 +92,14 @@ inline __m128i EucPairBytes(__m128i v, unsigned leads, unsigned trails) {
   return Blend(SpreadBits(trails), s2, Blend(SpreadBits(leads), s1, v));
 }
 
+// A block of bytes 0x00-0x7E but 0x7F, which passes unchanged: stores it and
+// returns 16. Returns 0 for one with a 0x7F, which no block takes.
+inline size_t PlainEucBlock(__m128i v, Byte* out, size_t& written) {
+  if (Bits16(_mm_cmpeq_epi8(v, Lanes16::Splat(0x7F))) != 0) return 0;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+  return written = 16;
+}
+
 // The EUC block rule: sixteen bytes of bytes 0x00-0x7E and EUC pairs of
 // bytes 0xA1-0xFE, with `prefixes` (kana prefixes, whose next byte is taken
 // whatever it is) among them. Returns the bytes the block takes, and the
