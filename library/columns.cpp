@@ -819,8 +819,13 @@ std::string_view JoinText(int16_t mode) {
   }
 }
 
-bool ValidColumnAndMode(int16_t column, int16_t mode) {
-  return column >= 1 && column <= static_cast<int16_t>(kMaxColumns) && mode >= 1 && mode <= 3;
+// Why a column number or a separator mode of CUTCOLFILES or DEXTRACT is
+// refused; no failure for a column of 1 to 128 and a mode of 1 to 3.
+Failure ColumnAndModeRefusal(int16_t column, int16_t mode) {
+  if (column < 1 || column > static_cast<int16_t>(kMaxColumns))
+    return Refusal("column", "not 1 to 128");
+  if (mode < 1 || mode > 3) return Refusal("mode", "not 1, 2 or 3");
+  return {};
 }
 
 // A scratch file beside a final name, written through a TextWriter. It is
@@ -839,16 +844,21 @@ class Scratch {
     writer_.Adopt(sys::CreateScratchBeside(beside, name_));
     return writer_.file().IsOpen();
   }
+  // Why the creation, a write or the close failed, against the name the
+  // file is meant for.
+  Failure Failed(const char* final_name) const {
+    return SystemFailure(final_name, writer_.error());
+  }
   TextWriter& writer() { return writer_; }
   // Gives the scratch file the permission bits of `from`, where it exists.
   void TakePermissions(const char* from) { sys::CopyPermissions(from, writer_.file()); }
   // False when any write or the close failed.
   bool Close() { return writer_.Close(); }
   // Moves the closed scratch file to `final_name`, replacing what stood there.
-  bool MoveTo(const char* final_name) {
-    if (!sys::Rename(name_.c_str(), final_name)) return false;
+  Failure MoveTo(const char* final_name) {
+    if (!sys::Rename(name_.c_str(), final_name)) return SystemFailure(final_name, sys::LastError());
     name_.clear();
-    return true;
+    return {};
   }
 
  private:
@@ -997,6 +1007,7 @@ class ColumnSource {
   size_t k() const { return k_; }
   const LineFields& fields() const { return fields_; }
   bool failed() const { return in_.failed(); }
+  int error() const { return in_.error(); }
 
  private:
   int16_t mode_;
@@ -1006,13 +1017,14 @@ class ColumnSource {
   bool pending_ = false;
 };
 
-int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
-  if (!ValidColumnAndMode(column, mode)) return 0;
-  if (sys::SameFile(source, result)) return 0;
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column,
+                             int16_t mode) {
+  if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
+  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   ColumnSource in(mode);
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
   const size_t k = in.k();
@@ -1062,24 +1074,24 @@ int32_t CutColFiles(const char* source, const char* result, int16_t column, int1
     if (!in.NextLine(line)) break;
     one_line(line);
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate32(count);
 }
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
-                   int16_t quote_kind, int16_t overwrite) {
-  if (quote_kind != 1 && quote_kind != 2) return 0;
+Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
+                            int16_t mode, int16_t quote_kind, int16_t overwrite) {
+  if (quote_kind != 1 && quote_kind != 2) return {0, Refusal("quote_kind", "neither 1 nor 2")};
   const char quote = quote_kind == 1 ? '\'' : '"';
-  if (sys::SameFile(source, result)) return 0;
+  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   // The new source is written beside the source while the result is written,
   // and takes the source's name only when both are complete.
   Scratch new_source;
   const bool replace = overwrite == 1;
-  if (replace && !new_source.Create(source)) return 0;
+  if (replace && !new_source.Create(source)) return {0, new_source.Failed(source)};
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
 
   const size_t columns = selection.size();
   LineFields fields(columns);
@@ -1159,26 +1171,27 @@ int32_t QuoteFiles(const char* source, const char* result, std::string_view sele
     if (!in.Next(line)) break;
     one_line(line);
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   if (replace) {
     new_source.TakePermissions(source);
-    if (!new_source.Close() || !new_source.MoveTo(source)) return 0;
+    if (!new_source.Close()) return {0, new_source.Failed(source)};
+    if (Failure f = new_source.MoveTo(source)) return {0, f};
   }
   return Saturate32(count);
 }
 
-int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
-  if (!ValidColumnAndMode(column, mode)) return 0;
-  if (sys::SameFile(source, clip)) return 0;
+Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
+  if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
+  if (sys::SameFile(source, clip)) return {0, SameFileRefusal("clip")};
   ColumnSource in(mode);
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   // The shortened lines and the clipped values go to scratch files beside
   // the names they end up under; the source keeps its lines until the
   // shortened file has taken its name.
   Scratch shortened;
-  if (!shortened.Create(source)) return 0;
+  if (!shortened.Create(source)) return {0, shortened.Failed(source)};
   Scratch clipped;
-  if (!clipped.Create(clip)) return 0;
+  if (!clipped.Create(clip)) return {0, clipped.Failed(clip)};
   TextWriter& lines_out = shortened.writer();
   TextWriter& clip_out = clipped.writer();
   const bool clipping = static_cast<size_t>(column) <= in.k();
@@ -1259,16 +1272,17 @@ int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t m
     if (!in.NextLine(line)) break;
     one_line(line);
   }
-  if (in.failed()) return 0;
+  if (in.failed()) return {0, SystemFailure(source, in.error())};
   shortened.TakePermissions(source);
   // A clip file that did not exist gets the source's permission bits.
   clipped.TakePermissions(source);
   clipped.TakePermissions(clip);
-  if (!shortened.Close() || !clipped.Close()) return 0;
+  if (!shortened.Close()) return {0, shortened.Failed(source)};
+  if (!clipped.Close()) return {0, clipped.Failed(clip)};
   // The clipped values take their name first: if the second rename fails,
   // the source still holds all its lines.
-  if (!clipped.MoveTo(clip)) return 0;
-  if (!shortened.MoveTo(source)) return 0;
+  if (Failure f = clipped.MoveTo(clip)) return {0, f};
+  if (Failure f = shortened.MoveTo(source)) return {0, f};
   return Saturate32(count);
 }
 

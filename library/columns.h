@@ -45,6 +45,7 @@
 #include <string_view>
 
 #include "fields.h"
+#include "outcome.h"
 
 namespace talvix {
 
@@ -142,11 +143,11 @@ class LineBuilder {
 // caller adds the line end with `out.Finish`.
 void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, LineBuilder& out);
 
-int32_t CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
 
-int32_t QuoteFiles(const char* source, const char* result, std::string_view selection, int16_t mode,
-                   int16_t quote_kind, int16_t overwrite);
+Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
+                            int16_t mode, int16_t quote_kind, int16_t overwrite);
 
-int32_t Dextract(const char* source, const char* clip, int16_t column, int16_t mode);
+Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode);
 
 }  // namespace talvix

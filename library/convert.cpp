@@ -199,12 +199,12 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // whole. Lines are pieces of at most 1023 bytes as the record model reads
 // them. Whole lines are converted in blocks straight from the reader's
 // buffer where they can be; a line that cannot goes the way of one record.
-int16_t UnixDos(const char* source, const char* result, int16_t direction) {
-  if (sys::SameFile(source, result)) return 0;
+Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t direction) {
+  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
   const bool to_dos = direction == 1;
   const ConvertTier& tier = ConvertTierFor(cpu::ActiveTier());
   const auto blocks = to_dos ? tier.euc_lines : tier.shift_jis_lines;
@@ -241,8 +241,7 @@ int16_t UnixDos(const char* source, const char* result, int16_t direction) {
   }
   if (!to_dos && used > 0) --used;
   if (used > 0) out.WriteRaw(std::string_view(area, used));
-  bool written = out.Close();
-  if (!written || in.failed()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate16(lines);
 }
 

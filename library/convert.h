@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "outcome.h"
+
 namespace talvix {
 
 // The exports: the converted text and its NUL in `out`, the length as a
@@ -14,7 +16,7 @@ namespace talvix {
 int16_t Sj2Euc(std::string_view text, char* out);
 int16_t Euc2Sj(std::string_view text, char* out);
 int16_t Ebc2Asc(std::string_view text, char* out);
-int16_t UnixDos(const char* source, const char* result, int16_t direction);
+Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t direction);
 
 // The conversions proper, for texts of any length: the bytes written to `out`
 // (no NUL added). A lead byte that ends `text` is paired with a zero byte, as

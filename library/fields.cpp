@@ -106,4 +106,11 @@ void CopyPadded(std::string_view src, char* dst) {
   std::memset(dst + src.size(), 0, 3);
 }
 
+Outcome<int16_t> Extract(int16_t mode, int16_t n, char* text, char* out) {
+  const Field field = ExtractField(mode, n, text);
+  DeliverField(field, out);
+  if (field.result != 0) return {field.result, Refusal("n", "no such field in the text")};
+  return field.result;
+}
+
 }  // namespace talvix

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "outcome.h"
+
 namespace talvix {
 
 // What ExtractField delivers: its result (0 found, 1 not found or nothing to
@@ -40,6 +42,10 @@ Field ExtractField(int16_t mode, int16_t n, char* text);
 // Writes a field into a caller's area as ExtractField's callers see it: the
 // empty text first, then the field followed by three zero bytes.
 void DeliverField(const Field& field, char* out);
+
+// EXTRACT: field `n` of `text` delivered into `out`; 0, or 1 when the text
+// has no such field (a refusal of `n`).
+Outcome<int16_t> Extract(int16_t mode, int16_t n, char* text, char* out);
 
 // Removes leading and trailing blanks of the NUL-terminated `text` in place
 // and returns the new length; a text of blanks only is left as it is and gives

@@ -16,10 +16,10 @@
 
 namespace talvix {
 
-int16_t SelectFiles(const char* file, int32_t number, char* area) {
-  if (number <= 0) return -1;
+Outcome<int16_t> SelectFiles(const char* file, int32_t number, char* area) {
+  if (number <= 0) return {-1, Refusal("number", "below 1")};
   TextReader in;
-  if (!in.Open(file)) return -1;
+  if (!in.Open(file)) return {-1, SystemFailure(file, in.error())};
   // Every record read on the way passes through the caller's area, which
   // therefore holds the last record read when the file ends too early. A
   // record is copied only when the reader may refill its buffer before the
@@ -41,7 +41,10 @@ int16_t SelectFiles(const char* file, int32_t number, char* area) {
       }
     }
     if (have && !in.Ahead()) keep();
-    if (!in.Next(record)) return -1;
+    if (!in.Next(record)) {
+      if (in.failed()) return {-1, SystemFailure(file, in.error())};
+      return {-1, Refusal("number", "past the last record")};
+    }
     have = true;
     --left;
   }
@@ -52,13 +55,13 @@ int16_t SelectFiles(const char* file, int32_t number, char* area) {
   return static_cast<int16_t>(end);
 }
 
-int16_t Purge(const char* source, const char* result, int16_t number) {
-  if (number < 0 || number > 32766) return 0;
-  if (sys::SameFile(source, result)) return 0;
+Outcome<int16_t> Purge(const char* source, const char* result, int16_t number) {
+  if (number < 0 || number > 32766) return {0, Refusal("number", "not 0 to 32766")};
+  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
@@ -82,20 +85,28 @@ int16_t Purge(const char* source, const char* result, int16_t number) {
     out.WriteRecord(record);
     ++written;
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate16(written);
 }
 
-int16_t RenameFiles(const char* old_name, const char* new_name) {
+Outcome<int16_t> RenameFiles(const char* old_name, const char* new_name) {
   // Two names for one file: there is nothing to do, and nothing may be lost.
   if (sys::SameFile(old_name, new_name)) return 0;
-  return sys::Rename(old_name, new_name) ? 0 : -1;
+  if (!sys::Rename(old_name, new_name)) return {-1, SystemFailure(old_name, sys::LastError())};
+  return 0;
 }
 
-int16_t Exists(const char* name, int16_t kind) {
-  if (kind == 1) return sys::OpenRead(name).IsOpen() ? 0 : -1;
-  if (kind == 4) return sys::IsEnterableDirectory(name) ? 0 : -1;
-  return -1;
+Outcome<int16_t> Exists(const char* name, int16_t kind) {
+  bool there = false;
+  if (kind == 1) {
+    there = sys::OpenRead(name).IsOpen();
+  } else if (kind == 4) {
+    there = sys::IsEnterableDirectory(name);
+  } else {
+    return {-1, Refusal("kind", "neither 1 nor 4")};
+  }
+  if (!there) return {-1, SystemFailure(name, sys::LastError())};
+  return 0;
 }
 
 namespace {
@@ -298,20 +309,22 @@ char* CutLines(std::string_view lines, int start, int end, bool within, char* to
 
 }  // namespace
 
-int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
-                   int16_t start_byte, int16_t end_record, int16_t end_byte, int16_t option) {
+Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t start_record,
+                            int16_t start_byte, int16_t end_record, int16_t end_byte,
+                            int16_t option) {
   int first_byte = std::max<int>(start_byte, 0);
   int first_record = std::max<int>(start_record, 0);
-  if (end_byte <= first_byte || end_record < first_record) return 0;
-  if (sys::SameFile(source, result)) return 0;
+  if (end_byte <= first_byte) return {0, Refusal("end_byte", "not above start_byte")};
+  if (end_record < first_record) return {0, Refusal("end_record", "below start_record")};
+  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   // A box is at most 32768 records, mostly from the head of a file: small
   // buffers, so that little is read past the box and few pages are set up
   // for a short call.
   constexpr size_t kBoxBuffer = 64 * 1024;
   TextReader in(kBoxBuffer);
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out(kBoxBuffer);
-  if (!out.Create(result)) return 0;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
   const bool within = option == 1;
   int64_t index = 0;
   int64_t written = 0;
@@ -347,18 +360,18 @@ int16_t ScopeFiles(const char* source, const char* result, int16_t start_record,
     ++written;
   }
   // The records after the box are not read; the source is closed here.
-  const bool read = in.Close();
-  if (!out.Close() || !read) return 0;
+  in.Close();
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate16(written);
 }
 
-int16_t EditFiles(const char* source, const char* result, std::string_view search,
-                  std::string_view replacement) {
-  if (sys::SameFile(source, result)) return 0;
+Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_view search,
+                           std::string_view replacement) {
+  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return 0;
+  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return 0;
+  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
   // Matches never overlap and never span two records, and count only where
   // they begin a character (the 0x40 of the full-width blank 0x81 0x40 is no
   // '@'); an empty search text matches nothing, so the file is copied
@@ -406,7 +419,7 @@ int16_t EditFiles(const char* source, const char* result, std::string_view searc
     if (!in.Next(record)) break;
     edit(record, piece);
   }
-  if (!out.Close() || in.failed()) return 0;
+  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate16(count);
 }
 

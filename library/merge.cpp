@@ -27,6 +27,7 @@ bool RawReader::Open(const char* path) {
   file_ = sys::OpenRead(path, /*deny_write=*/true);
   begin_ = end_ = 0;
   ended_ = failed_ = false;
+  error_ = file_.IsOpen() ? 0 : sys::LastError();
   return file_.IsOpen();
 }
 
@@ -36,7 +37,11 @@ bool RawReader::Fill() {
   long n = file_.Read(buffer_.get(), kReadBufferSize);
   if (n <= 0) {
     ended_ = true;
-    if (!file_.Close() || n < 0) failed_ = true;
+    const int read_error = n < 0 ? sys::LastError() : 0;
+    if (!file_.Close() || n < 0) {
+      failed_ = true;
+      error_ = read_error != 0 ? read_error : sys::LastError();
+    }
     begin_ = end_ = 0;
     return false;
   }
@@ -115,16 +120,17 @@ Separator SetSeparator(int16_t mode) {
   return separator;
 }
 
-int32_t AddFiles(const char* base, const char* join, const char* result, int16_t start,
-                 int16_t mode) {
+Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result, int16_t start,
+                          int16_t mode) {
   const Separator separator = SetSeparator(mode);
   RawReader base_in;
-  if (!base_in.Open(base)) return -1;
+  if (!base_in.Open(base)) return {-1, SystemFailure(base, base_in.error())};
   RawReader join_in;
-  if (!join_in.Open(join)) return -2;
-  if (sys::SameFile(result, base) || sys::SameFile(result, join)) return -3;
+  if (!join_in.Open(join)) return {-2, SystemFailure(join, join_in.error())};
+  if (sys::SameFile(result, base) || sys::SameFile(result, join))
+    return {-3, Refusal("result", "names the same file as an input")};
   TextWriter out;
-  if (!out.Create(result)) return -3;
+  if (!out.Create(result)) return {-3, SystemFailure(result, out.error())};
 
   char base_area[kRawAreaSize] = {};
   char join_area[kRawAreaSize] = {};
@@ -198,21 +204,22 @@ int32_t AddFiles(const char* base, const char* join, const char* result, int16_t
       write("", 0, join_area, join_length);
     }
   }
-  if (!out.Close()) return -3;
-  if (base_in.failed()) return -1;
-  if (join_in.failed()) return -2;
+  if (!out.Close()) return {-3, SystemFailure(result, out.error())};
+  if (base_in.failed()) return {-1, SystemFailure(base, base_in.error())};
+  if (join_in.failed()) return {-2, SystemFailure(join, join_in.error())};
   return Saturate32(count);
 }
 
-int32_t InsColFiles(const char* file, int16_t mode) {
+Outcome<int32_t> InsColFiles(const char* file, int16_t mode) {
   SetSeparator(mode);
   RawReader in;
-  if (!in.Open(file)) return -1;
+  if (!in.Open(file)) return {-1, SystemFailure(file, in.error())};
   char area[kRawAreaSize];
   int16_t first = RawReadRecord(area, in);
-  if (in.failed()) return -1;
+  if (in.failed()) return {-1, SystemFailure(file, in.error())};
   // An empty first record (an empty file, a bare LF, a leading 0x1A) gives 0.
-  return first != 0 ? 999 : 0;
+  if (first == 0) return {0, Refusal(file, "the first record is empty")};
+  return 999;
 }
 
 }  // namespace talvix

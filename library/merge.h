@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "outcome.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -41,6 +42,8 @@ class RawReader {
   // True when a read failed (or the close did): the file was not read to its
   // end.
   bool failed() const { return failed_; }
+  // The system's reason for that failure, or for a failed Open.
+  int error() const { return error_; }
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
@@ -52,6 +55,7 @@ class RawReader {
   size_t end_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // Reads the next record into `area` (at least 1025 bytes) and ends it with a
@@ -75,9 +79,9 @@ struct Separator {
 // byte, and join as mode 0 while none has been stored.
 Separator SetSeparator(int16_t mode);
 
-int32_t AddFiles(const char* base, const char* join, const char* result, int16_t start,
-                 int16_t mode);
+Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result, int16_t start,
+                          int16_t mode);
 
-int32_t InsColFiles(const char* file, int16_t mode);
+Outcome<int32_t> InsColFiles(const char* file, int16_t mode);
 
 }  // namespace talvix

@@ -33,6 +33,9 @@ void Increment(std::string& digits) {
 
 // The longest a result text may be: the caller's areas hold 1025 bytes.
 constexpr size_t kAreaText = 1024;
+// The refusal of figures whose text would not fit its area.
+constexpr Failure kTooLong{Failure::Kind::kRefused, 0, "data",
+                           "the results would be longer than 1024 bytes"};
 // A ratio takes at least five characters ("0.000") and one separator, so more
 // values than this give a ratio text too long for the area.
 constexpr size_t kMostValues = (kAreaText + 1) / (5 + 1);
@@ -140,7 +143,7 @@ double ReadDecimal(std::string_view text) {
 // result texts are made whole before anything is written: a text longer than
 // an area holds, a figure that is not finite (overflow), no values or a total
 // of zero give -1 with both areas untouched and no log line.
-int16_t Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t log) {
+Outcome<int16_t> Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t log) {
   std::array<double, kMostValues> values;
   size_t count = 0;
   double total = 0.0;
@@ -149,7 +152,8 @@ int16_t Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t
   for (int16_t k = 1;; ++k) {
     Field field = ExtractField(mode, k, data);
     if (field.result != 0) break;
-    if (count == values.size()) return -1;  // the ratio text could not fit the area
+    // The ratio text could not fit the area.
+    if (count == values.size()) return {-1, kTooLong};
     double v = ReadDecimal(field.text);
     if (count == 0) {
       maximum = minimum = v;
@@ -160,9 +164,9 @@ int16_t Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t
     total += v;
     values[count++] = v;
   }
-  if (count == 0) return -1;
+  if (count == 0) return {-1, Refusal("data", "holds no values")};
   const double mean = total / static_cast<double>(count);
-  if (total == 0.0) return -1;
+  if (total == 0.0) return {-1, Refusal("data", "the total is zero")};
 
   const char* separator = mode == 1 ? "," : " ";
   bool finite = std::isfinite(total) && std::isfinite(mean);
@@ -179,7 +183,8 @@ int16_t Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t
     summary_text += FormatDecimal(figure, 2);
   }
   if (log == 1) summary_text += "\r\n";
-  if (!finite || ratio_text.size() > kAreaText || summary_text.size() > kAreaText) return -1;
+  if (!finite) return {-1, Refusal("data", "a figure overflows")};
+  if (ratio_text.size() > kAreaText || summary_text.size() > kAreaText) return {-1, kTooLong};
 
   if (log == 1) {
     // The log is a convenience: when it cannot be opened or written, the
@@ -198,9 +203,9 @@ int16_t Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t
 // One pass, one sample per record (a piece of a long line counts as a record),
 // mean and spread updated as each arrives (Welford). With one sample the
 // spread is written as 0.000; an empty file gives 0 with "0.000,0.000".
-int16_t StandardDev(const char* file, char* out) {
+Outcome<int16_t> StandardDev(const char* file, char* out) {
   TextReader in;
-  if (!in.Open(file)) return 0;
+  if (!in.Open(file)) return {0, SystemFailure(file, in.error())};
   int n = 0;
   double mean = 0.0;
   double m2 = 0.0;
@@ -211,11 +216,12 @@ int16_t StandardDev(const char* file, char* out) {
     double d = x - mean;
     mean += d / n;
     m2 += (static_cast<double>(n - 1) / n) * d * d;
-    if (n > 500) return 0;
+    if (n > 500) return {0, Refusal(file, "holds more than 500 samples")};
   }
-  if (in.failed()) return 0;
+  if (in.failed()) return {0, SystemFailure(file, in.error())};
   double deviation = n > 1 ? std::sqrt(m2 / (n - 1)) : 0.0;
-  if (!std::isfinite(mean) || !std::isfinite(deviation)) return 0;
+  if (!std::isfinite(mean) || !std::isfinite(deviation))
+    return {0, Refusal(file, "a figure overflows")};
   Deliver(FormatDecimal(mean, 3) + "," + FormatDecimal(deviation, 3), out);
   return static_cast<int16_t>(n);
 }

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "outcome.h"
+
 namespace talvix {
 
-int16_t Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t log);
-int16_t StandardDev(const char* file, char* out);
+Outcome<int16_t> Statistic(char* data, char* ratios, char* summary, int16_t mode, int16_t log);
+Outcome<int16_t> StandardDev(const char* file, char* out);
 
 // `value` as fixed-point text with `decimals` digits after the point: its
 // magnitude in decimal rounded to 16 significant digits, that rounded half up

@@ -34,7 +34,13 @@ bool TextReader::Open(const char* path) {
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
+  error_ = file_.IsOpen() ? 0 : sys::LastError();
   return file_.IsOpen();
+}
+
+void TextReader::Fail() {
+  if (!failed_) error_ = sys::LastError();
+  failed_ = true;
 }
 
 // The offset of the first LF among the `look` bytes from begin_, or `look`
@@ -74,7 +80,8 @@ bool TextReader::Fill() {
   long n = file_.Read(buffer_.get() + end_, size_ - end_);
   if (n <= 0) {
     ended_ = true;
-    if (!file_.Close() || n < 0) failed_ = true;
+    if (n < 0) Fail();
+    if (!file_.Close()) Fail();
     FindNul();
     return false;
   }
@@ -83,7 +90,7 @@ bool TextReader::Fill() {
   if (const void* sub = std::memchr(fresh, 0x1A, kept)) {
     kept = static_cast<size_t>(static_cast<const char*>(sub) - fresh);
     ended_ = true;
-    if (!file_.Close()) failed_ = true;
+    if (!file_.Close()) Fail();
   }
   end_ += kept;
   FindNul();
@@ -189,7 +196,7 @@ bool TextReader::Next(std::string_view& record) {
 }
 
 bool TextReader::Close() {
-  if (file_.IsOpen() && !file_.Close()) failed_ = true;
+  if (file_.IsOpen() && !file_.Close()) Fail();
   ended_ = true;
   begin_ = end_ = 0;
   return !failed_;
@@ -207,25 +214,31 @@ TextWriter::~TextWriter() {
 bool TextWriter::Create(const char* path) {
   file_ = sys::CreateWrite(path);
   used_ = 0;
-  failed_ = !file_.IsOpen();
+  failed_ = false;
+  error_ = 0;
+  if (!file_.IsOpen()) Fail();
   return file_.IsOpen();
 }
 
 bool TextWriter::Append(const char* path) {
   file_ = sys::OpenAppend(path);
   used_ = 0;
-  failed_ = !file_.IsOpen();
+  failed_ = false;
+  error_ = 0;
+  if (!file_.IsOpen()) Fail();
   return file_.IsOpen();
 }
 
 void TextWriter::Adopt(sys::File file) {
   file_ = std::move(file);
   used_ = 0;
-  failed_ = !file_.IsOpen();
+  failed_ = false;
+  error_ = 0;
+  if (!file_.IsOpen()) Fail();
 }
 
 void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) failed_ = true;
+  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) Fail();
   used_ = 0;
 }
 
@@ -233,7 +246,7 @@ void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
     Flush();
-    if (!failed_ && !file_.Write(data, size)) failed_ = true;
+    if (!failed_ && !file_.Write(data, size)) Fail();
     return;
   }
   if (used_ + size > size_) Flush();
@@ -304,8 +317,13 @@ char* TextWriter::Room(size_t size) {
 bool TextWriter::Close() {
   Flush();
   bool closed = file_.Close();
-  if (!closed) failed_ = true;
+  if (!closed) Fail();
   return !failed_;
+}
+
+void TextWriter::Fail() {
+  if (!failed_) error_ = sys::LastError();
+  failed_ = true;
 }
 
 }  // namespace talvix

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string_view>
 
+#include "outcome.h"
 #include "sysfiles.h"
 
 namespace talvix {
@@ -67,6 +68,8 @@ class TextReader {
   // True when the file could not be read to its end (a read or close error):
   // the records delivered are then not the whole file.
   bool failed() const { return failed_; }
+  // The system's reason for that failure, or for a failed Open.
+  int error() const { return error_; }
   // Stops reading before the end of the file and closes it; false when a
   // read or the close failed.
   bool Close();
@@ -88,6 +91,9 @@ class TextReader {
   const LineFinder* lines_;  // of the tier in use
   bool ended_ = false;
   bool failed_ = false;
+  int error_ = 0;
+  // Marks the reading failed, keeping the system's reason.
+  void Fail();
 };
 
 class TextWriter {
@@ -125,6 +131,9 @@ class TextWriter {
   // Flushes and closes; false when any write or the close failed.
   bool Close();
   bool failed() const { return failed_; }
+  // The system's reason for the first failure: the creation, a write or the
+  // close.
+  int error() const { return error_; }
 
  private:
   void Flush();
@@ -135,6 +144,25 @@ class TextWriter {
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
+  int error_ = 0;
+  // Marks the writing failed, keeping the system's reason of the first failure.
+  void Fail();
 };
+
+// Closes `out` and says why a call that wrote the file `result` from the
+// file `source` failed: the result could not be written completely, or the
+// source could not be read to its end (`in`, a reader with failed() and
+// error()). No failure when neither happened.
+template <typename Reader>
+Failure WrittenAndRead(TextWriter& out, const char* result, const Reader& in, const char* source) {
+  if (!out.Close()) return SystemFailure(result, out.error());
+  if (in.failed()) return SystemFailure(source, in.error());
+  return {};
+}
+
+// The refusal of a call whose output file `name` denotes its source.
+inline Failure SameFileRefusal(const char* name = "result") {
+  return Refusal(name, "names the same file as the source");
+}
 
 }  // namespace talvix

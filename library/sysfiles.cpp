@@ -78,7 +78,11 @@ File OpenRead(const char* path, bool /*deny_write*/) {
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return File();
+  if (::fstat(fd, &st) != 0) return File();
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return File();
+  }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return File();
   return file;
@@ -127,6 +131,8 @@ bool Remove(const char* path) {
   return ::unlink(path) == 0;
 }
 
+int LastError() { return errno; }
+
 bool SameFile(const char* a, const char* b) {
   struct stat sa, sb;
   if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) return false;
@@ -135,7 +141,11 @@ bool SameFile(const char* a, const char* b) {
 
 bool IsEnterableDirectory(const char* path) {
   struct stat st;
-  if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (::stat(path, &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
   return ::access(path, X_OK) == 0;
 }
 

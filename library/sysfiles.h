@@ -78,6 +78,12 @@ bool Rename(const char* from, const char* to);
 // Removes the file `path`.
 bool Remove(const char* path);
 
+// The system's reason for the last file operation of this thread that failed,
+// as an errno value (ENOENT, EACCES, EISDIR, ENOSPC ...), for a caller that
+// reports it. A name that is a directory where a file is wanted gives EISDIR,
+// one that is no directory where a directory is wanted ENOTDIR.
+int LastError();
+
 // True when both names exist and denote the same file.
 bool SameFile(const char* a, const char* b);
 

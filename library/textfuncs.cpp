@@ -56,7 +56,8 @@ int16_t After(std::string_view text, std::string_view key, char* out) {
 // character of its own, not the second byte of a double-byte character such
 // as 0x83 0x5C. Modes 1 and 2 change the ASCII letters only; a double-byte
 // character is never touched, so the 0x41 of 0x83 0x41 stays 0x41 in mode 2.
-int16_t EntryName(std::string_view path, char* out, int16_t mode) {
+Outcome<int16_t> EntryName(std::string_view path, char* out, int16_t mode) {
+  if (mode < 0 || mode > 2) return {0, Refusal("mode", "not 0, 1 or 2")};
   if (path.size() < 2) return 0;
   size_t name_at = 0;
   for (size_t i = 0; i < path.size(); ++i) {
@@ -68,7 +69,7 @@ int16_t EntryName(std::string_view path, char* out, int16_t mode) {
     }
   }
   std::string_view name = path.substr(name_at);
-  if (name.empty() || mode < 0 || mode > 2) return 0;
+  if (name.empty()) return 0;
   int16_t length = Deliver(name, out);
   if (mode == 0) return length;
   const char from = mode == 1 ? 'a' : 'A';

@@ -211,7 +211,7 @@ TEST(ColumnFaults, CutColFailureAtAnyStepGivesZero) {
   const std::string bytes = "a,b\r\nc,d\r\n";
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
-               return CutColFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), 1, 1);
+               return CutColFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), 1, 1).value;
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -311,7 +311,7 @@ TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
                return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2, 2,
-                                 1);
+                                 1).value;
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -413,7 +413,7 @@ TEST(ColumnFaults, DextractFailureAtAnyStepKeepsSource) {
         dir.Write("clip.txt", old_clip);
       },
       [](TempDir& dir) {
-        return Dextract((dir / "src.txt").c_str(), (dir / "clip.txt").c_str(), 2, 1);
+        return Dextract((dir / "src.txt").c_str(), (dir / "clip.txt").c_str(), 2, 1).value;
       },
       [&](TempDir& dir, int32_t result) {
         EXPECT_EQ(result, 0);
@@ -476,7 +476,7 @@ TEST(Dextract, ConcurrentCallsInOneDirectory) {
       std::string source = dir / ("src" + std::to_string(i));
       std::string clip = dir / ("clip" + std::to_string(i));
       for (int round = 0; round < 5 && results[i] >= 0; ++round) {
-        results[i] = Dextract(source.c_str(), clip.c_str(), 1, 1) == 4 ? 0 : -1;
+        results[i] = Dextract(source.c_str(), clip.c_str(), 1, 1).value == 4 ? 0 : -1;
         if (ReadFile(source) != "b\r\nd\r\n") results[i] = -1;
         if (ReadFile(clip) != "a\r\nc\r\n") results[i] = -1;
         // Restore the source for the next round.
@@ -581,14 +581,14 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
           shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
         const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
         std::string result = dir / ("res" + name);
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode),
+        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode).value,
                   static_cast<int32_t>(lines.size()));
         EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
         std::string clip = dir / ("clip" + name);
         std::string work = dir.Write("work" + name, bytes);
         int32_t expected_count =
             static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode), expected_count);
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode).value, expected_count);
         EXPECT_EQ(ReadFile(work), shortened);
         EXPECT_EQ(ReadFile(clip), clipped);
       }
@@ -597,7 +597,7 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
         for (const std::string& line : lines)
           quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
         std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
-        EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0),
+        EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0).value,
                   static_cast<int32_t>(lines.size()));
         EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
       }
@@ -656,14 +656,14 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
           shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
         const std::string name = tag + "-" + std::to_string(column);
         std::string result = dir / ("res" + name);
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
                   static_cast<int32_t>(lines.size()));
         EXPECT_EQ(ReadFile(result), shortened) << tag << " column " << column;
         std::string clip = dir / ("clip" + name);
         std::string work = dir.Write("work" + name, bytes);
         int32_t expected_count =
             static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1), expected_count);
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1).value, expected_count);
         EXPECT_EQ(ReadFile(work), shortened) << tag << " column " << column;
         EXPECT_EQ(ReadFile(clip), clipped) << tag << " column " << column;
       }
@@ -673,7 +673,7 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
           quoted += Reference::Quote(1, line, selection, '\'') + "\r\n";
         std::string result = dir / ("quoted" + tag + selection);
         std::string copy = dir.Write("copy" + tag + selection, bytes);
-        EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1),
+        EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1).value,
                   static_cast<int32_t>(lines.size()));
         EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
         EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
@@ -754,14 +754,14 @@ TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
         shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
       const std::string name = tag + "-" + std::to_string(column);
       std::string result = dir / ("res" + name);
-      EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+      EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
                 static_cast<int32_t>(lines.size()));
       EXPECT_TRUE(testing::SameBytes(ReadFile(result), shortened)) << name;
       std::string clip = dir / ("clip" + name);
       std::string work = dir.Write("work" + name, bytes);
       int32_t expected_count =
           static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-      EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1), expected_count);
+      EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1).value, expected_count);
       EXPECT_TRUE(testing::SameBytes(ReadFile(work), shortened)) << name;
       EXPECT_TRUE(testing::SameBytes(ReadFile(clip), clipped)) << name;
     }
@@ -771,7 +771,7 @@ TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
         quoted += Reference::Quote(1, line, selection, '"') + "\r\n";
       std::string result = dir / ("quoted" + tag + selection);
       std::string copy = dir.Write("copy" + tag + selection, bytes);
-      EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 2, 1),
+      EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 2, 1).value,
                 static_cast<int32_t>(lines.size()));
       EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << tag << " " << selection;
       EXPECT_TRUE(testing::SameBytes(ReadFile(copy), quoted)) << tag << " " << selection;
@@ -799,14 +799,14 @@ TEST(ColumnReference, BlankNextToCommaAtEveryOffset) {
     for (const std::string& line : lines)
       shortened += Reference::Rebuild(1, line, 4, column, nullptr) + "\r\n";
     std::string result = dir / ("res" + std::to_string(column));
-    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1),
+    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
               static_cast<int32_t>(lines.size()));
     EXPECT_EQ(ReadFile(result), shortened) << "column " << column;
   }
   std::string quoted;
   for (const std::string& line : lines) quoted += Reference::Quote(1, line, "C#CC", '"') + "\r\n";
   std::string result = dir / "quoted";
-  EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", 1, 2, 0),
+  EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", 1, 2, 0).value,
             static_cast<int32_t>(lines.size()));
   EXPECT_EQ(ReadFile(result), quoted);
 }

@@ -7,6 +7,7 @@
 // must equal a run without any fault.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,19 +54,23 @@ void Walk(const WriterCase& c, const std::map<std::string, std::string>& inputs,
     TempDir dir;
     Write(dir, inputs);
     sys::FaultPlan plan{n};
-    int32_t result;
+    Outcome<int32_t> result = 0;
     {
       sys::ScopedFaultPlan seam(plan);
       result = c.call(dir, dir / "out.txt");
     }
     if (plan.seen <= n) {
       // The fault was never reached: this run did all the call's operations.
-      EXPECT_EQ(result, clean);
+      EXPECT_EQ(result.value, clean);
+      EXPECT_FALSE(result.failed());
       EXPECT_TRUE(Contents(dir) == completed) << "the completed run differs";
       break;
     }
     SCOPED_TRACE("operation " + std::to_string(n) + " failed");
-    EXPECT_TRUE(c.IsFailure(result)) << "result " << result;
+    EXPECT_TRUE(c.IsFailure(result)) << "result " << result.value;
+    // The failed operation is the reason given.
+    EXPECT_EQ(result.failure.kind, Failure::Kind::kSystem);
+    EXPECT_EQ(result.failure.error, EIO);
     for (const auto& [file, bytes] : inputs) EXPECT_TRUE(ReadFile(dir / file) == bytes) << file;
     for (const auto& [file, bytes] : Contents(dir)) {
       EXPECT_TRUE(inputs.count(file) || file == "out.txt") << "left behind: " << file;
@@ -84,7 +89,7 @@ TEST_P(FaultWalk, EveryFailureIsReportedAndLosesNothing) {
   const WriterCase& c = GetParam();
   TempDir clean_dir;
   Write(clean_dir, c.inputs);
-  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt").value;
   ASSERT_EQ(clean, c.success);
   Walk(c, c.inputs, clean, Contents(clean_dir));
 }
@@ -96,9 +101,9 @@ TEST_P(FaultWalk, FilesBeyondOneBuffer) {
   const auto inputs = Inputs(c, 600 * 1024);
   TempDir clean_dir;
   Write(clean_dir, inputs);
-  const int32_t clean = c.call(clean_dir, clean_dir / "out.txt");
+  const Outcome<int32_t> clean = c.call(clean_dir, clean_dir / "out.txt");
   ASSERT_FALSE(c.IsFailure(clean));
-  Walk(c, inputs, clean, Contents(clean_dir));
+  Walk(c, inputs, clean.value, Contents(clean_dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FaultWalk, ::testing::ValuesIn(WriterCases()), WriterName);

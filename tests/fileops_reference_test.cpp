@@ -53,7 +53,8 @@ TEST_P(FileOpsReference, SelectFiles) {
   for (size_t number : {size_t{1}, size_t{2}, size_t{63}, size_t{64}, n / 3, n / 2 + 1, n - 1, n,
                         n + 1, n + 50}) {
     std::string area(1024, '\x55');
-    const int16_t got = SelectFiles(source_.c_str(), static_cast<int32_t>(number), area.data());
+    const int16_t got =
+        SelectFiles(source_.c_str(), static_cast<int32_t>(number), area.data()).value;
     const std::string text = area.substr(0, area.find('\0'));
     if (number > n) {
       EXPECT_EQ(got, -1) << number;
@@ -77,7 +78,7 @@ TEST_P(FileOpsReference, Purge) {
       expected += Stored(records_[i]);
       ++written;
     }
-    EXPECT_EQ(Purge(source_.c_str(), result_.c_str(), static_cast<int16_t>(number)),
+    EXPECT_EQ(Purge(source_.c_str(), result_.c_str(), static_cast<int16_t>(number)).value,
               Clip16(written))
         << number;
     EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << number;
@@ -116,7 +117,7 @@ TEST_P(FileOpsReference, EditFiles) {
   for (const Edit& e : edits) {
     size_t count = 0;
     const std::string expected = ReferenceEdit(records_, e.search, e.replacement, count);
-    EXPECT_EQ(EditFiles(source_.c_str(), result_.c_str(), e.search, e.replacement), Clip16(count))
+    EXPECT_EQ(EditFiles(source_.c_str(), result_.c_str(), e.search, e.replacement).value, Clip16(count))
         << e.search;
     EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << e.search;
   }
@@ -168,7 +169,7 @@ TEST_P(FileOpsReference, ScopeFiles) {
       ++written;
     }
     EXPECT_EQ(ScopeFiles(source_.c_str(), result_.c_str(), b.start_record, b.start_byte,
-                         b.end_record, b.end_byte, b.option),
+                         b.end_record, b.end_byte, b.option).value,
               Clip16(written))
         << b.start_record << " " << b.start_byte << " " << b.end_byte << " " << b.option;
     EXPECT_TRUE(SameBytes(ReadFile(result_), expected))

@@ -515,19 +515,19 @@ TEST(FileOps, FaultAtEveryOperationGivesFailure) {
   TempDir dir;
   std::string source = dir.Write("in.txt", kFive);
   std::string result = dir / "out.txt";
-  WalkFaults("PURGE", [&] { return Purge(source.c_str(), result.c_str(), 1); }, 0, 4, source,
+  WalkFaults("PURGE", [&] { return Purge(source.c_str(), result.c_str(), 1).value; }, 0, 4, source,
              kFive);
-  WalkFaults("EDITFILES", [&] { return EditFiles(source.c_str(), result.c_str(), "1", "X"); }, 0,
+  WalkFaults("EDITFILES", [&] { return EditFiles(source.c_str(), result.c_str(), "1", "X").value; }, 0,
              1, source, kFive);
   WalkFaults("SCOPEFILES",
-             [&] { return ScopeFiles(source.c_str(), result.c_str(), 0, 0, 9, 9, 1); }, 0, 5,
+             [&] { return ScopeFiles(source.c_str(), result.c_str(), 0, 0, 9, 9, 1).value; }, 0, 5,
              source, kFive);
   // A failed rename changes neither name.
   std::string kept = dir.Write("kept.txt", "kept");
   sys::FaultPlan plan{0};
   {
     sys::ScopedFaultPlan seam(plan);
-    EXPECT_EQ(RenameFiles(source.c_str(), kept.c_str()), -1);
+    EXPECT_EQ(RenameFiles(source.c_str(), kept.c_str()).value, -1);
   }
   EXPECT_EQ(ReadFile(kept), "kept");
   EXPECT_EQ(ReadFile(source), kFive);

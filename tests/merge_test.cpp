@@ -388,7 +388,7 @@ TEST(AddFiles, FailureAtAnyStepIsNoCount) {
     int32_t got;
     {
       sys::ScopedFaultPlan seam(plan);
-      got = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 1);
+      got = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 1).value;
     }
     if (plan.seen <= n) {
       EXPECT_EQ(got, 2);
@@ -527,7 +527,7 @@ TEST(AddFiles, MatchesRecordRoutinesOnGeneratedFiles) {
       std::string result = dir / ("res" + std::to_string(round) + "-" + std::to_string(mode));
       int32_t expected_count;
       std::string expected = ReferenceAddFiles(base_bytes, join_bytes, p, mode, expected_count);
-      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode), expected_count);
+      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode).value, expected_count);
       ASSERT_EQ(ReadFile(result), expected) << "start " << p << " mode " << mode;
     }
   }
@@ -567,7 +567,7 @@ TEST(MergeSeparatorDeathTest, NeverSetJoinsAsModeZero) {
         std::string base = dir.Write("base.txt", "a\nb\n");
         std::string join = dir.Write("join.txt", "1\n");
         std::string result = dir / "res.txt";
-        bool ok = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 9) == 2 &&
+        bool ok = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 9).value == 2 &&
                   ReadFile(result) == "a1\r\nb\r\n";
         std::exit(ok ? 0 : 1);
       },
@@ -589,7 +589,7 @@ TEST(MergeSeparator, ConcurrentCallsKeepTheirOwnByte) {
       char sep = mode == 1 ? ',' : mode == 2 ? ' ' : '\t';
       for (int i = 0; i < 3000; ++i) expected += std::string("x") + sep + "x\r\n";
       for (int round = 0; round < 20; ++round) {
-        if (AddFiles(base.c_str(), base.c_str(), result.c_str(), 0, mode) != 3000 ||
+        if (AddFiles(base.c_str(), base.c_str(), result.c_str(), 0, mode).value != 3000 ||
             ReadFile(result) != expected)
           ++bad[static_cast<size_t>(mode - 1)];
       }
@@ -635,7 +635,7 @@ TEST(InsCol, UnreadableFile) {
   std::string path = dir.Write("f.txt", "abc\n");
   sys::FaultPlan plan{1};  // the open succeeds, the read fails
   sys::ScopedFaultPlan seam(plan);
-  EXPECT_EQ(InsColFiles(path.c_str(), 1), -1);
+  EXPECT_EQ(InsColFiles(path.c_str(), 1).value, -1);
 }
 
 }  // namespace

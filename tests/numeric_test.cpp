@@ -427,7 +427,7 @@ TEST_F(InTempDir, LogThatCannotBeWrittenIsSkipped) {
     sys::FaultPlan plan{fail_at};
     sys::ScopedFaultPlan seam(plan);
     summary[0] = '\0';
-    EXPECT_EQ(Statistic(data, ratios, summary, 1, 1), 0);
+    EXPECT_EQ(Statistic(data, ratios, summary, 1, 1).value, 0);
     EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
     EXPECT_GT(plan.seen, fail_at);
   }
@@ -510,7 +510,7 @@ TEST(StandardDev, FilesThatCannotBeRead) {
   for (long fail_at = 0;; ++fail_at) {
     sys::FaultPlan plan{fail_at};
     sys::ScopedFaultPlan seam(plan);
-    int result = StandardDev(path.c_str(), out);
+    int result = StandardDev(path.c_str(), out).value;
     if (plan.seen <= fail_at) {
       EXPECT_EQ(result, 2);
       EXPECT_STREQ(out, "2.000,1.414");

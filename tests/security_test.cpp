@@ -110,7 +110,7 @@ TEST_P(PlantedLinks, AreNeverWrittenThrough) {
   int32_t result;
   {
     InDirectory here(current.path());
-    result = c.call(dir, dir / "out.txt");
+    result = c.call(dir, dir / "out.txt").value;
   }
   EXPECT_EQ(result, c.success);
   for (const auto& [link, target] : links) {
@@ -131,7 +131,7 @@ TEST_P(Rewritten, FilesKeepTheirPermissions) {
   TempDir dir;
   c.WriteInputs(dir);
   for (const std::string& name : c.rewritten) ASSERT_EQ(::chmod((dir / name).c_str(), 0640), 0);
-  ASSERT_EQ(c.call(dir, dir / "out.txt"), c.success);
+  ASSERT_EQ(c.call(dir, dir / "out.txt").value, c.success);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     struct stat st;
     ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
@@ -153,12 +153,12 @@ TEST(SpecialFiles, FifoWithoutWriterNeverHoldsACall) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string out = dir / "out.txt";
   const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
-      {"EXISTS", [&] { return Exists(fifo.c_str(), 1) == 0; }},
+      {"EXISTS", [&] { return Exists(fifo.c_str(), 1).value == 0; }},
       {"SELECTFILES", [&] {
          char area[1024];
-         return SelectFiles(fifo.c_str(), 1, area) == -1;
+         return SelectFiles(fifo.c_str(), 1, area).value == -1;
        }},
-      {"PURGE", [&] { return Purge(fifo.c_str(), out.c_str(), 0) == 0; }},
+      {"PURGE", [&] { return Purge(fifo.c_str(), out.c_str(), 0).value == 0; }},
   };
   for (const auto& [name, call] : calls) {
     pid_t child = ::fork();

@@ -119,7 +119,7 @@ TEST_P(UnixDosReference, DosFileToUnix) {
   const std::string file = GeneratedFile(GetParam().seed, 600 * 1024, GetParam().shape);
   const std::string in = dir_.Write("in.txt", file);
   const std::string out = dir_ / "out.txt";
-  EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), 0), Count16(file));
+  EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), 0).value, Count16(file));
   EXPECT_TRUE(SameBytes(ReadFile(out), ReferenceToUnix(file)));
 }
 
@@ -128,7 +128,7 @@ TEST_P(UnixDosReference, UnixFileToDos) {
       GeneratedEuc(GetParam().seed, 600 * 1024, GetParam().shape == Shape::kRough);
   const std::string in = dir_.Write("in.txt", file);
   const std::string out = dir_ / "out.txt";
-  EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), 1), Count16(file));
+  EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), 1).value, Count16(file));
   EXPECT_TRUE(SameBytes(ReadFile(out), ReferenceToDos(file)));
 }
 
@@ -166,7 +166,7 @@ TEST(UnixDosSequences, AtEveryPlaceOfABlock) {
     TempDir dir;
     const std::string in = dir.Write("in.txt", file);
     const std::string out = dir / "out.txt";
-    EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), to_dos ? 1 : 0), Count16(file)) << to_dos;
+    EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), to_dos ? 1 : 0).value, Count16(file)) << to_dos;
     EXPECT_TRUE(SameBytes(ReadFile(out), to_dos ? ReferenceToDos(file) : ReferenceToUnix(file)))
         << to_dos;
   }
@@ -189,7 +189,7 @@ TEST(UnixDosSequences, LinesAroundTheRecordLimit) {
     TempDir dir;
     const std::string in = dir.Write("in.txt", file);
     const std::string out = dir / "out.txt";
-    EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), to_dos ? 1 : 0), Count16(file)) << to_dos;
+    EXPECT_EQ(UnixDos(in.c_str(), out.c_str(), to_dos ? 1 : 0).value, Count16(file)) << to_dos;
     EXPECT_TRUE(SameBytes(ReadFile(out), to_dos ? ReferenceToDos(file) : ReferenceToUnix(file)))
         << to_dos;
   }

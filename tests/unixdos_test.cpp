@@ -152,7 +152,7 @@ TEST(UnixDos, SameFileIsRefused) {
     for (int16_t direction : {0, 1}) {
       sys::FaultPlan plan{1000};  // counts the file operations
       sys::ScopedFaultPlan seam(plan);
-      EXPECT_EQ(UnixDos(in.c_str(), other.c_str(), direction), 0) << other;
+      EXPECT_EQ(UnixDos(in.c_str(), other.c_str(), direction).value, 0) << other;
       EXPECT_EQ(plan.seen, 0) << other;
     }
   }
@@ -194,7 +194,7 @@ TEST(UnixDos, EveryFailingOperationGivesZero) {
       int result;
       {
         sys::ScopedFaultPlan seam(plan);
-        result = UnixDos(in.c_str(), out.c_str(), direction);
+        result = UnixDos(in.c_str(), out.c_str(), direction).value;
       }
       if (plan.seen <= fail_at) {
         EXPECT_GT(result, 0);

@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -39,7 +40,7 @@ void ExpectInputsKept(const TempDir& dir, const WriterCase& c) {
 std::pair<int32_t, std::string> CleanRun(const WriterCase& c) {
   TempDir dir;
   c.WriteInputs(dir);
-  int32_t result = c.call(dir, dir / "out.txt");
+  int32_t result = c.call(dir, dir / "out.txt").value;
   return {result, ReadFile(dir / "out.txt")};
 }
 
@@ -88,17 +89,20 @@ TEST_P(WriteFailures, FullDevice) {
     if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
       GTEST_SKIP() << "cannot make a device node";
   }
-  int32_t result = c.call(dir, full);
+  const Outcome<int32_t> result = c.call(dir, full);
   struct stat st;
   ASSERT_EQ(::stat(full.c_str(), &st), 0);
   if (S_ISCHR(st.st_mode)) {
-    // The bytes went to the device and were refused.
-    EXPECT_TRUE(c.IsFailure(result) || !c.writes_bytes) << "result " << result;
+    // The bytes went to the device and were refused, for the device's reason.
+    EXPECT_TRUE(c.IsFailure(result) || !c.writes_bytes) << "result " << result.value;
+    if (c.writes_bytes) {
+      EXPECT_EQ(result.failure.error, ENOSPC);
+    }
     ExpectInputsKept(dir, c);
   } else {
     // The call wrote elsewhere and put its file in the device's place: then
     // it must have succeeded, with every byte.
-    EXPECT_EQ(result, clean_);
+    EXPECT_EQ(result.value, clean_);
     EXPECT_EQ(ReadFile(full), clean_bytes_);
   }
   ExpectOnlyInputs(dir, c, {"full"});
@@ -128,16 +132,17 @@ TEST_P(WriteFailures, FileSizeLimit) {
   const WriterCase& c = GetParam();
   TempDir dir;
   c.WriteInputs(dir);
-  int32_t result;
+  Outcome<int32_t> result = 0;
   {
     FileSizeLimit limit(6);
     result = c.call(dir, dir / "out.txt");
   }
   if (c.writes_bytes) {
-    EXPECT_TRUE(c.IsFailure(result)) << "result " << result;
+    EXPECT_TRUE(c.IsFailure(result)) << "result " << result.value;
+    EXPECT_EQ(result.failure.error, EFBIG);
     ExpectInputsKept(dir, c);
   } else {
-    EXPECT_EQ(result, clean_);
+    EXPECT_EQ(result.value, clean_);
   }
   ExpectOnlyInputs(dir, c, {"out.txt"});
 }

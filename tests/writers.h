@@ -30,7 +30,7 @@ struct WriterCase {
   const char* name;
   // Name → bytes, written into the folder before each run.
   std::map<std::string, std::string> inputs;
-  std::function<int32_t(const TempDir&, const std::string& target)> call;
+  std::function<Outcome<int32_t>(const TempDir&, const std::string& target)> call;
   std::vector<int32_t> failures;
   int32_t success;
   // Inputs that a successful run rewrites or moves (their lines must survive
@@ -39,8 +39,11 @@ struct WriterCase {
   // False for a call that only renames: it writes no bytes.
   bool writes_bytes = true;
 
-  bool IsFailure(int32_t result) const {
-    return std::find(failures.begin(), failures.end(), result) != failures.end();
+  // One of the failure values, reported as a failure that names its file or
+  // argument.
+  bool IsFailure(const Outcome<int32_t>& result) const {
+    return result.failed() && result.failure.name != nullptr &&
+           std::find(failures.begin(), failures.end(), result.value) != failures.end();
   }
   void WriteInputs(const TempDir& dir) const {
     for (const auto& [file, bytes] : inputs) dir.Write(file, bytes);
@@ -56,17 +59,17 @@ inline const std::vector<WriterCase>& WriterCases() {
   static const std::vector<WriterCase> cases = {
       {"Purge", {{"a.txt", lines}},
        [](const TempDir& d, const std::string& t) {
-         return int32_t{Purge(In(d, "a.txt").c_str(), t.c_str(), 1)};
+         return Purge(In(d, "a.txt").c_str(), t.c_str(), 1);
        },
        {0}, 2},
       {"ScopeFiles", {{"a.txt", lines}},
        [](const TempDir& d, const std::string& t) {
-         return int32_t{ScopeFiles(In(d, "a.txt").c_str(), t.c_str(), 0, 0, 9, 3, 1)};
+         return ScopeFiles(In(d, "a.txt").c_str(), t.c_str(), 0, 0, 9, 3, 1);
        },
        {0}, 3},
       {"EditFiles", {{"a.txt", lines}},
        [](const TempDir& d, const std::string& t) {
-         return int32_t{EditFiles(In(d, "a.txt").c_str(), t.c_str(), "l", "LL")};
+         return EditFiles(In(d, "a.txt").c_str(), t.c_str(), "l", "LL");
        },
        {0}, 2},
       {"CutColFiles", {{"a.txt", csv}},
@@ -96,17 +99,17 @@ inline const std::vector<WriterCase>& WriterCases() {
        {-1, -2, -3}, 3},
       {"UnixDosToDos", {{"a.txt", euc}},
        [](const TempDir& d, const std::string& t) {
-         return int32_t{UnixDos(In(d, "a.txt").c_str(), t.c_str(), 1)};
+         return UnixDos(In(d, "a.txt").c_str(), t.c_str(), 1);
        },
        {0}, 2},
       {"UnixDosToUnix", {{"a.txt", lines}},
        [](const TempDir& d, const std::string& t) {
-         return int32_t{UnixDos(In(d, "a.txt").c_str(), t.c_str(), 0)};
+         return UnixDos(In(d, "a.txt").c_str(), t.c_str(), 0);
        },
        {0}, 3},
       {"RenameFiles", {{"a.txt", lines}},
        [](const TempDir& d, const std::string& t) {
-         return int32_t{RenameFiles(In(d, "a.txt").c_str(), t.c_str())};
+         return RenameFiles(In(d, "a.txt").c_str(), t.c_str());
        },
        {-1}, 0, {"a.txt"}, false},
   };

@@ -21,4 +21,17 @@ cc -Wall -Werror -o "$prefix/hello-pc" "$here/hello.c" $(pkg-config --cflags --l
 cmake -S "$here" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$prefix/consumer" >/dev/null
 [ "$(LD_LIBRARY_PATH=$libdir "$prefix/consumer/hello")" = "www" ]
-echo "install: pkg-config and find_package consumers work"
+
+# The tool and its manual page: installed, rendered without a warning, with
+# every function that the tool lists.
+"$prefix/bin/talvix" --version >/dev/null || { echo "talvix not installed or not runnable"; exit 1; }
+page="$prefix/share/man/man1/talvix.1"
+[ -f "$page" ] || { echo "talvix.1 not installed"; exit 1; }
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "talvix.1 warns: $warnings"; exit 1; }
+rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+grep -q '^EXIT STATUS' <<<"$rendered" || { echo "talvix.1 renders no EXIT STATUS"; exit 1; }
+for name in $("$prefix/bin/talvix" --help | grep -E '^  [a-z_][a-z0-9_]* {2,}' | awk '{print $1}'); do
+  grep -q "^       $name" <<<"$rendered" || { echo "talvix.1 lacks $name"; exit 1; }
+done
+echo "install: pkg-config and find_package consumers work; talvix and talvix(1) installed"
