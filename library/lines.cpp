@@ -17,6 +17,7 @@ uint64_t ByteMask(const char* p, char b) {
 uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
 
 const char* FindLinefeed(const char* p, size_t n) {
+  if (n == 0) return p;  // memchr takes no null pointer, not even for no bytes
   const void* at = std::memchr(p, '\n', n);
   return at != nullptr ? static_cast<const char*>(at) : p + n;
 }
