@@ -12,6 +12,7 @@
 
 #include "lines.h"
 #include "searching.h"
+#include "tiers.h"
 
 namespace talvix {
 namespace {

@@ -7,18 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "convert_tiers.h"
 #include "cpu.h"
 #include "sjis_model.h"
+#include "tiers.h"
 
 namespace talvix {
-namespace cpu {
-void PrintTo(Tier tier, std::ostream* os) { *os << TierName(tier); }
-}  // namespace cpu
 namespace {
 
 using cpu::Tier;
