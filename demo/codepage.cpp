@@ -6,22 +6,20 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string_view>
 
 namespace talvixvf {
-namespace {
-
-// One conversion through iconv. `onBadInput` is written for each input
-// sequence that the target lacks or that is not valid input; such a sequence
-// skips one UTF-8 character of UTF-8 input, else one byte. `bad` counts them.
 QByteArray Recode(const QByteArray& in, const char* to, const char* from,
-                  const QByteArray& onBadInput, int* bad = nullptr) {
+                  const std::function<QByteArray(unsigned char)>& onBad, int* faults,
+                  bool cutIsFault) {
+  if (faults) *faults = 0;
   QByteArray out;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
   char* src = const_cast<char*>(in.constData());
   size_t left = static_cast<size_t>(in.size());
-  char buffer[4096];
+  char buffer[16384];
   while (left > 0) {
     char* dst = buffer;
     size_t room = sizeof buffer;
@@ -29,9 +27,10 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
     out.append(buffer, static_cast<qsizetype>(dst - buffer));
     if (rc != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
+    if (errno == EINVAL && !cutIsFault) break;
     // EILSEQ or EINVAL: skip one input character.
-    out.append(onBadInput);
-    if (bad) ++*bad;
+    if (onBad) out.append(onBad(static_cast<unsigned char>(*src)));
+    if (faults) ++*faults;
     size_t step = 1;
     if (std::string_view(from) == "UTF-8") {
       const auto lead = static_cast<unsigned char>(*src);
@@ -40,6 +39,7 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
     step = std::min(step, left);
     src += step;
     left -= step;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   char* dst = buffer;
   size_t room = sizeof buffer;
@@ -49,24 +49,40 @@ QByteArray Recode(const QByteArray& in, const char* to, const char* from,
   return out;
 }
 
+namespace {
+
+QByteArray Question(unsigned char) { return "?"; }
+QByteArray Replacement(unsigned char) { return "\xEF\xBF\xBD"; }
+
 }  // namespace
 
-QByteArray ToShiftJis(const QString& text) { return Recode(text.toUtf8(), "CP932", "UTF-8", "?"); }
-
-std::optional<char32_t> FirstNotInShiftJis(const QString& text) {
-  int bad = 0;
-  Recode(text.toUtf8(), "CP932", "UTF-8", {}, &bad);
-  if (bad == 0) return std::nullopt;
+std::optional<char32_t> FirstNotIn(const QString& text, const char* encoding) {
+  int faults = 0;
+  Recode(text.toUtf8(), encoding, "UTF-8", {}, &faults);
+  if (faults == 0) return std::nullopt;
   for (char32_t c : text.toUcs4()) {
-    int faults = 0;
-    Recode(QString::fromUcs4(&c, 1).toUtf8(), "CP932", "UTF-8", {}, &faults);
+    Recode(QString::fromUcs4(&c, 1).toUtf8(), encoding, "UTF-8", {}, &faults);
     if (faults > 0) return c;
   }
   return std::nullopt;
 }
 
+QString CharacterName(char32_t c) {
+  return QStringLiteral("「%1」（U+%2）")
+      .arg(QString::fromUcs4(&c, 1),
+           QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+QByteArray ToShiftJis(const QString& text) {
+  return Recode(text.toUtf8(), "CP932", "UTF-8", Question);
+}
+
+std::optional<char32_t> FirstNotInShiftJis(const QString& text) {
+  return FirstNotIn(text, "CP932");
+}
+
 QString FromShiftJis(const QByteArray& bytes) {
-  return QString::fromUtf8(Recode(bytes, "UTF-8", "CP932", "\xEF\xBF\xBD"));
+  return QString::fromUtf8(Recode(bytes, "UTF-8", "CP932", Replacement));
 }
 
 QString AreaText(const QByteArray& area) {

@@ -5,9 +5,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace talvixvf {
+
+// One conversion through iconv from `from` to `to`. Each input sequence
+// that the target lacks or that is not valid input is replaced by what
+// `onBad` gives for its first byte (nothing without `onBad`) and skips one
+// UTF-8 character of UTF-8 input, else one byte; `faults` counts them. A
+// sequence cut by the end of the input is a fault only when `cutIsFault`;
+// otherwise it ends the conversion.
+QByteArray Recode(const QByteArray& in, const char* to, const char* from,
+                  const std::function<QByteArray(unsigned char)>& onBad, int* faults = nullptr,
+                  bool cutIsFault = true);
+
+// The first character of `text` that the iconv encoding `encoding` cannot
+// hold, or nothing.
+std::optional<char32_t> FirstNotIn(const QString& text, const char* encoding);
+
+// A character as messages name it: "「€」（U+20AC）".
+QString CharacterName(char32_t c);
 
 // The text in CP932, converted with the C library's iconv. A character that
 // CP932 lacks becomes "?"; the windows refuse such texts before they call

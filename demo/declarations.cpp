@@ -107,8 +107,7 @@ inline constexpr std::array<ArgSpec, sizeof...(K)> kSpecs = {K::spec...};
 
 // One line: the C signature called through, then the argument kinds.
 template <typename F, typename... K>
-constexpr Declaration Line(std::string_view declared, int resultBits,
-                           Room room = Room::Declared) {
+constexpr Declaration Line(std::string_view declared, int resultBits, Room room = Room::Declared) {
   static_assert(Signature<F>::template Matches<K...>(), "kinds do not fit the signature");
   return {declared, resultBits, kSpecs<K...>, &Signature<F>::Invoke, room};
 }
@@ -119,6 +118,7 @@ using namespace kind;
 // `EBC2ASC`, and binding it fails.
 using Asc2EbcShape = std::int16_t(const char*, char*);
 
+// clang-format off
 constexpr Declaration kTable[] = {
     Line<decltype(ADDFILES), File, File, File, Short, Short>("AddFiles", 16),
     Line<decltype(AFTER), Text, Text, Area<256>>("after", 16, Room::TextPlus3),
@@ -143,6 +143,7 @@ constexpr Declaration kTable[] = {
     Line<decltype(TYPES), Text>("Types", 16),
     Line<decltype(UNIXDOS), File, File, Short>("UnixDos", 16),
 };
+// clang-format on
 
 std::int32_t AtWidth(const Declaration& line, std::int32_t value) {
   return line.resultBits == 16 ? static_cast<std::int16_t>(value) : value;
@@ -271,8 +272,9 @@ CallResult LibraryDeclarations::Call(std::string_view declared,
   if (!line)
     return EmptyResult(line, QStringLiteral("%1 の %2 は宣言されていません。").arg(library, entry));
   if (!Load())
-    return EmptyResult(line, QStringLiteral("ライブラリ %1 を読み込めませんでした（%2 の呼び出し）。\r%3")
-                                 .arg(library, entry, loadError_));
+    return EmptyResult(line,
+                       QStringLiteral("ライブラリ %1 を読み込めませんでした（%2 の呼び出し）。\r%3")
+                           .arg(library, entry, loadError_));
   dlerror();
   void* symbol = dlsym(handle_, entry.toLatin1().constData());
   if (!symbol)

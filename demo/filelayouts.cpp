@@ -8,6 +8,7 @@ constexpr char kDesignCaption[] = "ファイル列で結合 動作試験 Ver 1.0
 constexpr char kHintText[] = "黄色のエリアにはﾌｧｲﾙ名などをもれなく設定して下さい";
 constexpr Look kNote = {.points = 9.75, .align = Align::Right};
 
+// clang-format off
 constexpr ControlSpec kSele[] = {
     {Kind::Button, "command1", 0, "実行", 4440, 2220, 1035, 525},
     {Kind::Button, "command1", 1, "終了", 5460, 2220, 975, 525},
@@ -37,15 +38,7 @@ constexpr ControlSpec kQuot[] = {
     {Kind::Option, "Option1", 0, "'　'", 240, 360, 1275, 285, {.selected = true, .in = "Frame1"}},
     {Kind::Option, "Option1", 1, "\"  \"", 1680, 360, 1005, 285, {.in = "Frame1"}},
     {Kind::Frame, "Frame2", kNoIndex, "データ区切り", 450, 1920, 2985, 1365},
-    {Kind::Label,
-     "Label2",
-     4,
-     "ﾃﾞﾘﾐﾀ",
-     120,
-     570,
-     825,
-     375,
-     {.align = Align::Right, .in = "Frame2"}},
+    {Kind::Label, "Label2", 4, "ﾃﾞﾘﾐﾀ", 120, 570, 825, 375, {.align = Align::Right, .in = "Frame2"}},
     {Kind::Option, "OPT", 1, "カンマ", 1110, 480, 1455, 375, {.selected = true, .in = "Frame2"}},
     {Kind::Option, "OPT", 2, "ブランク", 1110, 810, 1455, 375, {.in = "Frame2"}},
     {Kind::Label, "Label1", kNoIndex, "", 4890, 3150, 705, 495, kResult},
@@ -235,36 +228,18 @@ constexpr ControlSpec kAddF[] = {
 
 }  // namespace
 
-const WindowLayout kSeleLayout = {"Sele", kDesignCaption, 1200,  1710,           7005,
-                                  3045,   kGrey,          12.75, Frame::Sizable, kSele};
-const WindowLayout kQuotLayout = {"Quot", "",    1410,           495,  7065, 5355,
-                                  kGrey,  12.75, Frame::Sizable, kQuot};
-const WindowLayout kRnamLayout = {"Rnam", kDesignCaption, 360,   3285,           7035,
-                                  2970,   kGrey,          12.75, Frame::Sizable, kRnam};
-const WindowLayout kPurgLayout = {"Purg", kDesignCaption, 2610,  7245,           6945,
-                                  3360,   kGrey,          12.75, Frame::Sizable, kPurg};
-const WindowLayout kCutCLayout = {"CutC", kDesignCaption, 7830,  1875,           7035,
-                                  4200,   kGrey,          12.75, Frame::Sizable, kCutC};
-const WindowLayout kDextLayout = {"Dext", kDesignCaption, 1155,  1560,           6990,
-                                  3885,   kGrey,          12.75, Frame::Sizable, kDext};
-const WindowLayout kUnixLayout = {"Unix", kDesignCaption, 5670,  2175,           6975,
-                                  3060,   kGrey,          12.75, Frame::Sizable, kUnix};
-const WindowLayout kScopLayout = {"Scop", kDesignCaption, 4755,  7665,           7020,
-                                  4200,   kGrey,          12.75, Frame::Sizable, kScop};
-const WindowLayout kEditsLayout = {"Edits", kDesignCaption, 2160,  6585,           6855,
-                                   3855,    kGrey,          12.75, Frame::Sizable, kEdits};
-const WindowLayout kAddFLayout = {"AddF", kDesignCaption, 1155,  1920,           7020,
-                                  5265,   kGrey,          12.75, Frame::Sizable, kAddF};
+const WindowLayout kSeleLayout = {"Sele", kDesignCaption, 1200, 1710, 7005, 3045, kGrey, 12.75, Frame::Sizable, kSele};
+const WindowLayout kQuotLayout = {"Quot", "", 1410, 495, 7065, 5355, kGrey, 12.75, Frame::Sizable, kQuot};
+const WindowLayout kRnamLayout = {"Rnam", kDesignCaption, 360, 3285, 7035, 2970, kGrey, 12.75, Frame::Sizable, kRnam};
+const WindowLayout kPurgLayout = {"Purg", kDesignCaption, 2610, 7245, 6945, 3360, kGrey, 12.75, Frame::Sizable, kPurg};
+const WindowLayout kCutCLayout = {"CutC", kDesignCaption, 7830, 1875, 7035, 4200, kGrey, 12.75, Frame::Sizable, kCutC};
+const WindowLayout kDextLayout = {"Dext", kDesignCaption, 1155, 1560, 6990, 3885, kGrey, 12.75, Frame::Sizable, kDext};
+const WindowLayout kUnixLayout = {"Unix", kDesignCaption, 5670, 2175, 6975, 3060, kGrey, 12.75, Frame::Sizable, kUnix};
+const WindowLayout kScopLayout = {"Scop", kDesignCaption, 4755, 7665, 7020, 4200, kGrey, 12.75, Frame::Sizable, kScop};
+const WindowLayout kEditsLayout = {"Edits", kDesignCaption, 2160, 6585, 6855, 3855, kGrey, 12.75, Frame::Sizable, kEdits};
+const WindowLayout kAddFLayout = {"AddF", kDesignCaption, 1155, 1920, 7020, 5265, kGrey, 12.75, Frame::Sizable, kAddF};
 
-const WindowLayout kViewerLayout = {"viewer",
-                                    "ＳＣＯＰＥＦＩＬＥ　ＶＩＥＷＥＲ",
-                                    500,
-                                    500,
-                                    6735,
-                                    4590,
-                                    kNoColour,
-                                    9.75,
-                                    Frame::Sizable,
-                                    {}};
+const WindowLayout kViewerLayout = {"viewer", "ＳＣＯＰＥＦＩＬＥ　ＶＩＥＷＥＲ", 500, 500, 6735, 4590, kNoColour, 9.75, Frame::Sizable, {}};
+// clang-format on
 
 }  // namespace talvixvf

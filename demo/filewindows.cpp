@@ -62,10 +62,12 @@ void FileWindow::OnCommand1(int index) {
       program_.View(this, Field(index - 2));
       break;
     case 5:
-    case 6:
-      program_.Message(this, HelpText(index == 6 ? "解説" : "制限"), windowTitle(),
-                       BoxIcon::Information);
+    case 6: {
+      // A window without caption (its title a blank) gives the program title.
+      const QString title = windowTitle().trimmed().isEmpty() ? QString() : windowTitle();
+      program_.Message(this, HelpText(index == 6 ? "解説" : "制限"), title, BoxIcon::Information);
       break;
+    }
   }
 }
 
@@ -114,8 +116,8 @@ constexpr int kTexts13[] = {1, 3};
 
 const FileWindowRules kSeleRules = {"SelectFiles", true, 1, "レコード番号が指定されていません.",
                                     kFields0};
-const FileWindowRules kQuotRules = {"QuoteFiles", false, 1, "列変換が指定されていません.",
-                                    kFields02, kTexts1};
+const FileWindowRules kQuotRules = {"QuoteFiles", false,  1, "列変換が指定されていません.",
+                                    kFields02,    kTexts1};
 const FileWindowRules kRnamRules = {"RenameFiles", true, kNoIndex, {}, kFields01};
 const FileWindowRules kPurgRules = {"Purge", true, 3, "レコード番号が指定されていません.",
                                     kFields02};

@@ -19,6 +19,7 @@ constexpr std::string_view kClosingLine =
 
 }  // namespace
 
+// clang-format off
 const std::vector<HelpScreen>& FileHelpScreens() {
   static const std::vector<HelpScreen> screens = {
       // AddFiles, explanation
@@ -473,5 +474,6 @@ const std::vector<HelpScreen>& FileHelpScreens() {
   };
   return screens;
 }
+// clang-format on
 
 }  // namespace talvixvf

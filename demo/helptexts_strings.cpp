@@ -7,6 +7,7 @@
 
 namespace talvixvf {
 
+// clang-format off
 const std::vector<HelpScreen>& StringHelpScreens() {
   static const std::vector<HelpScreen> screens = {
       // EXtract: title "(1)EXtract" of `Func4`
@@ -277,5 +278,6 @@ const std::vector<HelpScreen>& StringHelpScreens() {
   };
   return screens;
 }
+// clang-format on
 
 }  // namespace talvixvf

@@ -101,8 +101,10 @@ void ClickLabel::paintEvent(QPaintEvent*) {
   const QStringList lines = ShownLines();
   const int height = static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.height();
   int top = room.top();
-  if (alignment() & Qt::AlignVCenter) top += (room.height() - height) / 2;
-  else if (alignment() & Qt::AlignBottom) top += room.height() - height;
+  if (alignment() & Qt::AlignVCenter)
+    top += (room.height() - height) / 2;
+  else if (alignment() & Qt::AlignBottom)
+    top += room.height() - height;
   painter.setClipRect(contentsRect());
   painter.setPen(palette().color(foregroundRole()));
   const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
@@ -244,6 +246,15 @@ void LayoutWindow::SetLabelText(std::string_view name, int index, const QString&
     label->setText(text);
     FitLabel(label);
   }
+}
+
+void LayoutWindow::SetFieldText(std::string_view name, int index, const QString& text) {
+  auto* field = Control<QLineEdit>(name, index);
+  if (!field) return;
+  field->setText(text);
+  field->setCursorPosition(0);
+  const int room = field->contentsRect().width() - 2 * field->fontMetrics().averageCharWidth();
+  field->setToolTip(field->fontMetrics().horizontalAdvance(text) > room ? text : QString());
 }
 
 void LayoutWindow::FitLabel(ClickLabel* label) {
@@ -395,18 +406,13 @@ void LayoutWindow::paintEvent(QPaintEvent* event) {
       painter.drawLine(Px(row.left), Px(row.top), Px(row.width), Px(row.height));
 }
 
-}  // namespace talvixvf
-
-namespace talvixvf {
-
 std::optional<QString> LayoutWindow::NotInShiftJis(std::string_view name, int index) const {
   auto* field = Control<QLineEdit>(name, index);
   if (!field) return std::nullopt;
   const std::optional<char32_t> c = FirstNotInShiftJis(field->text());
   if (!c) return std::nullopt;
-  return QStringLiteral("「%1」の文字「%2」（U+%3）はシフトJISで表せません。")
-      .arg(FieldCaption(name, index), QString::fromUcs4(&*c, 1),
-           QStringLiteral("%1").arg(static_cast<uint>(*c), 4, 16, QLatin1Char('0')).toUpper());
+  return QStringLiteral("「%1」の文字%2はシフトJISで表せません。")
+      .arg(FieldCaption(name, index), CharacterName(*c));
 }
 
 }  // namespace talvixvf

@@ -6,20 +6,24 @@
 // 1. Write its layout as a `WindowLayout` whose controls are one table of
 //    `ControlSpec` rows, in the order and with the values of the design:
 //
-//      constexpr ControlSpec kSeleControls[] = {
+//      constexpr ControlSpec kSele[] = {
 //          {Kind::Button, "command1", 0, "実行", 4440, 2220, 1035, 525},
 //          {Kind::Label, "Label1", kNoIndex, "", 4890, 720, 705, 495, kResult},
 //          {Kind::Field, "Text2", 0, "data12.txt", 1920, 180, 3705, 435},
 //          ...
 //      };
-//      const WindowLayout kSele = {"Sele", "design caption", 1200, 1710, 7005, 3045,
-//                                  kGrey, 12.75, Frame::Sizable, kSeleControls};
+//      const WindowLayout kSeleLayout = {"Sele", "design caption", 1200, 1710, 7005,
+//                                        3045, kGrey, 12.75, Frame::Sizable, kSele};
+//
+//    The table sits between `// clang-format off` and `// clang-format on`,
+//    so that it keeps one row per line.
 //
 //    Positions are twips relative to the window's client area, or to the
 //    frame named by `Look::in`. A `Kind::Line` row gives its two ends as
 //    (left, top) and (width, height) read as (x2, y2).
-// 2. Derive the window's class from `LayoutWindow` (one class per window),
-//    passing the layout; the constructor builds every control.
+// 2. Derive the window's class from `LayoutWindow`, or from the class its
+//    family shares (`FileWindow`, `StringWindow`), passing the layout; the
+//    constructor builds every control.
 // 3. Find controls by name and index, as the layout names them:
 //      Control<QPushButton>("command1", 4), Control<QLineEdit>("Text2", 3),
 //      Control<QLabel>("Label1"). The widget's object name is "command1(4)"
@@ -35,12 +39,16 @@
 //    that name, and each exists at most once.
 //
 // The window reaches the rest of the program through `Program` (program.h):
-// calls().Call(...) for the library (declarations.h), Message(...) and
-// SettingError(...) for message boxes, View(...) for the text editor,
-// interaction().RunModal(...) for a modal window, and CaptionFromMenu
-// (menus.h) with FileWindowCaption or StringWindowCaption (formlogic.h) for
-// a caption built from the menu row that opened it. SetPointer (platform.h)
-// sets the hourglass and the arrow.
+// Call(*this, ...) for the library (declarations.h; a function that cannot
+// be called is reported once per opening), Message(...) and SettingError(...)
+// for message boxes, View(...) for "閲覧" (the external editor the user
+// chose, else the text viewer), interaction().RunModal(...) for a modal
+// window, and CaptionFromMenu (menus.h) with FileWindowCaption or
+// StringWindowCaption (formlogic.h) for a caption built from the menu row
+// that opened it. SetPointer (platform.h) sets the hourglass and the arrow.
+// SetLabelText shows a result so that it is never cut, NotInShiftJis
+// refuses a field the library cannot take, and SetUpKeyboard gives a test
+// window its Tab order, default button and Esc.
 //
 // Labels are `ClickLabel`s (clickable), fields `QLineEdit`s (yellow unless
 // `Look::back` says otherwise), options `QRadioButton`s, frames `QGroupBox`es.
@@ -187,6 +195,9 @@ class LayoutWindow : public QWidget {
   void SetLabelText(std::string_view name, const QString& text) {
     SetLabelText(name, kNoIndex, text);
   }
+  // Shows `text` in the field `name`(`index`) from its start, with the whole
+  // text in its tooltip when the field is too narrow for it.
+  void SetFieldText(std::string_view name, int index, const QString& text);
   // What a label of the layout shows of its text, as above.
   void FitLabel(ClickLabel* label);
 

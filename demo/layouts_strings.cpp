@@ -14,6 +14,7 @@ constexpr Look kOptionSelected = {.points = 13.5, .selected = true};
 constexpr Look kResultField = {.back = kGreen};
 constexpr Look kTitleHint = {.points = 15, .fore = kBlue};
 
+// clang-format off
 constexpr ControlSpec kFunc4Controls[] = {
     {Kind::Button, "CMD", kNoIndex, "実行", 1500, 2580, 1095, 495},
     {Kind::Button, "Command1", kNoIndex, "変換ﾓｰﾄﾞ", 5250, 2580, 1095, 465},
@@ -23,8 +24,7 @@ constexpr ControlSpec kFunc4Controls[] = {
     {Kind::Button, "QQQ", 1, "Help", 9300, 6210, 1545, 375},
     {Kind::Label, "Label1", kNoIndex, "", 1500, 1230, 7095, 555, kResult},
     {Kind::Label, "Label10", kNoIndex, "無指定", 6390, 2670, 2145, 315},
-    {Kind::Label, "Label11", kNoIndex, "↑タイトルをクリックすると指定方法が表示されます。", 120,
-     6210, 8085, 345, kTitleHint},
+    {Kind::Label, "Label11", kNoIndex, "↑タイトルをクリックすると指定方法が表示されます。", 120, 6210, 8085, 345, kTitleHint},
     {Kind::Label, "Label2", 0, "番目を取り出す", 1980, 810, 1785, 315},
     {Kind::Label, "Label2", 1, "返却値  0:正常 n:以外", 9330, 1350, 4185, 345},
     {Kind::Label, "Label2", 2, "返却値  0:エラー n:返却ﾊﾞｲﾄ数", 9270, 2670, 4185, 345},
@@ -67,8 +67,7 @@ constexpr ControlSpec kS2EControls[] = {
     {Kind::Label, "Label2", 0, "Sjis", 210, 120, 6015, 255, kSmall},
     {Kind::Label, "Label2", 2, "EUC変換結果のﾌｧｲﾙ名", 210, 930, 2205, 255, kSmall},
     {Kind::Label, "Label3", kNoIndex, "", 210, 1770, 495, 465, kResult},
-    {Kind::Field, "Text1", 0, "ABCD1234あいうえおx　yzｱｼﾊﾞ ﾕｳﾘ芦葉悠里09876543", 180, 330, 7065,
-     495},
+    {Kind::Field, "Text1", 0, "ABCD1234あいうえおx　yzｱｼﾊﾞ ﾕｳﾘ芦葉悠里09876543", 180, 330, 7065, 495},
     {Kind::Field, "Text1", 1, "EUC2.TXT", 180, 1140, 7065, 495},
 };
 
@@ -77,8 +76,7 @@ constexpr ControlSpec kE2SControls[] = {
     {Kind::Button, "QQQ", 0, "Quit", 5370, 2520, 1545, 375},
     {Kind::Button, "QQQ", 1, "Help", 3750, 2520, 1545, 375},
     {Kind::Label, "Label1", kNoIndex, "", 180, 1140, 7095, 555, kResult},
-    {Kind::Label, "Label2", 0, "１行目にEUC文字列を持ったﾌｧｲﾙ名（先頭行しか読み込みません)", 210,
-     120, 6015, 255, kSmall},
+    {Kind::Label, "Label2", 0, "１行目にEUC文字列を持ったﾌｧｲﾙ名（先頭行しか読み込みません)", 210, 120, 6015, 255, kSmall},
     {Kind::Label, "Label2", 2, "Sjis", 210, 930, 525, 255, kSmall},
     {Kind::Label, "Label3", kNoIndex, "", 210, 1770, 495, 465, kResult},
     {Kind::Label, "Label4", kNoIndex, "返却値　0:ｴﾗｰ　n:変換結果ｻｲｽﾞ", 810, 1830, 3855, 345},
@@ -90,8 +88,7 @@ constexpr ControlSpec kE2AControls[] = {
     {Kind::Button, "QQQ", 0, "Quit", 5370, 2520, 1545, 375},
     {Kind::Button, "QQQ", 1, "Help", 3750, 2520, 1545, 375},
     {Kind::Label, "Label1", kNoIndex, "", 180, 1140, 7095, 555, kResult},
-    {Kind::Label, "Label2", 0, "１行目にEBCDIC文字列を持ったﾌｧｲﾙ名（先頭行しか読み込みません)", 210,
-     120, 6015, 255, kSmall},
+    {Kind::Label, "Label2", 0, "１行目にEBCDIC文字列を持ったﾌｧｲﾙ名（先頭行しか読み込みません)", 210, 120, 6015, 255, kSmall},
     {Kind::Label, "Label2", 2, "ASCII", 210, 930, 705, 255, kSmall},
     {Kind::Label, "Label3", kNoIndex, "", 210, 1770, 495, 465, kResult},
     {Kind::Label, "Label4", kNoIndex, "返却値　0:ｴﾗｰ　n:変換結果ｻｲｽﾞ", 810, 1830, 3855, 345},
@@ -163,21 +160,14 @@ constexpr ControlSpec kSTATControls[] = {
 
 }  // namespace
 
-const WindowLayout Func4 = {"Func4", "文字列操作　４関数", 1095,          2040, 12750, 6735, kGrey,
-                            12.75,   Frame::Sizable,       kFunc4Controls};
-const WindowLayout S2E = {"S2E", "",    990,   1695,           7530,
-                          3060,  kGrey, 12.75, Frame::Sizable, kS2EControls};
-const WindowLayout E2S = {"E2S", "",    2550,  3480,           7530,
-                          3060,  kGrey, 12.75, Frame::Sizable, kE2SControls};
-const WindowLayout E2A = {"E2A", "",    1410,  1950,           7530,
-                          3060,  kGrey, 12.75, Frame::Sizable, kE2AControls};
-const WindowLayout TYP = {"TYP", "",    1605,  2145,           7530,
-                          3060,  kGrey, 12.75, Frame::Sizable, kTYPControls};
-const WindowLayout EXIS = {"EXIS", "",    1605,  2145,           7515,
-                           4215,   kGrey, 12.75, Frame::Sizable, kEXISControls};
-const WindowLayout Sdev = {"Sdev", "",    1485,  1470,           7530,
-                           3360,   kGrey, 12.75, Frame::Sizable, kSdevControls};
-const WindowLayout STAT = {"STAT", "",    1485,  1470,           7515,
-                           4995,   kGrey, 12.75, Frame::Sizable, kSTATControls};
+const WindowLayout Func4 = {"Func4", "文字列操作　４関数", 1095, 2040, 12750, 6735, kGrey, 12.75, Frame::Sizable, kFunc4Controls};
+const WindowLayout S2E = {"S2E", "", 990, 1695, 7530, 3060, kGrey, 12.75, Frame::Sizable, kS2EControls};
+const WindowLayout E2S = {"E2S", "", 2550, 3480, 7530, 3060, kGrey, 12.75, Frame::Sizable, kE2SControls};
+const WindowLayout E2A = {"E2A", "", 1410, 1950, 7530, 3060, kGrey, 12.75, Frame::Sizable, kE2AControls};
+const WindowLayout TYP = {"TYP", "", 1605, 2145, 7530, 3060, kGrey, 12.75, Frame::Sizable, kTYPControls};
+const WindowLayout EXIS = {"EXIS", "", 1605, 2145, 7515, 4215, kGrey, 12.75, Frame::Sizable, kEXISControls};
+const WindowLayout Sdev = {"Sdev", "", 1485, 1470, 7530, 3360, kGrey, 12.75, Frame::Sizable, kSdevControls};
+const WindowLayout STAT = {"STAT", "", 1485, 1470, 7515, 4995, kGrey, 12.75, Frame::Sizable, kSTATControls};
+// clang-format on
 
 }  // namespace talvixvf::layouts

@@ -9,6 +9,7 @@
 namespace talvixvf {
 namespace {
 
+// clang-format off
 constexpr MenuRow kFileRows[] = {
     {"AddFiles", "ファイルの縦方向の結合", "AddF"},
     {"RenameFiles", "ファイル名の変更（上書き）", "Rnam"},
@@ -38,22 +39,12 @@ constexpr MenuRow kStringRows[] = {
 template <size_t N>
 constexpr std::array<ControlSpec, 2 * N + 2> MenuControls(const MenuRow (&rows)[N], int quitTop) {
   std::array<ControlSpec, 2 * N + 2> controls{};
-  controls[0] = {Kind::Label, "Label2", kNoIndex, "関数名　　　　　　動作実験プログラム", 720,
-                 510,         4215,     255,      {.points = 10.5, .fore = kYellow}};
+  controls[0] = {Kind::Label, "Label2", kNoIndex, "関数名　　　　　　動作実験プログラム", 720, 510, 4215, 255, {.points = 10.5, .fore = kYellow}};
   for (size_t i = 0; i < N; ++i) {
     const int index = static_cast<int>(i);
     const int top = 780 + 540 * index;
-    controls[1 + 2 * i] = {Kind::Label,
-                           "Label1",
-                           index,
-                           rows[i].label,
-                           660,
-                           top,
-                           1905,
-                           405,
-                           {.points = 15, .back = kCyan, .border = true, .align = Align::Centre}};
-    controls[2 + 2 * i] = {Kind::Button, "CMD", index, rows[i].button,   2610,
-                           top,          5685,  435,   {.points = 12.75}};
+    controls[1 + 2 * i] = {Kind::Label, "Label1", index, rows[i].label, 660, top, 1905, 405, {.points = 15, .back = kCyan, .border = true, .align = Align::Centre}};
+    controls[2 + 2 * i] = {Kind::Button, "CMD", index, rows[i].button, 2610, top, 5685, 435, {.points = 12.75}};
   }
   controls[2 * N + 1] = {Kind::Button, "Command1", kNoIndex, "Quit", 6780, quitTop, 1485, 375};
   return controls;
@@ -62,11 +53,9 @@ constexpr std::array<ControlSpec, 2 * N + 2> MenuControls(const MenuRow (&rows)[
 constexpr auto kFileMainControls = MenuControls(kFileRows, 6240);
 constexpr auto kStrMainControls = MenuControls(kStringRows, 5160);
 
-constexpr WindowLayout kFileMain = {
-    "FileMain",   "ファイル操作　", 1080, 1515, 9030, 7080, kBlue, 12,
-    Frame::Fixed, kFileMainControls};
-constexpr WindowLayout kStrMain = {"StrMain", "文字列操作", 1095, 1500,         8925,
-                                   5790,      kRed,         12,   Frame::Fixed, kStrMainControls};
+constexpr WindowLayout kFileMain = {"FileMain", "ファイル操作　", 1080, 1515, 9030, 7080, kBlue, 12, Frame::Fixed, kFileMainControls};
+constexpr WindowLayout kStrMain = {"StrMain", "文字列操作", 1095, 1500, 8925, 5790, kRed, 12, Frame::Fixed, kStrMainControls};
+// clang-format on
 
 }  // namespace
 

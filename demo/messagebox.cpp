@@ -59,8 +59,8 @@ MessageDialog::MessageDialog(const MessageBox& box, QWidget* parent) : QDialog(p
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   const QMargins margins = outer->contentsMargins();
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  wrapWidth_ = available.width() * 9 / 10 - margins.left() - margins.right() - iconWidth -
-               scrollBar;
+  wrapWidth_ =
+      available.width() * 9 / 10 - margins.left() - margins.right() - iconWidth - scrollBar;
 
   const QFontMetrics metrics(font());
   shown_ = WrapAtBlanks(box.text, wrapWidth_, MeasureWith(metrics), Breaks::Blanks);

@@ -97,18 +97,18 @@ QStringList EncodingOption(const QString& program, Encoding encoding) {
   const QString name = QFileInfo(program).fileName();
   const bool sjis = encoding == Encoding::ShiftJis, euc = encoding == Encoding::EucJp;
   if (name == QLatin1String("gedit") || name == QLatin1String("mousepad"))
-    return {QStringLiteral("--encoding=") +
-            (sjis ? QStringLiteral("SHIFT_JIS") : euc ? QStringLiteral("EUC-JP")
-                                                      : QStringLiteral("UTF-8"))};
+    return {QStringLiteral("--encoding=") + (sjis  ? QStringLiteral("SHIFT_JIS")
+                                             : euc ? QStringLiteral("EUC-JP")
+                                                   : QStringLiteral("UTF-8"))};
   if (name == QLatin1String("kate") || name == QLatin1String("kwrite"))
     return {QStringLiteral("--encoding"), sjis  ? QStringLiteral("Shift-JIS")
                                           : euc ? QStringLiteral("EUC-JP")
                                                 : QStringLiteral("UTF-8")};
   if (name == QLatin1String("vim") || name == QLatin1String("gvim"))
-    return {QStringLiteral("--cmd"), QStringLiteral("set fileencodings=") +
-                                         (sjis  ? QStringLiteral("cp932")
-                                          : euc ? QStringLiteral("euc-jp")
-                                                : QStringLiteral("utf-8"))};
+    return {QStringLiteral("--cmd"),
+            QStringLiteral("set fileencodings=") + (sjis  ? QStringLiteral("cp932")
+                                                    : euc ? QStringLiteral("euc-jp")
+                                                          : QStringLiteral("utf-8"))};
   if (name == QLatin1String("emacs"))
     return {QStringLiteral("--eval"), QStringLiteral("(setq coding-system-for-read '%1)")
                                           .arg(sjis  ? QStringLiteral("cp932")

@@ -42,8 +42,9 @@ void Program::View(QWidget* parent, const QString& file) {
   if (editor_.Chosen()) {
     if (editor_.Open(file)) return;
     Message(parent,
-            file.isEmpty() ? QStringLiteral("テキストエディタを起動できませんでした。")
-                           : QStringLiteral("テキストエディタを起動できませんでした。\r%1").arg(file),
+            file.isEmpty()
+                ? QStringLiteral("テキストエディタを起動できませんでした。")
+                : QStringLiteral("テキストエディタを起動できませんでした。\r%1").arg(file),
             QString(), BoxIcon::Exclamation);
     return;
   }

@@ -47,7 +47,7 @@ QByteArray ConvertedLine(const QByteArray& area) {
   return (end < 0 ? area : area.left(end)) + "\r\n";
 }
 
-std::optional<QByteArray> ReadFirstLine(const QString& path, qsizetype limit) {
+std::optional<FirstLine> ReadFirstLine(const QString& path, qsizetype limit) {
   if (path.isEmpty()) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -61,7 +61,18 @@ std::optional<QByteArray> ReadFirstLine(const QString& path, qsizetype limit) {
       end = i;
       break;
     }
-  return block.left(std::min(end, limit));
+  return FirstLine{block.left(std::min(end, limit)), end > limit};
+}
+
+qsizetype EucCharacterStart(const QByteArray& euc) {
+  qsizetype at = 0;
+  while (at < euc.size()) {
+    const auto lead = static_cast<unsigned char>(euc[at]);
+    const qsizetype length = lead < 0x80 ? 1 : lead == 0x8F ? 3 : 2;
+    if (at + length > euc.size()) break;
+    at += length;
+  }
+  return at;
 }
 
 }  // namespace talvixvf

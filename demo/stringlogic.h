@@ -25,7 +25,16 @@ QByteArray ConvertedLine(const QByteArray& area);
 
 // The first line of a file without its line end (CR LF, CR or LF), or
 // nothing when the file cannot be opened or read. Only the first `limit`
-// bytes of the line are kept.
-std::optional<QByteArray> ReadFirstLine(const QString& path, qsizetype limit);
+// bytes of the line are kept; `cut` tells that it was longer.
+struct FirstLine {
+  QByteArray bytes;
+  bool cut = false;
+};
+std::optional<FirstLine> ReadFirstLine(const QString& path, qsizetype limit);
+
+// The length of the longest start of `euc` that ends between two EUC
+// characters (a byte below 0x80, a pair of bytes from 0xA1, 0x8E and one
+// byte, 0x8F and two bytes).
+qsizetype EucCharacterStart(const QByteArray& euc);
 
 }  // namespace talvixvf

@@ -17,9 +17,8 @@ namespace {
 
 QString Decimal(std::int32_t value) { return QString::number(value); }
 
-// The longest first line `E2S` and `E2A` read: a record of the library's
-// text files.
-constexpr qsizetype kFirstLineMax = 1023;
+// The longest first line `E2S` and `E2A` convert; the area is sized from it.
+constexpr qsizetype kFirstLineMax = 64 * 1024;
 
 }  // namespace
 
@@ -128,12 +127,10 @@ void Func4Window::OnCommand2(int index) {
   if (!HoldsShiftJis({{"Text4", index}, {"Text5", index}})) return;
   QString key = FieldText("Text5", index);
   if (key.isEmpty()) key = QStringLiteral(" ");
-  const auto result =
-      Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
+  const auto result = Call(index == 0 ? "after" : "before", {FieldText("Text4", index), key});
   if (!result) return;
   SetLabel(index == 0 ? "Label8" : "Label9", Decimal(result->value));
-  if (auto* field = Control<QLineEdit>("Text6", index))
-    field->setText(AreaText(result->areas.at(0)));
+  SetFieldText("Text6", index, AreaText(result->areas.at(0)));
 }
 
 void Func4Window::OnTitle(int index) {
@@ -181,17 +178,24 @@ FirstLineWindow::FirstLineWindow(Program& program, const WindowLayout& layout,
 
 void FirstLineWindow::Run() {
   const QString name = FieldText("Text1");
-  const std::optional<QByteArray> line = ReadFirstLine(name, kFirstLineMax);
+  std::optional<FirstLine> line = ReadFirstLine(name, kFirstLineMax);
   if (!line) {
     program_.Message(this, QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(name),
                      QString(), BoxIcon::Exclamation);
     return;
   }
+  // A longer line is cut between two characters (EBCDIC has one byte each).
+  if (line->cut && declared_ == "EUC2SJ") line->bytes.truncate(EucCharacterStart(line->bytes));
   // The line's bytes go as they are: they are EUC or EBCDIC, not text of ours.
-  const auto result = Call(declared_, {*line});
+  const auto result = Call(declared_, {line->bytes});
   if (!result) return;
   SetLabel("Label1", AreaText(result->areas.at(0)));
   SetLabel("Label3", Decimal(result->value));
+  if (line->cut)
+    program_.Message(this,
+                     QStringLiteral("１行目が長いため、先頭の %1 バイトだけを変換しました。")
+                         .arg(line->bytes.size()),
+                     QString(), BoxIcon::Information);
 }
 
 // ---- TYP -------------------------------------------------------------------
@@ -199,9 +203,15 @@ void FirstLineWindow::Run() {
 TYPWindow::TYPWindow(Program& program) : StringWindow(program, layouts::TYP, Caption::FromMenu) {
   if (auto* button = Control<QPushButton>("CMD"))
     connect(button, &QPushButton::clicked, this, &TYPWindow::Run);
-  // Every edit of the field shows its class at once.
+  // Every edit of the field shows its class at once; a character Shift-JIS
+  // lacks empties the results while typing, and "実行" says why.
   if (auto* field = Control<QLineEdit>("Text1", 0))
-    connect(field, &QLineEdit::textChanged, this, &TYPWindow::Run);
+    connect(field, &QLineEdit::textChanged, this, [this] {
+      if (NotInShiftJis("Text1", 0))
+        ClearResults();
+      else
+        Run();
+    });
 }
 
 void TYPWindow::Run() {

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "textfile.h"
 
-#include <iconv.h>
-
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
-#include <cerrno>
+
+#include "codepage.h"
 
 namespace talvixvf {
 namespace {
@@ -27,30 +26,12 @@ const char* IconvName(Encoding encoding) {
 // "\xHH" and counts in `faults`. A sequence cut by the end counts only when
 // `cutIsFault`.
 QByteArray Decode(const QByteArray& bytes, const char* from, int& faults, bool cutIsFault) {
-  faults = 0;
-  QByteArray out;
-  iconv_t cd = iconv_open("UTF-8", from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-  char* src = const_cast<char*>(bytes.constData());
-  size_t left = static_cast<size_t>(bytes.size());
-  char buffer[16384];
-  while (left > 0) {
-    char* dst = buffer;
-    size_t room = sizeof buffer;
-    const size_t rc = iconv(cd, &src, &left, &dst, &room);
-    out.append(buffer, static_cast<qsizetype>(dst - buffer));
-    if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    if (errno == EINVAL && !cutIsFault) break;
-    out.append("\\x" +
-               QByteArray::number(static_cast<unsigned char>(*src), 16).toUpper().rightJustified(
-                   2, '0'));
-    ++faults;
-    ++src;
-    --left;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  iconv_close(cd);
-  return out;
+  return Recode(
+      bytes, "UTF-8", from,
+      [](unsigned char byte) {
+        return "\\x" + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+      },
+      &faults, cutIsFault);
 }
 
 bool HasHighBytes(const QByteArray& bytes) {
@@ -150,28 +131,15 @@ EncodedText EncodeText(const QString& text, Encoding encoding, LineEnd lineEnd, 
   if (lineEnd == LineEnd::Cr) lines.replace(QLatin1Char('\n'), QLatin1Char('\r'));
 
   EncodedText encoded;
-  iconv_t cd = iconv_open(IconvName(encoding), "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return encoded;
   auto append = [&](const QString& piece) {
-    const QByteArray in = piece.toUtf8();
-    char* src = const_cast<char*>(in.constData());
-    size_t left = static_cast<size_t>(in.size());
-    char buffer[16384];
-    while (left > 0 && !encoded.missing) {
-      char* dst = buffer;
-      size_t room = sizeof buffer;
-      const size_t rc = iconv(cd, &src, &left, &dst, &room);
-      encoded.bytes.append(buffer, static_cast<qsizetype>(dst - buffer));
-      if (rc != static_cast<size_t>(-1) || errno == E2BIG) continue;
-      // The character at `src` has no code in the encoding.
-      const QString rest = QString::fromUtf8(src, static_cast<qsizetype>(left));
-      encoded.missing = rest.isEmpty() ? U'?' : rest.toUcs4().front();
-    }
+    int faults = 0;
+    encoded.bytes += Recode(piece.toUtf8(), IconvName(encoding), "UTF-8", {}, &faults);
+    if (faults > 0 && !encoded.missing) encoded.missing = FirstNotIn(piece, IconvName(encoding));
   };
   if (escapes) {
     qsizetype from = 0;
     auto it = EscapePattern().globalMatch(lines);
-    while (it.hasNext() && !encoded.missing) {
+    while (it.hasNext()) {
       const QRegularExpressionMatch match = it.next();
       append(lines.mid(from, match.capturedStart() - from));
       encoded.bytes.append(static_cast<char>(match.captured(1).toInt(nullptr, 16)));
@@ -181,12 +149,6 @@ EncodedText EncodeText(const QString& text, Encoding encoding, LineEnd lineEnd, 
   } else {
     append(lines);
   }
-  char tail[16];
-  char* dst = tail;
-  size_t room = sizeof tail;
-  iconv(cd, nullptr, nullptr, &dst, &room);
-  encoded.bytes.append(tail, static_cast<qsizetype>(dst - tail));
-  iconv_close(cd);
   if (encoded.missing) encoded.bytes.clear();
   return encoded;
 }

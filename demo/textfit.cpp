@@ -28,9 +28,9 @@ bool IsJapanese(QChar c) { return c.unicode() >= 0x2E80; }
 
 // Marks that never begin a line, and marks that never end one.
 bool ClosesLine(QChar c) {
-  static const QString kClosing =
-      QStringLiteral("、。，．・：；？！）」』】〕ー～ぁぃぅぇぉっゃゅょァィゥェォッャュョ"
-                     "､｡｣ｰﾞﾟｧｨｩｪｫｬｭｮｯ");
+  static const QString kClosing = QStringLiteral(
+      "、。，．・：；？！）」』】〕ー～ぁぃぅぇぉっゃゅょァィゥェォッャュョ"
+      "､｡｣ｰﾞﾟｧｨｩｪｫｬｭｮｯ");
   return kClosing.contains(c);
 }
 bool OpensLine(QChar c) { return QStringLiteral("（「『【〔｢").contains(c); }
@@ -53,8 +53,7 @@ std::vector<QString> JapanesePieces(const QString& word) {
 
 // One line broken greedily: a line grows piece by piece (a word with the
 // blanks in front of it) while it fits.
-void Wrap(const QString& line, int width, const Measure& measure, Breaks breaks,
-          QStringList& out) {
+void Wrap(const QString& line, int width, const Measure& measure, Breaks breaks, QStringList& out) {
   std::vector<QString> pieces;
   for (qsizetype i = 0; i < line.size();) {
     qsizetype j = i;

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "codepage.h"
 #include "platform.h"
 #include "program.h"
 
@@ -75,10 +76,9 @@ TextViewer::TextViewer(Program& program, const QString& file, QWidget* parent)
   statusBar()->addPermanentWidget(encoding_);
   statusBar()->addPermanentWidget(lineEnd_);
   if (decoded_.escapes > 0)
-    statusBar()->showMessage(
-        QStringLiteral("読めないバイト %1 個を \\xHH で示しています%2")
-            .arg(decoded_.escapes)
-            .arg(readOnly ? QStringLiteral("（表示のみ）") : QString()));
+    statusBar()->showMessage(QStringLiteral("読めないバイト %1 個を \\xHH で示しています%2")
+                                 .arg(decoded_.escapes)
+                                 .arg(readOnly ? QStringLiteral("（表示のみ）") : QString()));
 
   const QFontMetrics metrics(text_->font());
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -93,21 +93,16 @@ QString TextViewer::status() const {
 
 bool TextViewer::Save() {
   if (!open_ || text_->isReadOnly() || !text_->document()->isModified()) return false;
-  const EncodedText encoded = EncodeText(text_->toPlainText(), decoded_.encoding,
-                                         decoded_.lineEnd == LineEnd::None
-                                             ? (decoded_.encoding == Encoding::ShiftJis
-                                                    ? LineEnd::CrLf
-                                                    : LineEnd::Lf)
-                                             : decoded_.lineEnd,
-                                         decoded_.escapes > 0);
+  const EncodedText encoded =
+      EncodeText(text_->toPlainText(), decoded_.encoding,
+                 decoded_.lineEnd == LineEnd::None
+                     ? (decoded_.encoding == Encoding::ShiftJis ? LineEnd::CrLf : LineEnd::Lf)
+                     : decoded_.lineEnd,
+                 decoded_.escapes > 0);
   if (encoded.missing) {
-    const char32_t c = *encoded.missing;
     program_.Message(this,
-                     QStringLiteral("文字「%1」（U+%2）は %3 で表せないため、保存しませんでした。")
-                         .arg(QString::fromUcs4(&c, 1),
-                              QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16,
-                                                       QLatin1Char('0')).toUpper(),
-                              EncodingName(decoded_.encoding)),
+                     QStringLiteral("文字%1は %2 で表せないため、保存しませんでした。")
+                         .arg(CharacterName(*encoded.missing), EncodingName(decoded_.encoding)),
                      QString(), BoxIcon::Exclamation);
     return false;
   }

@@ -14,6 +14,7 @@
 #include <immintrin.h>
 #endif
 
+#include "fileops.h"
 #include "records.h"
 #include "saturate.h"
 #include "sysfiles.h"
@@ -828,44 +829,6 @@ Failure ColumnAndModeRefusal(int16_t column, int16_t mode) {
   return {};
 }
 
-// A scratch file beside a final name, written through a TextWriter. It is
-// removed again when it goes out of scope without having taken its name.
-class Scratch {
- public:
-  Scratch() = default;
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  ~Scratch() {
-    if (writer_.file().IsOpen()) writer_.Close();
-    if (!name_.empty()) sys::Remove(name_.c_str());
-  }
-
-  bool Create(const char* beside) {
-    writer_.Adopt(sys::CreateScratchBeside(beside, name_));
-    return writer_.file().IsOpen();
-  }
-  // Why the creation, a write or the close failed, against the name the
-  // file is meant for.
-  Failure Failed(const char* final_name) const {
-    return SystemFailure(final_name, writer_.error());
-  }
-  TextWriter& writer() { return writer_; }
-  // Gives the scratch file the permission bits of `from`, where it exists.
-  void TakePermissions(const char* from) { sys::CopyPermissions(from, writer_.file()); }
-  // False when any write or the close failed.
-  bool Close() { return writer_.Close(); }
-  // Moves the closed scratch file to `final_name`, replacing what stood there.
-  Failure MoveTo(const char* final_name) {
-    if (!sys::Rename(name_.c_str(), final_name)) return SystemFailure(final_name, sys::LastError());
-    name_.clear();
-    return {};
-  }
-
- private:
-  TextWriter writer_;
-  std::string name_;
-};
-
 }  // namespace
 
 LineFields::LineFields(size_t capacity)
@@ -976,8 +939,8 @@ class ColumnSource {
 
   // Opens the source and splits its first line; false when it cannot be
   // opened or read.
-  bool Open(const char* source) {
-    if (!in_.Open(source)) return false;
+  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
+    if (!in_.Open(source, lock)) return false;
     std::string_view line;
     pending_ = in_.Next(line);
     if (!pending_ && in_.failed()) return false;
@@ -1020,11 +983,9 @@ class ColumnSource {
 Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column,
                              int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   ColumnSource in(mode);
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
   const size_t k = in.k();
@@ -1082,16 +1043,14 @@ Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_
                             int16_t mode, int16_t quote_kind, int16_t overwrite) {
   if (quote_kind != 1 && quote_kind != 2) return {0, Refusal("quote_kind", "neither 1 nor 2")};
   const char quote = quote_kind == 1 ? '\'' : '"';
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
-  TextReader in;
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
-  // The new source is written beside the source while the result is written,
-  // and takes the source's name only when both are complete.
-  Scratch new_source;
+  // The source's new lines are written while the result is, and replace its
+  // old ones only when both are complete.
   const bool replace = overwrite == 1;
-  if (replace && !new_source.Create(source)) return {0, new_source.Failed(source)};
+  TextReader in;
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  TextWriter new_source;
+  if (Failure f = OpenSourceAndResult(source, in, result, out, replace ? &new_source : nullptr))
+    return {0, f};
 
   const size_t columns = selection.size();
   LineFields fields(columns);
@@ -1111,7 +1070,7 @@ Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_
     if (plain_lines) {
       if (size_t n = PlainCommaFields(line, columns, ends.data()); n > 0) {
         std::string_view built = PutPlainQuoted(line, ends.data(), n, marked, quote, out);
-        if (replace) new_source.writer().WriteRaw(built);
+        if (replace) new_source.WriteRaw(built);
         return;
       }
     }
@@ -1134,9 +1093,9 @@ Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_
     }
     std::string_view built = rebuilt.Finish(kLineEnd);
     out.WriteRaw(built);
-    if (replace) new_source.writer().WriteRaw(built);
+    if (replace) new_source.WriteRaw(built);
   };
-  RoomOut room(out, replace ? &new_source.writer() : nullptr);
+  RoomOut room(out, replace ? &new_source : nullptr);
   std::optional<BulkWalker> walker;
   std::optional<BulkQuoter> bulk;
   if (bulk_lines) {
@@ -1154,7 +1113,7 @@ Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_
 #if defined(TALVIX_SHORT_LINES)
       if (short_quote) {
         const size_t taken =
-            TakeShortLines(*short_quote, in, bytes, out, nullptr, replace ? &new_source.writer() : nullptr);
+            TakeShortLines(*short_quote, in, bytes, out, nullptr, replace ? &new_source : nullptr);
         count += static_cast<int64_t>(taken);
         if (taken > 0) continue;
       }
@@ -1171,29 +1130,22 @@ Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_
     if (!in.Next(line)) break;
     one_line(line);
   }
+  if (new_source.failed()) return {0, SystemFailure(source, new_source.error())};
   if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
-  if (replace) {
-    new_source.TakePermissions(source);
-    if (!new_source.Close()) return {0, new_source.Failed(source)};
-    if (Failure f = new_source.MoveTo(source)) return {0, f};
-  }
+  if (replace && !new_source.Close()) return {0, SystemFailure(source, new_source.error())};
   return Saturate32(count);
 }
 
 Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
-  if (sys::SameFile(source, clip)) return {0, SameFileRefusal("clip")};
+  // The shortened lines replace the source's, and the clipped values the
+  // clip file's, each whole; the source keeps its lines until the clip file
+  // is complete.
   ColumnSource in(mode);
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
-  // The shortened lines and the clipped values go to scratch files beside
-  // the names they end up under; the source keeps its lines until the
-  // shortened file has taken its name.
-  Scratch shortened;
-  if (!shortened.Create(source)) return {0, shortened.Failed(source)};
-  Scratch clipped;
-  if (!clipped.Create(clip)) return {0, clipped.Failed(clip)};
-  TextWriter& lines_out = shortened.writer();
-  TextWriter& clip_out = clipped.writer();
+  TextWriter clip_out;
+  TextWriter lines_out;
+  if (Failure f = OpenSourceAndResult(source, in, clip, clip_out, &lines_out, "clip"))
+    return {0, f};
   const bool clipping = static_cast<size_t>(column) <= in.k();
   LineBuilder rebuilt;
   uint32_t ends[kMaxColumns];
@@ -1272,17 +1224,12 @@ Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, 
     if (!in.NextLine(line)) break;
     one_line(line);
   }
+  // The clipped values take their name first: should the source's
+  // replacement fail, it still holds all its lines.
   if (in.failed()) return {0, SystemFailure(source, in.error())};
-  shortened.TakePermissions(source);
-  // A clip file that did not exist gets the source's permission bits.
-  clipped.TakePermissions(source);
-  clipped.TakePermissions(clip);
-  if (!shortened.Close()) return {0, shortened.Failed(source)};
-  if (!clipped.Close()) return {0, clipped.Failed(clip)};
-  // The clipped values take their name first: if the second rename fails,
-  // the source still holds all its lines.
-  if (Failure f = clipped.MoveTo(clip)) return {0, f};
-  if (Failure f = shortened.MoveTo(source)) return {0, f};
+  if (lines_out.failed()) return {0, SystemFailure(source, lines_out.error())};
+  if (!clip_out.Close()) return {0, SystemFailure(clip, clip_out.error())};
+  if (!lines_out.Close()) return {0, SystemFailure(source, lines_out.error())};
   return Saturate32(count);
 }
 

@@ -6,6 +6,7 @@
 
 #include "convert_tiers.h"
 #include "convert_walk.h"
+#include "fileops.h"
 #include "records.h"
 #include "saturate.h"
 #include "sysfiles.h"
@@ -200,11 +201,9 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // them. Whole lines are converted in blocks straight from the reader's
 // buffer where they can be; a line that cannot goes the way of one record.
 Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t direction) {
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool to_dos = direction == 1;
   const ConvertTier& tier = ConvertTierFor(cpu::ActiveTier());
   const auto blocks = to_dos ? tier.euc_lines : tier.shift_jis_lines;

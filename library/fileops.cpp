@@ -57,11 +57,9 @@ Outcome<int16_t> SelectFiles(const char* file, int32_t number, char* area) {
 
 Outcome<int16_t> Purge(const char* source, const char* result, int16_t number) {
   if (number < 0 || number > 32766) return {0, Refusal("number", "not 0 to 32766")};
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
@@ -99,7 +97,7 @@ Outcome<int16_t> RenameFiles(const char* old_name, const char* new_name) {
 Outcome<int16_t> Exists(const char* name, int16_t kind) {
   bool there = false;
   if (kind == 1) {
-    there = sys::OpenRead(name).IsOpen();
+    there = sys::OpenRead(name, sys::ReadLock::kNone).IsOpen();
   } else if (kind == 4) {
     there = sys::IsEnterableDirectory(name);
   } else {
@@ -316,15 +314,13 @@ Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t star
   int first_record = std::max<int>(start_record, 0);
   if (end_byte <= first_byte) return {0, Refusal("end_byte", "not above start_byte")};
   if (end_record < first_record) return {0, Refusal("end_record", "below start_record")};
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   // A box is at most 32768 records, mostly from the head of a file: small
   // buffers, so that little is read past the box and few pages are set up
   // for a short call.
   constexpr size_t kBoxBuffer = 64 * 1024;
   TextReader in(kBoxBuffer);
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out(kBoxBuffer);
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool within = option == 1;
   int64_t index = 0;
   int64_t written = 0;
@@ -367,11 +363,9 @@ Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t star
 
 Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_view search,
                            std::string_view replacement) {
-  if (sys::SameFile(source, result)) return {0, SameFileRefusal()};
   TextReader in;
-  if (!in.Open(source)) return {0, SystemFailure(source, in.error())};
   TextWriter out;
-  if (!out.Create(result)) return {0, SystemFailure(result, out.error())};
+  if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   // Matches never overlap and never span two records, and count only where
   // they begin a character (the 0x40 of the full-width blank 0x81 0x40 is no
   // '@'); an empty search text matches nothing, so the file is copied

@@ -8,8 +8,32 @@
 #include <string_view>
 
 #include "outcome.h"
+#include "records.h"
+#include "sysfiles.h"
 
 namespace talvix {
+
+// The opening of a call that reads `source` and writes `result`: why not,
+// with nothing written, when both names are one file, or the source does not
+// open, or the result cannot be written; no failure when both are open. A
+// call that rewrites its source as well passes the writer of the source's
+// new lines as `rewritten`: it starts (and locks the source) before the
+// source is opened, so that the lines read are those of the file that will
+// be replaced. `role` names the result in a refusal.
+template <typename Reader>
+Failure OpenSourceAndResult(const char* source, Reader& in, const char* result, TextWriter& out,
+                            TextWriter* rewritten = nullptr, const char* role = "result") {
+  if (sys::SameFile(source, result)) return SameFileRefusal(role);
+  if (rewritten != nullptr && !rewritten->Rewrite(source))
+    return SystemFailure(source, rewritten->error());
+  if (!in.Open(source, rewritten != nullptr ? sys::ReadLock::kNone : sys::ReadLock::kShared))
+    return SystemFailure(source, in.error());
+  // A result that is new takes the source's permission bits where the
+  // source is rewritten too, as the clip of its values.
+  if (!out.Create(result, rewritten != nullptr ? source : nullptr))
+    return SystemFailure(result, out.error());
+  return {};
+}
 
 // Record `number` (1-origin) into `area` (1024 bytes); see SELECTFILES.
 Outcome<int16_t> SelectFiles(const char* file, int32_t number, char* area);

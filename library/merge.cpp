@@ -24,7 +24,7 @@ std::atomic<unsigned char> SeparatorByte{0};
 RawReader::RawReader() : buffer_(new char[kReadBufferSize]) {}
 
 bool RawReader::Open(const char* path) {
-  file_ = sys::OpenRead(path, /*deny_write=*/true);
+  file_ = sys::OpenRead(path, sys::ReadLock::kSharedDenyWrite);
   begin_ = end_ = 0;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
@@ -204,9 +204,10 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
       write("", 0, join_area, join_length);
     }
   }
-  if (!out.Close()) return {-3, SystemFailure(result, out.error())};
+  if (out.failed()) return {-3, SystemFailure(result, out.error())};
   if (base_in.failed()) return {-1, SystemFailure(base, base_in.error())};
   if (join_in.failed()) return {-2, SystemFailure(join, join_in.error())};
+  if (!out.Close()) return {-3, SystemFailure(result, out.error())};
   return Saturate32(count);
 }
 

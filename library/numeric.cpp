@@ -186,15 +186,11 @@ Outcome<int16_t> Statistic(char* data, char* ratios, char* summary, int16_t mode
   if (!finite) return {-1, Refusal("data", "a figure overflows")};
   if (ratio_text.size() > kAreaText || summary_text.size() > kAreaText) return {-1, kTooLong};
 
-  if (log == 1) {
-    // The log is a convenience: when it cannot be opened or written, the
-    // figures are still delivered.
-    TextWriter writer;
-    if (writer.Append(kLogFile)) {
-      writer.WriteRaw(summary_text);
-      writer.Close();
-    }
-  }
+  // The log is a convenience: when it cannot be opened, the figures are
+  // still delivered. A line that could not be written whole is taken back,
+  // and the call fails.
+  if (log == 1 && sys::AppendWhole(kLogFile, summary_text) == sys::Appended::kFailed)
+    return {-1, SystemFailure(kLogFile, sys::LastError())};
   Deliver(ratio_text, ratios);
   Deliver(summary_text, summary);
   return 0;

@@ -28,8 +28,8 @@ TextReader::TextReader(size_t buffer_size)
       buffer_(new char[size_ + kBlock]()),
       lines_(&Lines()) {}
 
-bool TextReader::Open(const char* path) {
-  file_ = sys::OpenRead(path);
+bool TextReader::Open(const char* path, sys::ReadLock lock) {
+  file_ = sys::OpenRead(path, lock);
   lines_ = &Lines();
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
@@ -115,7 +115,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
-  uint64_t carry = 0;     // a CR in the last byte of the previous block
+  uint64_t carry = 0;  // a CR in the last byte of the previous block
   uint64_t lone_lf = 0;
   count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
@@ -207,38 +207,27 @@ TextWriter::TextWriter() : TextWriter(kBufferSize) {}
 TextWriter::TextWriter(size_t buffer_size)
     : size_(buffer_size > kRoomMax ? buffer_size : kRoomMax), buffer_(new char[size_]) {}
 
-TextWriter::~TextWriter() {
-  if (file_.IsOpen()) Close();
-}
+TextWriter::~TextWriter() = default;
 
-bool TextWriter::Create(const char* path) {
-  file_ = sys::CreateWrite(path);
+bool TextWriter::Start(const char* path, sys::Target target, const char* model) {
   used_ = 0;
   failed_ = false;
   error_ = 0;
-  if (!file_.IsOpen()) Fail();
-  return file_.IsOpen();
+  if (!target_.Begin(path, target, model)) Fail();
+  return !failed_;
 }
 
-bool TextWriter::Append(const char* path) {
-  file_ = sys::OpenAppend(path);
-  used_ = 0;
-  failed_ = false;
-  error_ = 0;
-  if (!file_.IsOpen()) Fail();
-  return file_.IsOpen();
+bool TextWriter::Create(const char* path, const char* model) {
+  return Start(path, sys::Target::kResult, model);
 }
 
-void TextWriter::Adopt(sys::File file) {
-  file_ = std::move(file);
-  used_ = 0;
-  failed_ = false;
-  error_ = 0;
-  if (!file_.IsOpen()) Fail();
-}
+bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
 void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !file_.Write(buffer_.get(), used_)) Fail();
+  if (used_ > 0 && !failed_ && !target_.file().Write(buffer_.get(), used_)) {
+    target_.WriteFailed();
+    Fail();
+  }
   used_ = 0;
 }
 
@@ -246,7 +235,10 @@ void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
     Flush();
-    if (!failed_ && !file_.Write(data, size)) Fail();
+    if (!failed_ && !target_.file().Write(data, size)) {
+      target_.WriteFailed();
+      Fail();
+    }
     return;
   }
   if (used_ + size > size_) Flush();
@@ -316,13 +308,14 @@ char* TextWriter::Room(size_t size) {
 
 bool TextWriter::Close() {
   Flush();
-  bool closed = file_.Close();
-  if (!closed) Fail();
+  if (failed_) return false;
+  if (!target_.Commit()) Fail();
   return !failed_;
 }
 
+// The reason is the one the replacement recorded for its failing step.
 void TextWriter::Fail() {
-  if (!failed_) error_ = sys::LastError();
+  if (!failed_) error_ = target_.failure().error;
   failed_ = true;
 }
 

@@ -35,8 +35,9 @@ class TextReader {
   // A reader with a buffer of `buffer_size` bytes (4 KB at least) instead of
   // the usual 256 KB, for work that reads only the first part of a file.
   explicit TextReader(size_t buffer_size);
-  // False for a missing or unreadable file and for a directory.
-  bool Open(const char* path);
+  // False for a missing or unreadable file and for a directory. The reader
+  // holds a shared lock on the file (see sys::OpenRead) unless told not to.
+  bool Open(const char* path, sys::ReadLock lock = sys::ReadLock::kShared);
   // The next record's text (cut at a NUL), or false at the end of the file or
   // after a read error. The view lives until the next call.
   bool Next(std::string_view& record);
@@ -103,13 +104,18 @@ class TextWriter {
   // instead of the usual 256 KB, for work that writes little.
   explicit TextWriter(size_t buffer_size);
   ~TextWriter();
-  // Creates the file, or empties it when it exists.
-  bool Create(const char* path);
-  // Opens the file for appending, creating it when it is missing.
-  bool Append(const char* path);
-  // Takes over a file opened elsewhere (a scratch file, say).
-  void Adopt(sys::File file);
-  const sys::File& file() const { return file_; }
+  // Starts the file `path` anew: the bytes written replace its contents when
+  // Close succeeds, whole (see sys::Replacement); until then, and after any
+  // failure, the old file stays as it was. A writer dropped without Close
+  // leaves it too. A missing file gets the permission bits of `model`, where
+  // one is given.
+  bool Create(const char* path, const char* model = nullptr);
+  // The same for a source that the call rewrites: it must be a regular file
+  // the caller can write, and it stays locked until the writer ends, so the
+  // caller reads it with ReadLock::kNone.
+  bool Rewrite(const char* path);
+  // Why the file could not be written.
+  const sys::StepFailure& failure() const { return target_.failure(); }
 
   // Writes the text with each LF stored as CR LF.
   void Write(std::string_view text);
@@ -128,7 +134,8 @@ class TextWriter {
   // Takes the bytes filled in the room, up to (not including) `end`.
   void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
   static constexpr size_t kRoomMax = 64 * 1024;
-  // Flushes and closes; false when any write or the close failed.
+  // Flushes, and gives the file its new contents; false when any write or
+  // step failed, and the old file is then kept.
   bool Close();
   bool failed() const { return failed_; }
   // The system's reason for the first failure: the creation, a write or the
@@ -136,10 +143,11 @@ class TextWriter {
   int error() const { return error_; }
 
  private:
+  bool Start(const char* path, sys::Target target, const char* model);
   void Flush();
   void Put(const char* data, size_t size);
 
-  sys::File file_;
+  sys::Replacement target_;
   size_t size_;  // of the buffer
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
@@ -149,14 +157,17 @@ class TextWriter {
   void Fail();
 };
 
-// Closes `out` and says why a call that wrote the file `result` from the
+// Closes `out` (its file then takes its new contents) and says why a call that wrote the file `result` from the
 // file `source` failed: the result could not be written completely, or the
 // source could not be read to its end (`in`, a reader with failed() and
 // error()). No failure when neither happened.
+// A result whose source was not read to its end is dropped, never given the
+// result's name.
 template <typename Reader>
 Failure WrittenAndRead(TextWriter& out, const char* result, const Reader& in, const char* source) {
-  if (!out.Close()) return SystemFailure(result, out.error());
+  if (out.failed()) return SystemFailure(result, out.error());
   if (in.failed()) return SystemFailure(source, in.error());
+  if (!out.Close()) return SystemFailure(result, out.error());
   return {};
 }
 

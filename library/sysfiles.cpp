@@ -2,12 +2,19 @@
 #include "sysfiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace talvix::sys {
@@ -27,14 +34,6 @@ int OpenFd(const char* path, int flags, mode_t mode) {
     fd = ::open(path, flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-std::string DirectoryOf(const char* path) {
-  std::string_view p(path);
-  size_t slash = p.rfind('/');
-  if (slash == std::string_view::npos) return ".";
-  if (slash == 0) return "/";
-  return std::string(p.substr(0, slash));
 }
 
 }  // namespace
@@ -62,6 +61,12 @@ bool File::Write(const char* data, size_t size) {
   return true;
 }
 
+void File::Drop() {
+  if (fd_ == kNoHandle) return;
+  ::close(fd_);
+  fd_ = kNoHandle;
+}
+
 bool File::Close() {
   if (fd_ == kNoHandle) return false;
   int fd = fd_;
@@ -71,10 +76,162 @@ bool File::Close() {
   return closed && !faulted;
 }
 
-File OpenRead(const char* path, bool /*deny_write*/) {
+namespace {
+
+// True for the errors of a lock that the file system does not offer: the
+// work goes on without the lock.
+bool LockUnavailable(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL ||
+         error == ENOSYS;
+}
+
+// Takes an advisory lock on the open file, waiting for it; false on an error
+// other than a lock the system does not offer.
+bool LockFile(int fd, int how) {
+  if (Faulted()) return false;
+  int r;
+  do {
+    r = ::flock(fd, how);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 || LockUnavailable(errno);
+}
+
+bool SameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens `path` with `flags` and locks it with `how` (or not, when 0). The lock
+// is granted only when the one before has gone, and that writer may have given
+// the name to a new file meanwhile: then the new file is opened and locked.
+int OpenLocked(const char* path, int flags, int how) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = OpenFd(path, flags, 0);
+    if (fd < 0 || how == 0) return fd;
+    struct stat held, named;
+    if (!LockFile(fd, how) || ::fstat(fd, &held) != 0) {
+      int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    if (!S_ISREG(held.st_mode) || (::stat(path, &named) == 0 && SameIdentity(held, named)))
+      return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// The directory part of a path with its last slash, or "" for a bare name.
+std::string FolderPrefix(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Follows the symbolic links at the last part of `path` to the name they lead
+// to; a name that is no link (or is missing) is its own end. False for a loop
+// or a name too long.
+bool FollowLinks(const char* path, std::string& name) {
+  name = path;
+  char target[PATH_MAX];
+  for (int hops = 0; hops < 40; ++hops) {
+    ssize_t n = ::readlink(name.c_str(), target, sizeof target);
+    if (n < 0) return errno == EINVAL || errno == ENOENT;
+    if (static_cast<size_t>(n) == sizeof target) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::string next(target, static_cast<size_t>(n));
+    name = next[0] == '/' ? next : FolderPrefix(name) + next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A name of the form /proc/self/fd/N, for giving a file without a name a name.
+std::string DescriptorName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Gives the open file `fd` the name `name`, which must not exist yet.
+bool LinkAt(int fd, const std::string& name) {
+  if (Faulted()) return false;
+  if (::linkat(AT_FDCWD, DescriptorName(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+      0)
+    return true;
+  // Without /proc, the system links the descriptor itself for a caller that
+  // may (a privileged one).
+  if (errno != ENOENT) return false;
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// A fresh name for a scratch file in the folder `prefix` (with its slash).
+std::string ScratchName(const std::string& prefix, std::mt19937_64& pick) {
+  char leaf[40];
+  std::snprintf(leaf, sizeof leaf, ".talvix-%016llx.tmp", static_cast<unsigned long long>(pick()));
+  return prefix + leaf;
+}
+
+std::mt19937_64 ScratchPicker() {
+  std::random_device seed;
+  return std::mt19937_64(seed() ^ (static_cast<uint64_t>(::getpid()) << 32));
+}
+
+// Creates a scratch file with a fresh name in the folder `prefix`,
+// exclusively, with the permission bits `mode` (less the umask).
+int CreateScratchIn(const std::string& prefix, mode_t mode, std::string& name) {
+  std::mt19937_64 pick = ScratchPicker();
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    std::string candidate = ScratchName(prefix, pick);
+    int fd = OpenFd(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+      name = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return -1;
+}
+
+// True when the system cannot make a file without a name in that folder (an
+// old kernel, a file system without them) and a named scratch file may.
+bool NoAnonymousFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// The attributes of `from` on `to`, access lists included (they are the
+// system.posix_acl_* attributes), as far as the system allows; an access list
+// that the new file took from its folder, and the old file had not, goes.
+void CopyAttributes(int from, int to) {
+  std::string names(4096, '\0');
+  ssize_t n = ::flistxattr(from, names.data(), names.size());
+  if (n < 0 && errno == ERANGE) {
+    n = ::flistxattr(from, nullptr, 0);
+    if (n > 0) {
+      names.resize(static_cast<size_t>(n));
+      n = ::flistxattr(from, names.data(), names.size());
+    }
+  }
+  bool had_acl = false;
+  std::string value;
+  for (size_t at = 0; n > 0 && at < static_cast<size_t>(n);) {
+    const char* name = names.c_str() + at;
+    at += std::strlen(name) + 1;
+    if (std::strcmp(name, "system.posix_acl_access") == 0) had_acl = true;
+    ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<size_t>(size));
+    size = ::fgetxattr(from, name, value.data(), value.size());
+    if (size >= 0) ::fsetxattr(to, name, value.data(), static_cast<size_t>(size), 0);
+  }
+  if (!had_acl) ::fremovexattr(to, "system.posix_acl_access");
+}
+
+}  // namespace
+
+File OpenRead(const char* path, ReadLock lock) {
   // A FIFO without a writer would hold the open forever; opened without
   // waiting, it reads as an empty file. Reads wait again as usual.
-  int fd = OpenFd(path, O_RDONLY | O_NONBLOCK, 0);
+  int fd = OpenLocked(path, O_RDONLY | O_NONBLOCK, lock == ReadLock::kNone ? 0 : LOCK_SH);
   if (fd < 0) return File();
   File file(fd);
   struct stat st;
@@ -88,37 +245,252 @@ File OpenRead(const char* path, bool /*deny_write*/) {
   return file;
 }
 
-File CreateWrite(const char* path) {
-  return File(OpenFd(path, O_WRONLY | O_CREAT | O_TRUNC, 0666));
-}
-
-File OpenAppend(const char* path) {
-  return File(OpenFd(path, O_WRONLY | O_CREAT | O_APPEND, 0666));
-}
-
 File CreateScratchBeside(const char* beside, std::string& name) {
-  std::string dir = DirectoryOf(beside);
-  std::random_device seed;
-  std::mt19937_64 pick(seed() ^ (static_cast<uint64_t>(::getpid()) << 32));
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    char leaf[40];
-    std::snprintf(leaf, sizeof leaf, "/.talvix-%016llx.tmp",
-                  static_cast<unsigned long long>(pick()));
-    std::string candidate = dir + leaf;
-    int fd = OpenFd(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      name = std::move(candidate);
-      return File(fd);
-    }
-    if (errno != EEXIST) break;
-  }
-  name.clear();
-  return File();
+  std::string prefix = FolderPrefix(beside);
+  return File(CreateScratchIn(prefix.empty() ? "./" : prefix, 0600, name));
 }
 
-void CopyPermissions(const char* from, const File& to) {
+Replacement::~Replacement() { Abandon(); }
+
+bool Replacement::Fail(Step step, const std::string& name) {
+  failure_ = {step, errno, name};
+  Abandon();
+  return false;
+}
+
+void Replacement::WriteFailed() {
+  failure_ = {Step::kWrite, errno, target_};
+  Abandon();
+}
+
+void Replacement::Abandon() {
+  out_.Drop();
+  if (!scratch_.empty()) ::unlink(scratch_.c_str());
+  scratch_.clear();
+  held_.Drop();
+  mode_ = Mode::kNone;
+}
+
+bool Replacement::Begin(const char* path, Target target, const char* model) {
+  Abandon();
+  failure_ = {};
+  modelled_ = false;
+  if (!FollowLinks(path, target_)) return Fail(Step::kResolve, path);
   struct stat st;
-  if (to.IsOpen() && ::stat(from, &st) == 0) ::fchmod(to.Descriptor(), st.st_mode & 07777);
+  existed_ = ::stat(path, &st) == 0;
+  if (!existed_ && (errno != ENOENT || target == Target::kSource)) return Fail(Step::kOpen, path);
+  struct stat like;
+  if (!existed_ && model != nullptr && ::stat(model, &like) == 0) {
+    modelled_ = true;
+    bits_ = like.st_mode & 0777;
+  }
+  if (existed_ && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return Fail(Step::kOpen, path);
+  }
+  // A name that the system follows elsewhere than its links' texts say (the
+  // descriptors of /proc/self/fd, /dev/stdout among them) names an open file
+  // of some process: it is written into as it stands, like a device.
+  struct stat named;
+  const bool elsewhere =
+      existed_ && (::stat(target_.c_str(), &named) != 0 || !SameIdentity(st, named));
+  if (existed_ && (!S_ISREG(st.st_mode) || elsewhere)) {
+    if (target == Target::kSource) {
+      errno = EINVAL;
+      return Fail(Step::kOpen, path);
+    }
+    // Without waiting: a FIFO that nobody reads fails here (ENXIO).
+    int fd = OpenFd(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | (elsewhere ? O_TRUNC : 0), 0);
+    if (fd < 0) return Fail(Step::kOpen, path);
+    out_ = File(fd);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail(Step::kOpen, path);
+    mode_ = Mode::kDirect;
+    return true;
+  }
+  if (existed_) {
+    // The old file must open for writing, as it would be for a rewrite in
+    // place; a source is locked from here on.
+    int fd = OpenLocked(target_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK,
+                        target == Target::kSource ? LOCK_EX : 0);
+    if (fd < 0) return Fail(errno == EAGAIN ? Step::kLock : Step::kOpen, target_);
+    held_ = File(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(Step::kOpen, target_);
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
+    bits_ = st.st_mode & 07777;
+  }
+  return OpenNew(existed_ && st.st_nlink > 1);
+}
+
+// Opens the file that takes the new contents: without a name in the target's
+// folder where the system can, else under a scratch name there. A file to be
+// rewritten in place may have its scratch file in the folder for temporary
+// files when its own folder cannot take one.
+bool Replacement::OpenNew(bool in_place) {
+  const std::string prefix = FolderPrefix(target_);
+  const std::string folder = prefix.empty() ? "." : prefix;
+  // The new file is readable by its owner only until it is complete: its
+  // bits are given at the end, or (for a new name) those of a new file.
+  const mode_t mode = existed_ ? 0600 : 0666;
+  int fd = OpenFd(folder.c_str(), O_TMPFILE | O_RDWR, mode);
+  if (fd < 0 && NoAnonymousFiles(errno)) fd = CreateScratchIn(prefix, mode, scratch_);
+  if (fd < 0 && existed_ && (errno == EACCES || errno == EPERM)) {
+    const int error = errno;
+    const char* temporary = std::getenv("TMPDIR");
+    std::string elsewhere = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+    fd = OpenFd(elsewhere.c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (fd < 0 && NoAnonymousFiles(errno)) fd = CreateScratchIn(elsewhere + "/", 0600, scratch_);
+    if (fd >= 0)
+      in_place = true;
+    else
+      errno = error;
+  }
+  if (fd < 0) return Fail(Step::kScratch, folder);
+  out_ = File(fd);
+  if (in_place) {
+    mode_ = Mode::kInPlace;
+  } else {
+    mode_ = scratch_.empty() ? Mode::kAnonymous : Mode::kScratch;
+  }
+  return true;
+}
+// Owner and group first (a change of owner clears the set-ID bits), then the
+// attributes, then the permission bits: the set-user-ID bit only where the
+// owner is the old one, the set-group-ID bit only where the group is.
+bool Replacement::CarryIdentity() {
+  const int fd = out_.Descriptor();
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return Fail(Step::kOwnership, target_);
+  if (now.st_uid != owner_ || now.st_gid != group_) {
+    if (Faulted() || (::fchown(fd, owner_, group_) != 0 && errno != EPERM)) {
+      return Fail(Step::kOwnership, target_);
+    }
+    // Where the owner may not be given away, the group may still be one of
+    // the caller's.
+    if (::fstat(fd, &now) != 0) return Fail(Step::kOwnership, target_);
+    if (now.st_gid != group_ && ::fchown(fd, static_cast<uid_t>(-1), group_) == 0)
+      ::fstat(fd, &now);
+  }
+  CopyAttributes(held_.Descriptor(), fd);
+  mode_t bits = bits_;
+  if (now.st_uid != owner_) bits &= ~static_cast<mode_t>(S_ISUID);
+  if (now.st_gid != group_) bits &= ~static_cast<mode_t>(S_ISGID);
+  if (Faulted() || ::fchmod(fd, bits) != 0) return Fail(Step::kOwnership, target_);
+  return true;
+}
+
+// Gives the complete new file the target's name in one step. A file without
+// a name gets a scratch name first (a name cannot be replaced by a link), is
+// closed, and is then renamed over the old file.
+bool Replacement::TakeName() {
+  if (mode_ == Mode::kAnonymous) {
+    std::mt19937_64 pick = ScratchPicker();
+    for (int attempt = 0;; ++attempt) {
+      std::string name = ScratchName(FolderPrefix(target_), pick);
+      if (LinkAt(out_.Descriptor(), name)) {
+        scratch_ = std::move(name);
+        break;
+      }
+      if (errno != EEXIST || attempt == 63) return Fail(Step::kLink, name);
+    }
+  }
+  if (!out_.Close()) return Fail(Step::kClose, scratch_);
+  if (!Rename(scratch_.c_str(), target_.c_str())) return Fail(Step::kRename, target_);
+  scratch_.clear();
+  return true;
+}
+
+// Copies the new contents over the old ones from the start, then cuts the
+// file to their length. Every byte of the new contents is in their own file
+// all the while.
+bool Replacement::CopyInPlace() {
+  const int from = out_.Descriptor();
+  if (::lseek(from, 0, SEEK_SET) != 0) return false;
+  constexpr size_t kChunk = 256 * 1024;
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
+  off_t length = 0;
+  for (;;) {
+    long n = out_.Read(chunk.get(), kChunk);
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!held_.Write(chunk.get(), static_cast<size_t>(n))) return false;
+    length += n;
+  }
+  if (Faulted() || ::ftruncate(held_.Descriptor(), length) != 0) return false;
+  return held_.Close();
+}
+
+// After a failed copy in place the new contents stay, under a name, for the
+// caller to take.
+void Replacement::KeepScratch() {
+  if (scratch_.empty()) {
+    std::mt19937_64 pick = ScratchPicker();
+    std::string name = ScratchName(FolderPrefix(target_), pick);
+    if (::linkat(AT_FDCWD, DescriptorName(out_.Descriptor()).c_str(), AT_FDCWD, name.c_str(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+      name = ScratchName(P_tmpdir "/", pick);
+      if (::linkat(AT_FDCWD, DescriptorName(out_.Descriptor()).c_str(), AT_FDCWD, name.c_str(),
+                   AT_SYMLINK_FOLLOW) != 0)
+        return;
+    }
+    scratch_ = std::move(name);
+  }
+  failure_.name = scratch_;
+  scratch_.clear();  // kept
+}
+
+bool Replacement::Commit() {
+  switch (mode_) {
+    case Mode::kNone:
+      return false;
+    case Mode::kDirect:
+      mode_ = Mode::kNone;
+      if (!out_.Close()) return Fail(Step::kClose, target_);
+      return true;
+    case Mode::kInPlace:
+      if (!CopyInPlace()) {
+        failure_ = {Step::kCopy, errno, target_};
+        KeepScratch();
+        Abandon();
+        return false;
+      }
+      Abandon();  // the scratch file goes only now
+      return true;
+    case Mode::kAnonymous:
+    case Mode::kScratch:
+      break;
+  }
+  if (existed_ && !CarryIdentity()) return false;
+  if (modelled_ && (Faulted() || ::fchmod(out_.Descriptor(), bits_) != 0))
+    return Fail(Step::kOwnership, target_);
+  if (!TakeName()) return false;
+  // A source stays locked until the replacement ends.
+  mode_ = Mode::kNone;
+  return true;
+}
+
+Appended AppendWhole(const char* path, std::string_view bytes) {
+  File file(OpenFd(path, O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_NONBLOCK, 0666));
+  if (!file.IsOpen()) return Appended::kNotOpened;
+  const int fd = file.Descriptor();
+  struct stat st;
+  if (!LockFile(fd, LOCK_EX) || ::fstat(fd, &st) != 0) return Appended::kFailed;
+  if (file.Write(bytes.data(), bytes.size())) {
+    // The line is whole once written; the close cannot take it back.
+    file.Drop();
+    return Appended::kWritten;
+  }
+  // A line written in part is cut off again; the write's reason stays.
+  const int error = errno;
+  if (S_ISREG(st.st_mode)) {
+    int r;
+    do {
+      r = ::ftruncate(fd, st.st_size);
+    } while (r != 0 && errno == EINTR);
+  }
+  errno = error;
+  return Appended::kFailed;
 }
 
 bool Rename(const char* from, const char* to) {

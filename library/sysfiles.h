@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace talvix::sys {
 
@@ -47,30 +48,144 @@ class File {
   bool Write(const char* data, size_t size);
   // False when the close reported an error (or nothing was open).
   bool Close();
+  // Closes without a report (and outside the test seam), for a file whose
+  // writes no longer matter: a lock given up, contents dropped.
+  void Drop();
 
  private:
   Handle fd_ = kNoHandle;
 };
 
+// How a reader shares the file it opens with the file's writers.
+enum class ReadLock {
+  // A shared advisory lock, so that a rewrite by a cooperating process
+  // (another call of this library, say) waits until the reading is done, and
+  // the file read is the one at the name once the lock is granted.
+  kShared,
+  // The same, and on Windows others may not write the file while it is open.
+  kSharedDenyWrite,
+  // No lock: the caller holds the exclusive lock of this very name already,
+  // or only asks whether the file opens.
+  kNone,
+};
+
 // Opens an existing file for reading. Fails for a missing file and for a name
-// that is a directory. `deny_write` asks that others may not write the file
-// while it is open, where the system offers that.
-File OpenRead(const char* path, bool deny_write = false);
-
-// Creates `path` for writing, or empties it when it exists.
-File CreateWrite(const char* path);
-
-// Opens `path` for appending, creating it when it is missing.
-File OpenAppend(const char* path);
+// that is a directory. A FIFO without a writer reads as an empty file instead
+// of holding the call.
+File OpenRead(const char* path, ReadLock lock = ReadLock::kShared);
 
 // Creates a new scratch file in the directory of `beside`, with a unique name,
 // exclusively (never through an existing name or a symbolic link) and
 // readable and writable by its owner only. `name` receives its path.
 File CreateScratchBeside(const char* beside, std::string& name);
 
-// Gives the file at `to` the permission bits of the file at `from`, where
-// both exist; used before a scratch file takes the name of a caller's file.
-void CopyPermissions(const char* from, const File& to);
+// The steps of writing a file, so that a failure can say which one failed.
+enum class Step {
+  kNone,
+  kResolve,    // following the symbolic links at the name
+  kOpen,       // opening what stands at the name
+  kLock,       // the advisory lock
+  kScratch,    // making the file that takes the new contents
+  kWrite,      // writing the new contents
+  kOwnership,  // owner, group, permission bits, attributes
+  kLink,       // giving the new contents a name
+  kRename,     // the new contents taking the name
+  kCopy,       // copying the new contents into the file in place
+  kClose,
+};
+
+// Why a write failed: the step, the system's error number and the name the
+// step worked on.
+struct StepFailure {
+  Step step = Step::kNone;
+  int error = 0;
+  std::string name;
+};
+
+// What a replacement writes: a result, which may be missing and is then
+// created, or a source that the call rewrites, which must be a regular file
+// the caller could open for writing.
+enum class Target { kResult, kSource };
+
+// The one way the library writes a file. What stands at the name decides how:
+//
+// - A missing name or a regular file with one link: the new contents go to a
+//   file of their own in the same directory (a file without a name where the
+//   system has them, so that a killed process leaves nothing behind; else an
+//   exclusive scratch name), which takes the name in one atomic step once
+//   every byte is written. A reader of the name sees the old file or the new
+//   one, never a part; of two writers at once, one wins whole; every failure
+//   leaves the old file as it was. The new file gets the old one's owner,
+//   group, permission bits, access lists and extended attributes, as far as
+//   the system allows; set-user-ID and set-group-ID bits only stay with the
+//   same owner and group.
+// - A symbolic link stays a link: the file it leads to is replaced, in that
+//   file's directory. A dangling link gets the file it names.
+// - A regular file with several links, or in a directory that cannot take
+//   another file, is rewritten in place, copied from the finished new
+//   contents. Should the copy fail half-way, the finished contents are kept
+//   in a scratch file, whose name the failure gives.
+// - A device, a FIFO or a terminal is written into directly; a FIFO without a
+//   reader fails instead of waiting. As a source it is refused.
+// - An existing file that the caller cannot open for writing is refused.
+//
+// A source is locked exclusively (advisory) from Begin until the replacement
+// ends, after the name has been checked to still name the locked file; the
+// readers of the other calls take a shared lock, so two rewrites of one file
+// run one after the other.
+//
+// The destructor drops new contents that were not committed.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  // Looks at the name and opens where the new contents go; false, with the
+  // old file untouched, when it cannot be written. A missing name is created
+  // with the permission bits of the file `model` where one is given (and
+  // exists), else with those of any new file.
+  bool Begin(const char* path, Target target, const char* model = nullptr);
+  // Where the new contents are written.
+  File& file() { return out_; }
+  // Makes the written contents the file's. False when a step failed.
+  bool Commit();
+  // Drops what was written; the old file stays as it was.
+  void Abandon();
+  // Records that a write of the new contents failed (with the system's error
+  // of that moment), and drops them.
+  void WriteFailed();
+  const StepFailure& failure() const { return failure_; }
+
+ private:
+  enum class Mode { kNone, kDirect, kAnonymous, kScratch, kInPlace };
+
+  bool Fail(Step step, const std::string& name);
+  bool OpenNew(bool in_place);
+  bool CarryIdentity();
+  bool TakeName();
+  bool CopyInPlace();
+  void KeepScratch();
+
+  Mode mode_ = Mode::kNone;
+  std::string target_;   // the name replaced, links followed
+  std::string scratch_;  // the scratch file's name, while it has one
+  File out_;             // the new contents
+  File held_;            // the old file: its lock, and where an in-place copy goes
+  bool existed_ = false;
+  bool modelled_ = false;  // a new file takes bits_
+  unsigned owner_ = 0;
+  unsigned group_ = 0;
+  unsigned bits_ = 0;  // permission bits, set-ID bits included
+  StepFailure failure_;
+};
+
+// Appends `bytes` to the file, creating it when missing, whole or not at all:
+// a write that fails is cut back to the old length. Appenders that lock are
+// held off meanwhile.
+enum class Appended { kWritten, kNotOpened, kFailed };
+Appended AppendWhole(const char* path, std::string_view bytes);
 
 // Renames `from` to `to` in one step, replacing a file of the name `to`.
 bool Rename(const char* from, const char* to);
@@ -93,10 +208,10 @@ bool SameFile(const char* a, const char* b);
 bool IsEnterableDirectory(const char* path);
 
 // The test seam. While a FaultPlan is installed on a thread, every file-system
-// operation of that thread (open, create, read, write, close, rename, remove)
-// is counted, and the one whose number is `fail_at` (0 is the first) fails as
-// the system would fail it. Nothing else in the library keeps state between
-// calls: the plan belongs to the test that installs it, on its own thread.
+// operation of that thread (open, create, read, write, close, lock, change of
+// owner or mode, link, rename, truncate, remove) is counted, and the one whose number is `fail_at`
+// (0 is the first) fails as the system would fail it. Nothing else in the library keeps state
+// between calls: the plan belongs to the test that installs it, on its own thread.
 struct FaultPlan {
   long fail_at = -1;
   long seen = 0;

@@ -119,6 +119,12 @@ bool File::Write(const char* data, size_t size) {
   return true;
 }
 
+void File::Drop() {
+  if (fd_ == kNoHandle) return;
+  CloseHandle(fd_);
+  fd_ = kNoHandle;
+}
+
 bool File::Close() {
   if (fd_ == kNoHandle) return false;
   Handle h = fd_;
@@ -129,21 +135,12 @@ bool File::Close() {
 }
 
 // A directory cannot be opened this way (that needs FILE_FLAG_BACKUP_SEMANTICS),
-// so a folder's name fails here as it must.
-File OpenRead(const char* path, bool deny_write) {
-  DWORD share = deny_write ? FILE_SHARE_READ : kShareReadWrite;
+// so a folder's name fails here as it must. Windows has no advisory locks:
+// its share modes do that work.
+File OpenRead(const char* path, ReadLock lock) {
+  DWORD share = lock == ReadLock::kSharedDenyWrite ? FILE_SHARE_READ : kShareReadWrite;
   return File(Open(path, GENERIC_READ, share, OPEN_EXISTING,
                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
-}
-
-File CreateWrite(const char* path) {
-  return File(Open(path, GENERIC_WRITE, kShareReadWrite, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-}
-
-// With append access alone, the system puts every write at the file's end.
-File OpenAppend(const char* path) {
-  return File(Open(path, FILE_APPEND_DATA | SYNCHRONIZE, kShareReadWrite, OPEN_ALWAYS,
-                   FILE_ATTRIBUTE_NORMAL));
 }
 
 // CREATE_NEW never opens an existing name, a link included, and no other
@@ -178,6 +175,8 @@ File CreateScratchBeside(const char* beside, std::string& name) {
   return File();
 }
 
+namespace {
+
 // The scratch file already has the security of its folder, as a new file of
 // the caller's would; what it lacks are the attributes that the caller set on
 // the file it replaces.
@@ -192,6 +191,114 @@ void CopyPermissions(const char* from, const File& to) {
   info.FileAttributes = (info.FileAttributes & ~kCarried) | (attributes & kCarried);
   if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
   SetFileInformationByHandle(to.Descriptor(), FileBasicInfo, &info, sizeof info);
+}
+
+}  // namespace
+
+Replacement::~Replacement() { Abandon(); }
+
+bool Replacement::Fail(Step step, const std::string& name) {
+  failure_ = {step, LastError(), name};
+  Abandon();
+  return false;
+}
+
+void Replacement::WriteFailed() {
+  failure_ = {Step::kWrite, LastError(), target_};
+  Abandon();
+}
+
+void Replacement::Abandon() {
+  out_.Drop();
+  if (!scratch_.empty()) DeleteFileA(scratch_.c_str());
+  scratch_.clear();
+  held_.Drop();
+  mode_ = Mode::kNone;
+}
+
+// A name that opens as something other than a file on a disk (NUL, CON, a
+// pipe) is written into directly; any other goes through a scratch file
+// beside it that takes its name once complete. The old file must open for
+// writing; it is closed again at once, since a file held open could not be
+// replaced.
+bool Replacement::Begin(const char* path, Target target, const char* /*model*/) {
+  Abandon();
+  failure_ = {};
+  target_ = path;
+  Handle h = Open(path, GENERIC_WRITE, kShareReadWrite, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  existed_ = h != kNoHandle;
+  if (!existed_) {
+    if (target == Target::kSource || GetLastError() != ERROR_FILE_NOT_FOUND)
+      return Fail(Step::kOpen, target_);
+  } else if (GetFileType(h) != FILE_TYPE_DISK) {
+    out_ = File(h);
+    if (target == Target::kSource) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return Fail(Step::kOpen, target_);
+    }
+    mode_ = Mode::kDirect;
+    return true;
+  } else {
+    CloseHandle(h);
+  }
+  return OpenNew(false);
+}
+
+bool Replacement::OpenNew(bool /*in_place*/) {
+  out_ = CreateScratchBeside(target_.c_str(), scratch_);
+  if (!out_.IsOpen()) return Fail(Step::kScratch, target_);
+  mode_ = Mode::kScratch;
+  return true;
+}
+
+bool Replacement::CarryIdentity() {
+  CopyPermissions(target_.c_str(), out_);
+  return true;
+}
+
+bool Replacement::TakeName() {
+  if (!Rename(scratch_.c_str(), target_.c_str())) return Fail(Step::kRename, target_);
+  scratch_.clear();
+  return true;
+}
+
+bool Replacement::CopyInPlace() { return false; }
+
+void Replacement::KeepScratch() {}
+
+bool Replacement::Commit() {
+  if (mode_ == Mode::kNone) return false;
+  if (mode_ == Mode::kDirect) {
+    mode_ = Mode::kNone;
+    if (!out_.Close()) return Fail(Step::kClose, target_);
+    return true;
+  }
+  if (existed_) CarryIdentity();
+  if (!out_.Close()) return Fail(Step::kClose, scratch_);
+  if (!TakeName()) return false;
+  mode_ = Mode::kNone;
+  return true;
+}
+
+// Others may read the log meanwhile, but not write it; every line goes to
+// its end.
+Appended AppendWhole(const char* path, std::string_view bytes) {
+  File file(Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+  if (!file.IsOpen()) return Appended::kNotOpened;
+  LARGE_INTEGER size;
+  const LARGE_INTEGER none{};
+  if (!SetFilePointerEx(file.Descriptor(), none, &size, FILE_END)) return Appended::kFailed;
+  if (file.Write(bytes.data(), bytes.size())) {
+    // The line is whole once written; the close cannot take it back.
+    file.Drop();
+    return Appended::kWritten;
+  }
+  // A line written in part is cut off again; the write's reason stays.
+  const DWORD error = GetLastError();
+  if (SetFilePointerEx(file.Descriptor(), size, nullptr, FILE_BEGIN))
+    SetEndOfFile(file.Descriptor());
+  SetLastError(error);
+  return Appended::kFailed;
 }
 
 // A move on one volume is a rename in one step: the old file of the name `to`

@@ -4,7 +4,10 @@
 #include "numeric.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cfloat>
 #include <clocale>
@@ -412,8 +415,8 @@ TEST_F(InTempDir, LoggedCallsAppendOneLineEach) {
   EXPECT_EQ(Log(), "old line\r\n3.00,1.00,2.00,4.00\r\n2.00 2.00 2.00 4.00\r\n");
 }
 
-// A log that cannot be opened or written costs the line, not the figures.
-TEST_F(InTempDir, LogThatCannotBeWrittenIsSkipped) {
+// A log that cannot be opened costs the line, not the figures.
+TEST_F(InTempDir, LogThatCannotBeOpenedIsSkipped) {
   std::filesystem::create_directory(dir_ / "statis.txt");
   char data[] = "1,3";
   char ratios[1025];
@@ -421,16 +424,54 @@ TEST_F(InTempDir, LogThatCannotBeWrittenIsSkipped) {
   EXPECT_EQ(STATISTIC(data, ratios, summary, 1, 1), 0);
   EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
   std::filesystem::remove(dir_ / "statis.txt");
-  // Open, write, close: a failure of any of them (the fault seam sees the
-  // core's operations, so the core is called).
-  for (long fail_at = 0; fail_at < 3; ++fail_at) {
+  sys::FaultPlan plan{0};
+  sys::ScopedFaultPlan seam(plan);
+  summary[0] = '\0';
+  EXPECT_EQ(Statistic(data, ratios, summary, 1, 1).value, 0);
+  EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
+}
+
+// A log line is written whole or not at all: a failure of the lock or the
+// write, once the log is open, gives -1 with both areas
+// untouched, and the log keeps its old lines (the fault seam sees the core's
+// operations, so the core is called).
+TEST_F(InTempDir, LogLineWrittenWholeOrNotAtAll) {
+  std::filesystem::remove(dir_ / "statis.txt");
+  char data[] = "1,3";
+  for (long fail_at = 1; fail_at < 3; ++fail_at) {
+    dir_.Write("statis.txt", "old line\r\n");
+    char ratios[1025] = "ratios";
+    char summary[1025] = "summary";
     sys::FaultPlan plan{fail_at};
-    sys::ScopedFaultPlan seam(plan);
-    summary[0] = '\0';
-    EXPECT_EQ(Statistic(data, ratios, summary, 1, 1).value, 0);
-    EXPECT_STREQ(summary, "3.00,1.00,2.00,4.00\r\n");
+    {
+      sys::ScopedFaultPlan seam(plan);
+      EXPECT_EQ(Statistic(data, ratios, summary, 1, 1).value, -1) << fail_at;
+    }
     EXPECT_GT(plan.seen, fail_at);
+    EXPECT_STREQ(ratios, "ratios");
+    EXPECT_STREQ(summary, "summary");
+    EXPECT_EQ(Log(), "old line\r\n");
   }
+}
+
+// A short write is cut back: a log on a file-size limit just above its old
+// length.
+TEST_F(InTempDir, ShortLogWriteIsCutBack) {
+  dir_.Write("statis.txt", "old line\r\n");
+  char data[] = "1,3";
+  char ratios[1025] = "ratios";
+  char summary[1025] = "summary";
+  struct rlimit saved;
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = {14, saved.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int16_t result = Statistic(data, ratios, summary, 1, 1).value;
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result, -1);
+  EXPECT_STREQ(summary, "summary");
+  EXPECT_EQ(Log(), "old line\r\n");
 }
 
 TEST(Statistic, NullArgumentsFail) {

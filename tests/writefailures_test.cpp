@@ -76,9 +76,11 @@ TEST_P(WriteFailures, DirectoryInPlaceOfTheFile) {
   ExpectOnlyInputs(dir, c, {"out"});
 }
 
-// A device that refuses every write with "no space left". As root the
-// system's own device could be replaced by a call that renames onto its
-// target, so the test makes a device node of its own in the folder.
+// A device that refuses every write with "no space left": written into, never
+// renamed over, and its refusal is the call's failure. The test makes a
+// device node of its own in the folder when it can, so that no fault could
+// replace the system's. A rename (which writes no bytes) moves its file onto
+// the name as it would onto any other.
 TEST_P(WriteFailures, FullDevice) {
   const WriterCase& c = GetParam();
   TempDir dir;
@@ -88,20 +90,19 @@ TEST_P(WriteFailures, FullDevice) {
     full = dir / "full";
     if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
       GTEST_SKIP() << "cannot make a device node";
+  } else if (!c.writes_bytes) {
+    GTEST_SKIP() << "a rename onto the system's device needs a device of the test's own";
   }
   const Outcome<int32_t> result = c.call(dir, full);
   struct stat st;
   ASSERT_EQ(::stat(full.c_str(), &st), 0);
-  if (S_ISCHR(st.st_mode)) {
+  if (c.writes_bytes) {
     // The bytes went to the device and were refused, for the device's reason.
-    EXPECT_TRUE(c.IsFailure(result) || !c.writes_bytes) << "result " << result.value;
-    if (c.writes_bytes) {
-      EXPECT_EQ(result.failure.error, ENOSPC);
-    }
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+    EXPECT_TRUE(c.IsFailure(result)) << "result " << result.value;
+    EXPECT_EQ(result.failure.error, ENOSPC);
     ExpectInputsKept(dir, c);
   } else {
-    // The call wrote elsewhere and put its file in the device's place: then
-    // it must have succeeded, with every byte.
     EXPECT_EQ(result.value, clean_);
     EXPECT_EQ(ReadFile(full), clean_bytes_);
   }

@@ -116,6 +116,25 @@ inline const std::vector<WriterCase>& WriterCases() {
   return cases;
 }
 
+// The inputs of a case, each repeated until it is larger than `at_least`
+// bytes (0: as they are).
+inline std::map<std::string, std::string> RepeatedInputs(const WriterCase& c, size_t at_least) {
+  std::map<std::string, std::string> inputs = c.inputs;
+  for (auto& [file, bytes] : inputs) {
+    std::string once = bytes;
+    while (bytes.size() <= at_least) bytes += once;
+  }
+  return inputs;
+}
+
+// The cases that write contents (a rename writes none).
+inline std::vector<WriterCase> WritingCases() {
+  std::vector<WriterCase> cases;
+  for (const WriterCase& c : WriterCases())
+    if (c.writes_bytes) cases.push_back(c);
+  return cases;
+}
+
 inline void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::string WriterName(const ::testing::TestParamInfo<WriterCase>& info) {

@@ -29,8 +29,9 @@ mkdir -p "$artifacts" "$logs"
 run_one() {
   local name=$1 work=$ASAN_DIR/fuzz-corpus/$1
   mkdir -p "$work"
+  # shellcheck disable=SC2046
   "$ASAN_DIR/tests/fuzz/fuzz_$name" -max_total_time=$((minutes * 60)) -timeout=30 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    -rss_limit_mb=2048 $(fuzz_length_options "$name") -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
     "$work" "tests/fuzz/corpus/$name" >"$logs/$name.log" 2>&1
 }
 

@@ -42,3 +42,13 @@ fuzz_summary() {
   last=$(grep -E '^#[0-9]+.* cov: ' "$log" | tail -1 | sed -E 's/.*(cov: [0-9]+ ft: [0-9]+ corp: [^ ]+).*/\1/')
   echo "executions ${execs:-?} (${rate:-?}/s), ${last:-no coverage line}"
 }
+
+# The length options of a fuzz target. The targets of the bulk paths (files,
+# columns, merge) take inputs of several KB, long enough for many lines of a
+# block and for lines beyond a record, and grow their inputs soon.
+fuzz_length_options() {
+  case $1 in
+    files | columns | merge) echo "-max_len=16384 -len_control=20" ;;
+    *) echo "" ;;
+  esac
+}

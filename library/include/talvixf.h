@@ -27,8 +27,9 @@
    backslash. A key whose first byte is never the second byte of a character
    (0x00-0x3F, 0x7F, 0xFD-0xFF) is found wherever it stands. The edges of
    SCOPEFILES never cut a character, and SJ2EUC never converts a second byte
-   on its own. Where no match or edge falls inside a character, results are
-   byte for byte what a walk over single bytes gives.
+   on its own. Where no match or box edge would fall inside a character,
+   EDITFILES, BEFORE, AFTER, ENTRYNAME and SCOPEFILES give what a walk over
+   single bytes gives.
 
    Files are text files whose records are lines. When a file is read, a CR LF
    pair arrives as LF, the byte 0x1A ends the file, a line longer than 1023
@@ -36,6 +37,23 @@
    a NUL byte ends the text of its record. When a line is written, its LF is
    stored as CR LF. A result file that cannot be written completely (a full
    disk, say) makes the function return its failure value.
+
+   Every file a function writes is replaced whole: the new contents go to a
+   file of their own in the same folder and take the name in one step once
+   complete, so a reader of the name sees the old file or the new one, and a
+   failure (a full disk, a killed process) leaves the old file as it was.
+   What stands at the name is kept: a symbolic link stays a link and the file
+   it leads to is replaced; a file with several hard links is rewritten in
+   place; owner, group, permission bits and extended attributes carry over
+   as far as the system allows (set-user-ID and set-group-ID bits only with
+   the same owner and group). A device, a FIFO or a terminal (/dev/null,
+   /dev/stdout) is written into directly, and a FIFO that nobody reads fails
+   at once. An existing file that the caller may not write is refused, and so
+   is a source to be rewritten that is not a regular file. On Linux the
+   readers take a shared advisory lock (flock) of their files, and DEXTRACT
+   and an overwriting QUOTEFILES an exclusive one of their source for the
+   whole call, so that two rewrites of one file run one after the other; on
+   Windows the files' share modes do that work.
 
    Counts that do not fit a 16-bit result are given as 32767; the whole file is
    still processed.
@@ -301,7 +319,8 @@ TALVIXF_API int16_t TALVIXF_CALL UNIXDOS(const char *source, const char *result,
    decimals, into `summary`, joined by "," (mode 1) or a blank. Both areas
    must hold 1025 bytes. With `log` 1 the summary line also gets CR LF and is
    appended to "statis.txt" in the current directory (a log that cannot be
-   written is skipped). Numbers are read as decimal text whatever the locale;
+   opened is skipped; a line that cannot be written whole is cut off again,
+   and the call returns -1 with both areas untouched). Numbers are read as decimal text whatever the locale;
    a field without one counts as 0. Returns 0; -1, with both areas untouched
    and no log line, when there are no values, their total is zero, a figure
    overflows, or a result text (the summary with its CR LF) would be longer

@@ -9,25 +9,16 @@
 #include <QTest>
 
 #include "codepage.h"
+#include "harness.h"
 #include "standins.h"
 
 using namespace talvixvf;
+using namespace talvixvf::testing;
 
 Q_DECLARE_METATYPE(std::vector<talvixvf::ArgSpec>)
 Q_DECLARE_METATYPE(std::vector<talvixvf::Argument>)
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 // Kinds as the windows' table writes them.
 constexpr ArgSpec T{ArgKind::Text}, F{ArgKind::FileName}, S{ArgKind::Short}, L{ArgKind::Long};

@@ -28,7 +28,8 @@ std::vector<LayoutWindow*> OpenEveryWindow(Harness& h) {
     const char* menu;
     std::vector<const char*> rows;
   } menus[] = {
-      {"FileMain", {"AddF", "Rnam", "Purg", "CutC", "Dext", "Unix", "Scop", "Edits", "Sele", "Quot"}},
+      {"FileMain",
+       {"AddF", "Rnam", "Purg", "CutC", "Dext", "Unix", "Scop", "Edits", "Sele", "Quot"}},
       {"StrMain", {"Func4", "S2E", "E2S", "E2A", "TYP", "EXIS", "STAT", "Sdev"}},
   };
   for (const auto& menu : menus)
@@ -52,6 +53,7 @@ class DisplayTest : public QObject {
 
  private slots:
   // One character is one pixel wide.
+  // clang-format off
   void wrapAtBlanks_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
@@ -78,6 +80,7 @@ class DisplayTest : public QObject {
     QTest::newRow("but never before a closing mark or inside a number")
         << U("値は1234。です") << 4 << japanese << QStringList{U("値は"), U("1234。"), U("です")};
   }
+  // clang-format on
   void wrapAtBlanks() {
     QFETCH(QString, text);
     QFETCH(int, width);
@@ -148,6 +151,7 @@ class DisplayTest : public QObject {
 
   // The numbers that were shown cut: the result label grows (and the
   // window with it) until the number fits whole.
+  // clang-format off
   void numbersShowWhole_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<int>("row");
@@ -167,6 +171,7 @@ class DisplayTest : public QObject {
     QTest::newRow("Func4 before -20000") << "StrMain" << 0 << "Func4" << "before" << -20000
                                          << "Command2(1)" << "Label9";
   }
+  // clang-format on
   void numbersShowWhole() {
     QFETCH(QString, menu);
     QFETCH(int, row);
@@ -197,12 +202,30 @@ class DisplayTest : public QObject {
   void statSharesShowOnOneLine() {
     Harness h;
     QWidget* stat = h.OpenFromMenu("StrMain", 6, "STAT");
-    h.calls.Script("Statistic", {0, {QByteArray("8.744,17.488,4.769,3.180,9.738,26.232,29.809,0.040")}});
+    h.calls.Script("Statistic",
+                   {0, {QByteArray("8.744,17.488,4.769,3.180,9.738,26.232,29.809,0.040")}});
     Harness::Press(stat, "CMD");
     auto* shares = Harness::Find<ClickLabel>(stat, "Label3", 5);
     QCOMPARE(shares->ShownLines(),
              QStringList{"8.744,17.488,4.769,3.180,9.738,26.232,29.809,0.040"});
     QVERIFY(shares->TextFits());
+  }
+
+  // Func4's result fields show a long result from its start, and the whole
+  // of it in the tooltip.
+  void aLongResultInAFieldHasATooltip() {
+    Harness h;
+    QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
+    const QByteArray longText = QByteArray("x").repeated(200);
+    h.calls.Script("after", {200, {longText}});
+    Harness::Press(func4, "Command2", 0);
+    auto* field = Harness::Find<QLineEdit>(func4, "Text6", 0);
+    QCOMPARE(field->text(), QString::fromLatin1(longText));
+    QCOMPARE(field->toolTip(), field->text());
+    QCOMPARE(field->cursorPosition(), 0);
+    h.calls.Script("after", {2, {QByteArray("ab")}});
+    Harness::Press(func4, "Command2", 0);
+    QVERIFY(field->toolTip().isEmpty());
   }
 
   void quotHasAnEmptyTitle() {
@@ -281,6 +304,7 @@ class DisplayTest : public QObject {
 
   // A character Shift-JIS lacks is refused before the call, with the field
   // and the character named.
+  // clang-format off
   void textsShiftJisCannotHoldAreRefused_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<int>("row");
@@ -295,8 +319,11 @@ class DisplayTest : public QObject {
     QTest::newRow("Func4 after") << "StrMain" << 0 << "Func4" << "Text4(0)" << "Command2(0)"
                                  << "(3)After";
     QTest::newRow("S2E") << "StrMain" << 1 << "S2E" << "Text1(0)" << "CMD" << "Sjis";
+    // Typing into TYP runs it at once, but only "実行" shows the box.
+    QTest::newRow("TYP") << "StrMain" << 4 << "TYP" << "Text1(0)" << "CMD" << U("検査文字列");
     QTest::newRow("STAT") << "StrMain" << 6 << "STAT" << "Text1(0)" << "CMD" << "";
   }
+  // clang-format on
   void textsShiftJisCannotHoldAreRefused() {
     QFETCH(QString, menu);
     QFETCH(int, row);
@@ -329,13 +356,15 @@ class DisplayTest : public QObject {
     QCOMPARE(Harness::LabelText(quot, "Label1"), "7");
     for (int run = 0; run < 3; ++run) {
       CallResult failed;
-      failed.failure = QStringLiteral("ライブラリ libtalvixf.so.1 にエントリ QUOTEFILES が見つかりません。");
+      failed.failure =
+          QStringLiteral("ライブラリ libtalvixf.so.1 にエントリ QUOTEFILES が見つかりません。");
       h.calls.Script("QuoteFiles", failed);
       Harness::Press(quot, "command1", 0);
       QCOMPARE(Harness::LabelText(quot, "Label1"), QString());
     }
     QCOMPARE(h.user.boxes.size(), size_t(1));
-    QCOMPARE(h.user.boxes[0].box.text, QStringLiteral("ライブラリ libtalvixf.so.1 にエントリ QUOTEFILES が見つかりません。"));
+    QCOMPARE(h.user.boxes[0].box.text,
+             QStringLiteral("ライブラリ libtalvixf.so.1 にエントリ QUOTEFILES が見つかりません。"));
     // Func4 reports its section once, however often its number changes.
     QWidget* func4 = h.OpenFromMenu("StrMain", 0, "Func4");
     for (const char* typed : {"1", "12", "3"}) {

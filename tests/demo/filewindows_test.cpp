@@ -62,17 +62,6 @@ QVariantList AsVariants(const std::vector<Argument>& arguments) {
   return list;
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 const QString kNoFileName = QString::fromUtf8("ファイル名が指定されていません.");
 
 }  // namespace

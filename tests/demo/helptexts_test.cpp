@@ -276,7 +276,8 @@ class HelpTextsTest : public QObject {
     for (const auto& shown : h.user.boxes) {
       QCOMPARE(shown.box.text, expected);
       QCOMPARE(int(shown.box.icon), int(BoxIcon::Information));
-      QCOMPARE(shown.box.title, w->windowTitle());
+      // Quot has no caption: its boxes carry the program title.
+      QCOMPARE(shown.box.title, window == "Quot" ? QString() : w->windowTitle());
     }
     QVERIFY(h.calls.calls().empty());
   }

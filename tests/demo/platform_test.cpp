@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Screen measures, message texts and the text editor.
-#include "messagebox.h"
 #include "platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "messagebox.h"
 
 using namespace talvixvf;
 
@@ -59,6 +60,7 @@ class PlatformTest : public QObject {
 
   // Only an editor the user chose is used: a desktop editor merely
   // installed is not.
+  // clang-format off
   void chosenEditor_data() {
     QTest::addColumn<QStringList>("programs");  // on the search path
     QTest::addColumn<QString>("visual");
@@ -77,6 +79,7 @@ class PlatformTest : public QObject {
         << QStringList{"gedit", "mousepad", "xdg-open"} << "" << "" << "" << QStringList{};
     QTest::newRow("nothing") << QStringList{} << "" << "" << "" << QStringList{};
   }
+  // clang-format on
   void chosenEditor() {
     QFETCH(QStringList, programs);
     QFETCH(QString, visual);
@@ -122,6 +125,7 @@ class PlatformTest : public QObject {
   }
 
   // Editors known to take an encoding get it before the file.
+  // clang-format off
   void editorEncodingOptions_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<int>("encoding");
@@ -140,6 +144,7 @@ class PlatformTest : public QObject {
                                           "./-a"};
     QTest::newRow("another editor") << "/usr/bin/nano" << sjis << QStringList{"./-a"};
   }
+  // clang-format on
   void editorEncodingOptions() {
     QFETCH(QString, program);
     QFETCH(int, encoding);

@@ -15,11 +15,6 @@ using namespace talvixvf::testing;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A fresh working folder with copies of the samples, made current while it
 // lives.
 struct WorkingFolder {

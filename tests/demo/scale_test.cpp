@@ -37,8 +37,8 @@ class ScaleTest : public QObject {
         if (row.kind == Kind::Line) continue;
         auto* control = window->Control<QWidget>(row.name, row.index);
         QVERIFY2(control, qPrintable(name + ' ' + ControlName(row.name, row.index)));
-        QCOMPARE(control->geometry(), QRect(Px(row.left), Px(row.top), Px(row.width),
-                                            Px(row.height)));
+        QCOMPARE(control->geometry(),
+                 QRect(Px(row.left), Px(row.top), Px(row.width), Px(row.height)));
       }
       // The picture has a pixel of the screen for each device pixel: text is
       // drawn at that resolution, not enlarged afterwards.

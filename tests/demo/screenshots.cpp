@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Renders every window of the program and every help box to a PNG file in
-// the folder given as the argument, offscreen, with stand-ins for the
-// library and the user. The viewer shows a box cut from the sample
-// data10.txt, the text viewer the sample data1.txt.
+// Renders every window of the program and every help box to PNG files in
+// the folder given as the argument, offscreen, over the library of the
+// build and stand-ins for the user and the editor. Each test window is
+// taken as it opens and again after "実行" on its preset values, in a copy
+// of the sample files; the box viewer shows a box cut from data10.txt, the
+// text viewer data1.txt.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 
@@ -15,6 +19,9 @@
 #include "program.h"
 #include "shell.h"
 #include "standins.h"
+#include "textviewer.h"
+
+using namespace talvixvf;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -22,11 +29,19 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: talvixvf_screenshots FOLDER\n");
     return 2;
   }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
-  talvixvf::RecordingDeclarations calls;
-  talvixvf::RecordingInteraction user;
-  talvixvf::RecordingEditor editor;
-  talvixvf::Program program(calls, user, editor);
+  const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
+  // The windows' preset names find the samples in the current folder.
+  QTemporaryDir work;
+  const QDir samples(QStringLiteral(TALVIXVF_SAMPLES));
+  for (const QString& name : samples.entryList(QDir::Files))
+    QFile::copy(samples.filePath(name), work.filePath(name));
+  QDir::setCurrent(work.path());
+
+  LibraryDeclarations calls({QStringLiteral(TALVIXF_LIBRARY_FILE)});
+  RecordingInteraction user;
+  RecordingEditor editor;
+  editor.chosen = false;
+  Program program(calls, user, editor);
   program.RegisterWindows();
 
   int written = 0;
@@ -39,43 +54,53 @@ int main(int argc, char* argv[]) {
     }
   };
   for (const char* name : {"Nubik", "FileMain", "StrMain"})
-    if (QWidget* window = program.windows().Open(name)) {
-      window->setProperty("shot", true);  // the menus are no test window of a row
-      save(window, QString::fromLatin1(name));
-    }
+    if (QWidget* window = program.windows().Open(name)) save(window, QString::fromLatin1(name));
   // The test windows as their menus open them, so that they show their
-  // captions.
-  for (const char* menu : {"FileMain", "StrMain"}) {
-    QWidget* menuWindow = program.windows().Find(menu);
-    for (int row = 0; menuWindow; ++row) {
-      auto* button = menuWindow->findChild<QAbstractButton*>(talvixvf::ControlName("CMD", row));
-      if (!button) break;
+  // captions; then after a run.
+  const struct {
+    const char* menu;
+    std::vector<const char*> rows;
+    const char* run;
+  } menus[] = {
+      {"FileMain",
+       {"AddF", "Rnam", "Purg", "CutC", "Dext", "Unix", "Scop", "Edits", "Sele", "Quot"},
+       "command1(0)"},
+      {"StrMain", {"Func4", "S2E", "E2S", "E2A", "TYP", "EXIS", "STAT", "Sdev"}, "CMD"},
+  };
+  for (const auto& menu : menus) {
+    QWidget* menuWindow = program.windows().Find(menu.menu);
+    for (size_t row = 0; row < menu.rows.size(); ++row) {
+      auto* button = menuWindow->findChild<QAbstractButton*>(ControlName("CMD", int(row)));
+      if (!button) continue;
       button->click();
-      QWidget* active = nullptr;
-      for (const char* name : talvixvf::kCloseOrder)
-        if (QWidget* window = program.windows().Find(name);
-            window && !window->property("shot").isValid())
-          active = window;
-      if (!active) continue;
-      active->setProperty("shot", true);
-      save(active, active->objectName());
+      QWidget* window = program.windows().Find(menu.rows[row]);
+      if (!window) continue;
+      save(window, window->objectName());
+      if (auto* run = window->findChild<QAbstractButton*>(QString::fromLatin1(menu.run))) {
+        run->click();
+        save(window, window->objectName() + QStringLiteral("-run"));
+      }
     }
   }
-  talvixvf::Viewer viewer(QStringLiteral(TALVIXVF_SAMPLES "/data10.txt"));
+  Viewer viewer(QStringLiteral("data10.txt"));
   viewer.show();
   save(&viewer, QStringLiteral("viewer"));
+  TextViewer text(program, QStringLiteral("data1.txt"));
+  text.show();
+  save(&text, QStringLiteral("textviewer"));
 
   // The help boxes, and the notice of the main window.
-  auto saveBox = [&](const QString& text, const QString& name) {
-    talvixvf::MessageDialog box({text});
+  auto saveBox = [&](const QString& message, const QString& name) {
+    MessageDialog box({message});
     box.show();
     save(&box, name);
   };
-  for (const auto* screens : {&talvixvf::FileHelpScreens(), &talvixvf::StringHelpScreens()})
-    for (const talvixvf::HelpScreen& screen : *screens)
-      saveBox(QString::fromStdString(talvixvf::JoinHelpLines(screen.lines)),
-              QStringLiteral("help-%1-%2").arg(QString::fromUtf8(screen.window.data(), screen.window.size()),
-                                              QString::fromUtf8(screen.key.data(), screen.key.size())));
-  saveBox(talvixvf::NoticeText(talvixvf::NoticeLines()), QStringLiteral("notice"));
+  for (const auto* screens : {&FileHelpScreens(), &StringHelpScreens()})
+    for (const HelpScreen& screen : *screens)
+      saveBox(QString::fromStdString(JoinHelpLines(screen.lines)),
+              QStringLiteral("help-%1-%2")
+                  .arg(QString::fromUtf8(screen.window.data(), qsizetype(screen.window.size())),
+                       QString::fromUtf8(screen.key.data(), qsizetype(screen.key.size()))));
+  saveBox(NoticeText(NoticeLines()), QStringLiteral("notice"));
   return written > 0 ? 0 : 1;
 }

@@ -85,22 +85,25 @@ class StringLogicTest : public QObject {
   void firstLine_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("cut");
     QTest::newRow("CR LF") << QByteArray("\xA4\xA2\xA4\xA4\r\nsecond\r\n")
-                           << QByteArray("\xA4\xA2\xA4\xA4");
-    QTest::newRow("LF") << QByteArray("unix\nsecond\n") << QByteArray("unix");
-    QTest::newRow("CR") << QByteArray("old\rsecond") << QByteArray("old");
-    QTest::newRow("no line end") << QByteArray("only") << QByteArray("only");
-    QTest::newRow("empty first line") << QByteArray("\r\nsecond") << QByteArray("");
-    QTest::newRow("empty file") << QByteArray() << QByteArray();
+                           << QByteArray("\xA4\xA2\xA4\xA4") << false;
+    QTest::newRow("LF") << QByteArray("unix\nsecond\n") << QByteArray("unix") << false;
+    QTest::newRow("CR") << QByteArray("old\rsecond") << QByteArray("old") << false;
+    QTest::newRow("no line end") << QByteArray("only") << QByteArray("only") << false;
+    QTest::newRow("empty first line") << QByteArray("\r\nsecond") << QByteArray("") << false;
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << false;
     QTest::newRow("EBCDIC bytes kept")
-        << QByteArray("\xC1\xC2\x40\xF1\r\n") << QByteArray("\xC1\xC2\x40\xF1");
-    QTest::newRow("long line cut at the limit") << QByteArray(300, 'x') << QByteArray(10, 'x');
+        << QByteArray("\xC1\xC2\x40\xF1\r\n") << QByteArray("\xC1\xC2\x40\xF1") << false;
+    QTest::newRow("long line cut at the limit")
+        << QByteArray(300, 'x') << QByteArray(10, 'x') << true;
     QTest::newRow("line end just behind the limit") << QByteArray(10, 'y') + "\r\n"
-                                                    << QByteArray(10, 'y');
+                                                    << QByteArray(10, 'y') << false;
   }
   void firstLine() {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, line);
+    QFETCH(bool, cut);
     QTemporaryDir dir;
     QFile file(dir.filePath("in.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -108,7 +111,24 @@ class StringLogicTest : public QObject {
     file.close();
     const auto read = ReadFirstLine(file.fileName(), 10);
     QVERIFY(read.has_value());
-    QCOMPARE(*read, line);
+    QCOMPARE(read->bytes, line);
+    QCOMPARE(read->cut, cut);
+  }
+
+  // Where a long EUC line may be cut: never inside a character.
+  void eucCharacterStart_data() {
+    QTest::addColumn<QByteArray>("euc");
+    QTest::addColumn<int>("start");
+    QTest::newRow("whole characters") << QByteArray("a\xA4\xA2\x8E\xB1") << 5;
+    QTest::newRow("a pair cut") << QByteArray("a\xA4\xA2\xA4") << 3;
+    QTest::newRow("a half-width kana cut") << QByteArray("\xA4\xA2\x8E") << 2;
+    QTest::newRow("a three-byte character cut") << QByteArray("x\x8F\xB0") << 1;
+    QTest::newRow("empty") << QByteArray() << 0;
+  }
+  void eucCharacterStart() {
+    QFETCH(QByteArray, euc);
+    QFETCH(int, start);
+    QCOMPARE(EucCharacterStart(euc), qsizetype(start));
   }
 
   void firstLineOfWhatCannotBeRead() {

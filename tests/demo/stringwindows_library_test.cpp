@@ -202,6 +202,45 @@ class StringWindowsLibraryTest : public QObject {
     QVERIFY(p.user.boxes.empty());
   }
 
+  // A text of 400 EUC bytes: the file and the label agree, and the way back
+  // gives the whole text.
+  void s2eOfALongTextWritesItWhole() {
+    SampleFolder folder;
+    LibraryProgram p;
+    QWidget* s2e = p.Open(1, "S2E");
+    const QString text = QString(200, QChar(0x3042));  // あ
+    Find<QLineEdit>(s2e, "Text1", 0)->setText(text);
+    Find<QPushButton>(s2e, "CMD")->click();
+    QCOMPARE(LabelText(s2e, "Label3"), "400");
+    QFile file(QStringLiteral("EUC2.TXT"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xA4\xA2").repeated(200) + "\r\n");
+    QWidget* e2s = p.Open(2, "E2S");
+    Find<QLineEdit>(e2s, "Text1")->setText("EUC2.TXT");
+    Find<QPushButton>(e2s, "CMD")->click();
+    QCOMPARE(LabelText(e2s, "Label1"), text);
+    QCOMPARE(LabelText(e2s, "Label3"), "400");
+    QVERIFY(p.user.boxes.empty());
+  }
+
+  // A first line longer than E2S converts is cut between two characters,
+  // and the window says so.
+  void e2sOfAHugeFirstLineSaysItWasCut() {
+    SampleFolder folder;
+    {
+      QFile file(QStringLiteral("huge.txt"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("x" + QByteArray("\xA4\xA2").repeated(40000) + "\n");
+    }
+    LibraryProgram p;
+    QWidget* e2s = p.Open(2, "E2S");
+    Find<QLineEdit>(e2s, "Text1")->setText("huge.txt");
+    Find<QPushButton>(e2s, "CMD")->click();
+    QCOMPARE(LabelText(e2s, "Label1"), 'x' + QString(32767, QChar(0x3042)));
+    QCOMPARE(p.user.boxes.size(), size_t(1));
+    QVERIFY(p.user.boxes[0].box.text.contains("65535"));
+  }
+
   // Func4 (2) to (4) on their preset values.
   void func4Sections_data() {
     QTest::addColumn<QString>("button");

@@ -17,17 +17,6 @@ using namespace talvixvf::testing;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
-
 TextViewer* OpenViewer(Harness& h, const QString& file) {
   h.editor.chosen = false;
   h.program.View(nullptr, file);
@@ -36,6 +25,18 @@ TextViewer* OpenViewer(Harness& h, const QString& file) {
       return viewer;
   return nullptr;
 }
+
+// A file of `bytes` in a fresh folder, open in the viewer.
+struct Viewed {
+  QTemporaryDir dir;
+  QString file;
+  Harness h;
+  TextViewer* viewer = nullptr;
+  explicit Viewed(const QByteArray& bytes) : file(dir.filePath("viewed.txt")) {
+    WriteAll(file, bytes);
+    viewer = OpenViewer(h, file);
+  }
+};
 
 // Types `text` at the end of the viewer's text.
 void TypeAtEnd(TextViewer* viewer, const QString& text) {
@@ -51,6 +52,7 @@ class TextViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void decode_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
@@ -76,6 +78,7 @@ class TextViewerTest : public QObject {
     QTest::newRow("a lead byte at the end")
         << QByteArray("\x93\xfa\x93") << sjis << int(LineEnd::None) << U("日\\x93") << 1;
   }
+  // clang-format on
   void decode() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
@@ -95,8 +98,7 @@ class TextViewerTest : public QObject {
   }
 
   void aCharacterTheEncodingLacksIsNamed() {
-    const EncodedText encoded =
-        EncodeText(U("日本€x"), Encoding::ShiftJis, LineEnd::CrLf, false);
+    const EncodedText encoded = EncodeText(U("日本€x"), Encoding::ShiftJis, LineEnd::CrLf, false);
     QCOMPARE(encoded.missing, std::optional<char32_t>(U'€'));
     QVERIFY(encoded.bytes.isEmpty());
     QVERIFY(!EncodeText(U("日本€x"), Encoding::Utf8, LineEnd::Lf, false).missing);
@@ -104,6 +106,7 @@ class TextViewerTest : public QObject {
 
   // The samples in their encodings; an edited copy saved byte for byte in
   // that encoding and with its line ends.
+  // clang-format off
   void samplesOpenAndSaveExactly_data() {
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("status");
@@ -115,6 +118,7 @@ class TextViewerTest : public QObject {
     QTest::newRow("EUC1.TXT") << "EUC1.TXT" << "EUC-JP  LF"
                               << QByteArray("\xc4\xc9\xb5\xad\xa1\xa1\x8e\xb1\x31\n");
   }
+  // clang-format on
   void samplesOpenAndSaveExactly() {
     QFETCH(QString, sample);
     QFETCH(QString, status);
@@ -143,46 +147,34 @@ class TextViewerTest : public QObject {
   }
 
   void escapesGoBackAsTheirBytes() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("bad.txt");
-    WriteAll(file, QByteArray("ab\x93\xfa\xff\r\ncd\r\n"));
-    Harness h;
-    TextViewer* viewer = OpenViewer(h, file);
-    QVERIFY(viewer);
-    QCOMPARE(viewer->text()->toPlainText(), U("ab日\\xFF\ncd\n"));
-    TypeAtEnd(viewer, "e");
-    QVERIFY(viewer->Save());
-    QCOMPARE(ReadAll(file), QByteArray("ab\x93\xfa\xff\r\ncd\r\ne"));
+    Viewed v(QByteArray("ab\x93\xfa\xff\r\ncd\r\n"));
+    QVERIFY(v.viewer);
+    QCOMPARE(v.viewer->text()->toPlainText(), U("ab日\\xFF\ncd\n"));
+    TypeAtEnd(v.viewer, "e");
+    QVERIFY(v.viewer->Save());
+    QCOMPARE(ReadAll(v.file), QByteArray("ab\x93\xfa\xff\r\ncd\r\ne"));
   }
 
   // A file whose own text reads like an escape is shown, never saved.
   void ambiguousEscapesAreOnlyShown() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("odd.txt");
-    WriteAll(file, QByteArray("\\xFF \xff\r\n"));
-    Harness h;
-    TextViewer* viewer = OpenViewer(h, file);
-    QVERIFY(viewer);
-    QVERIFY(viewer->text()->isReadOnly());
-    QVERIFY(!viewer->Save());
+    Viewed v(QByteArray("\\xFF \xff\r\n"));
+    QVERIFY(v.viewer);
+    QVERIFY(v.viewer->text()->isReadOnly());
+    QVERIFY(!v.viewer->Save());
   }
 
   void aCharacterTheFileCannotHoldIsNotSaved() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("sj.txt");
-    WriteAll(file, QByteArray("\x93\xfa\r\n"));
-    Harness h;
-    TextViewer* viewer = OpenViewer(h, file);
-    TypeAtEnd(viewer, U("€"));
-    QVERIFY(!viewer->Save());
-    QCOMPARE(ReadAll(file), QByteArray("\x93\xfa\r\n"));
-    QCOMPARE(h.user.boxes.size(), size_t(1));
-    QVERIFY(h.user.boxes[0].box.text.contains(U("「€」")));
+    Viewed v(QByteArray("\x93\xfa\r\n"));
+    TypeAtEnd(v.viewer, U("€"));
+    QVERIFY(!v.viewer->Save());
+    QCOMPARE(ReadAll(v.file), QByteArray("\x93\xfa\r\n"));
+    QCOMPARE(v.h.user.boxes.size(), size_t(1));
+    QVERIFY(v.h.user.boxes[0].box.text.contains(U("「€」")));
     // Closing with the change unsaved asks first; "no" keeps the window.
-    QVERIFY(!viewer->close());
-    QCOMPARE(h.user.questions.size(), size_t(1));
-    h.user.confirms = true;
-    QVERIFY(viewer->close());
+    QVERIFY(!v.viewer->close());
+    QCOMPARE(v.h.user.questions.size(), size_t(1));
+    v.h.user.confirms = true;
+    QVERIFY(v.viewer->close());
   }
 
   // A link is followed: the file it names gets the text, the link stays.
@@ -190,8 +182,8 @@ class TextViewerTest : public QObject {
     QTemporaryDir dir;
     const QString file = dir.filePath("real.txt"), link = dir.filePath("link.txt");
     WriteAll(file, QByteArray("a\n"));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ReadGroup);
+    QFile::setPermissions(
+        file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     const QFileDevice::Permissions before = QFileInfo(file).permissions();
     QVERIFY(QFile::link(file, link));
     Harness h;

@@ -61,20 +61,21 @@ void CheckSharing() {
   std::string path = At("shared.txt");
   Put(path, "abc");
   {
-    sys::File in = sys::OpenRead(path.c_str(), true);
+    sys::File in = sys::OpenRead(path.c_str(), sys::ReadLock::kSharedDenyWrite);
     Check(in.IsOpen(), "a read that denies writers opens");
     Check(!Opens(path, GENERIC_WRITE), "while it is open, nobody else may write the file");
     Check(Opens(path, GENERIC_READ), "while it is open, others may still read it");
   }
   Check(Opens(path, GENERIC_WRITE), "once it is closed, others may write again");
   {
-    sys::File in = sys::OpenRead(path.c_str(), false);
+    sys::File in = sys::OpenRead(path.c_str(), sys::ReadLock::kShared);
     Check(in.IsOpen() && Opens(path, GENERIC_WRITE), "a plain read lets others write");
   }
   HANDLE writer = Other(path, GENERIC_WRITE);
-  Check(!sys::OpenRead(path.c_str(), true).IsOpen(),
+  Check(!sys::OpenRead(path.c_str(), sys::ReadLock::kSharedDenyWrite).IsOpen(),
         "a read that denies writers fails while another program writes the file");
-  Check(sys::OpenRead(path.c_str(), false).IsOpen(), "a plain read works beside a writer");
+  Check(sys::OpenRead(path.c_str(), sys::ReadLock::kShared).IsOpen(),
+        "a plain read works beside a writer");
   CloseHandle(writer);
   Check(!sys::OpenRead(root.c_str()).IsOpen(), "a folder cannot be opened for reading");
   Check(!sys::OpenRead(At("none.txt").c_str()).IsOpen(), "a missing file cannot be opened");
@@ -85,8 +86,9 @@ void CheckReadWrite() {
   std::string bytes;
   for (int i = 0; i < (1 << 20) + 7; ++i) bytes += static_cast<char>((i * 7 + i / 251) & 0xFF);
   {
-    sys::File out = sys::CreateWrite(path.c_str());
-    Check(out.IsOpen() && out.Write(bytes.data(), bytes.size()) && out.Close(),
+    sys::Replacement out;
+    Check(out.Begin(path.c_str(), sys::Target::kResult) &&
+              out.file().Write(bytes.data(), bytes.size()) && out.Commit(),
           "a megabyte is written in one call");
   }
   Check(Get(path) == bytes, "every byte arrives untranslated (CR, LF, 0x1A, NUL)");
@@ -99,19 +101,62 @@ void CheckReadWrite() {
   in.Close();
 
   {
-    sys::File out = sys::CreateWrite(path.c_str());
-    Check(out.IsOpen() && out.Close() && Get(path).empty(), "creating empties an existing file");
+    sys::Replacement out;
+    Check(out.Begin(path.c_str(), sys::Target::kResult) && out.Commit() && Get(path).empty(),
+          "a replacement with nothing written empties an existing file");
   }
+  Check(sys::AppendWhole(At("log.txt").c_str(), "a\r\n") == sys::Appended::kWritten,
+        "appending creates a missing file");
   {
-    sys::File log = sys::OpenAppend(At("log.txt").c_str());
-    Check(log.IsOpen() && log.Write("a\r\n", 3), "appending creates a missing file");
     HANDLE other = Other(At("log.txt"), GENERIC_WRITE);
     DWORD put = 0;
     WriteFile(other, "XYZW", 4, &put, nullptr);
     CloseHandle(other);
-    Check(log.Write("b\r\n", 3), "appending goes on");
   }
+  Check(sys::AppendWhole(At("log.txt").c_str(), "b\r\n") == sys::Appended::kWritten,
+        "appending goes on");
   Check(Get(At("log.txt")) == "XYZWb\r\n", "every appended write lands at the end of the file");
+}
+
+// The old file stays whole until the new one is complete, a dropped
+// replacement leaves it and no scratch file, a device is written into, and a
+// file that may not be written is refused.
+void CheckReplacement() {
+  std::string path = At("kept.txt");
+  Put(path, "old");
+  {
+    sys::Replacement out;
+    Check(out.Begin(path.c_str(), sys::Target::kResult) && out.file().Write("new", 3),
+          "a replacement starts over an existing file");
+    Check(Get(path) == "old", "until it is complete, the old file is at the name");
+    Check(out.Commit() && Get(path) == "new", "then the new one takes its name");
+  }
+  {
+    sys::Replacement out;
+    Check(out.Begin(path.c_str(), sys::Target::kSource) && out.file().Write("lost", 4),
+          "a source is replaced the same way");
+  }
+  Check(Get(path) == "new", "a replacement dropped before it is complete leaves the old file");
+  {
+    sys::Replacement out;
+    Check(out.Begin("NUL", sys::Target::kResult) && out.file().Write("x", 1) && out.Commit(),
+          "the null device is written into");
+    Check(!out.Begin("NUL", sys::Target::kSource), "a device is no source to rewrite");
+  }
+  // (Wine run by root lets a writer open a read-only file, as the system
+  // beneath it does.)
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  {
+    const bool writable = Opens(path, GENERIC_WRITE);
+    sys::Replacement out;
+    Check(out.Begin(path.c_str(), sys::Target::kResult) == writable && Get(path) == "new",
+          "a read-only file is refused where the system refuses its writers");
+  }
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(At(".talvix-*").c_str(), &found);
+  Check(h == INVALID_HANDLE_VALUE, "no scratch file is left");
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
 }
 
 void CheckScratch() {
@@ -252,6 +297,7 @@ int main() {
   }
   CheckSharing();
   CheckReadWrite();
+  CheckReplacement();
   CheckScratch();
   CheckRename();
   CheckIdentity();

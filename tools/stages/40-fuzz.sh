@@ -22,8 +22,9 @@ for seeds in tests/fuzz/corpus/*/; do
   work=$ASAN_DIR/fuzz-corpus/$name
   log=$ASAN_DIR/fuzz-$name.log
   mkdir -p "$work"
+  # shellcheck disable=SC2046
   if "$ASAN_DIR/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
+    $(fuzz_length_options "$name") -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
     echo "fuzz: $name: $(fuzz_summary "$log")"
   else
     echo "fuzz: $name FAILED:"
