@@ -151,8 +151,8 @@ inline char* PutBytes(char* out, const char* from, size_t size) {
 // The rebuilt line of a plain comma line of `n` fields (ends as
 // PlainCommaFields gives them) without column `column`, fields 1 to `k`
 // kept, written with its CR LF into `out`.
-void PutPlainRebuilt(std::string_view line, const uint32_t* ends, size_t n, size_t k,
-                     size_t column, TextWriter& out) {
+void PutPlainRebuilt(std::string_view line, const uint32_t* ends, size_t n, size_t k, size_t column,
+                     TextWriter& out) {
   const char* const data = line.data();
   const size_t end = ends[n - 1];
   // Fields n+1 to k are empty: each adds only its comma, except the removed
@@ -331,17 +331,16 @@ class BulkWalker {
         // start), before a CR or LF, or next to a comma.
         const uint64_t faults =
             (now.cr & ~((now.lf >> 1) | (next.lf << 63))) |
-            (now.blank & ((now.lf << 1) | lf_before | ((now.cr | now.lf) >> 1) |
-                          ((next.cr | next.lf) << 63) | (now.comma << 1) | comma_before |
-                          (now.comma >> 1) | (next.comma << 63)));
+            (now.blank &
+             ((now.lf << 1) | lf_before | ((now.cr | now.lf) >> 1) | ((next.cr | next.lf) << 63) |
+              (now.comma << 1) | comma_before | (now.comma >> 1) | (next.comma << 63)));
         comma_before = now.comma >> 63;
         lf_before = now.lf >> 63;
         for (uint64_t m = now.lf; m != 0; m &= m - 1) {
           const uint64_t below = (m & (~m + 1)) - 1;
           lfs_[lines] = static_cast<uint32_t>(block + static_cast<size_t>(std::countr_zero(m)));
           commas_before_[lines] = comma_total + Ones(now.comma & below);
-          faults_before_[lines] =
-              fault_total + (faults == 0 ? 0 : Ones(faults & below));
+          faults_before_[lines] = fault_total + (faults == 0 ? 0 : Ones(faults & below));
           ++lines;
         }
         List(now.comma, static_cast<uint32_t>(block), held);
@@ -590,8 +589,8 @@ constexpr size_t kWindow = 64;
 // there) and `out` (and `clip`, when not null) has room for one more as
 // `shape` writes it (Shape::Room).
 template <class Shape>
-TALVIX_WIDE ShortTaken WalkShortLines(const Shape& shape, const char* in, size_t n, char* out, size_t out_room,
-                                      char* clip, size_t clip_room) {
+TALVIX_WIDE ShortTaken WalkShortLines(const Shape& shape, const char* in, size_t n, char* out,
+                                      size_t out_room, char* clip, size_t clip_room) {
   ShortTaken t;
   const size_t room = shape.Room();
   while (t.in + 2 * kWindow <= n && t.out + room <= out_room &&
@@ -615,7 +614,8 @@ TALVIX_WIDE ShortTaken WalkShortLines(const Shape& shape, const char* in, size_t
     const uint64_t commas = comma & ((uint64_t{1} << text_end) - 1);
     const ShortCommas at{commas, static_cast<size_t>(__builtin_popcountll(commas)), text_end};
     t.out = static_cast<size_t>(shape.Put(line, at, out + t.out) - out);
-    if (clip != nullptr) t.clip = static_cast<size_t>(shape.PutClip(line, at, clip + t.clip) - clip);
+    if (clip != nullptr)
+      t.clip = static_cast<size_t>(shape.PutClip(line, at, clip + t.clip) - clip);
     t.in += end + 1;
     ++t.lines;
   }
@@ -681,7 +681,9 @@ inline std::string_view FirstLine(std::string_view bytes) {
 }
 
 // k commas, CR LF, and the bytes the 32-byte copies may read behind them.
-inline std::string PaddingTail(size_t k) { return std::string(k, ',') + "\r\n" + std::string(64, '\0'); }
+inline std::string PaddingTail(size_t k) {
+  return std::string(k, ',') + "\r\n" + std::string(64, '\0');
+}
 
 // The quoted line of a plain comma line taken in bulk, the same bytes as
 // PutPlainQuoted gives.
@@ -780,8 +782,8 @@ size_t TakeShortLines(const Shape& shape, Reader& in, std::string_view& bytes, T
                       TextWriter* clip, TextWriter* mirror) {
   char* const to = out.Room(TextWriter::kRoomMax);
   char* const clip_to = clip != nullptr ? clip->Room(TextWriter::kRoomMax) : nullptr;
-  const ShortTaken t = WalkShortLines(shape, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, clip_to,
-                                      TextWriter::kRoomMax);
+  const ShortTaken t = WalkShortLines(shape, bytes.data(), bytes.size(), to, TextWriter::kRoomMax,
+                                      clip_to, TextWriter::kRoomMax);
   out.Commit(to + t.out);
   if (clip != nullptr) clip->Commit(clip_to + t.clip);
   if (mirror != nullptr) mirror->WriteRaw(std::string_view(to, t.out));
@@ -980,8 +982,7 @@ class ColumnSource {
   bool pending_ = false;
 };
 
-Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column,
-                             int16_t mode) {
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
   ColumnSource in(mode);
   TextWriter out;

@@ -47,6 +47,7 @@ constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3
 // are mapped, onto each ASCII code 0x00-0x7F once.
 
 constexpr int16_t XX = -1;
+// clang-format off
 constexpr int16_t kEbcdic[256] = {
     // 0     1     2     3     4     5     6     7     8     9     A     B     C     D     E     F
     0x00, 0x01, 0x02, 0x03, XX,   0x09, XX,   0x7F, XX,   XX,   XX,   0x0B, 0x0C, 0x0D, 0x0E, 0x0F,  // 0
@@ -66,6 +67,7 @@ constexpr int16_t kEbcdic[256] = {
     0x5C, XX,   0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, XX,   XX,   XX,   XX,   XX,   XX,    // E
     0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, XX,   XX,   XX,   XX,   XX,   XX,    // F
 };
+// clang-format on
 
 // ---- UNIX and DOS files ---------------------------------------------------
 
@@ -99,8 +101,8 @@ size_t StringLength(const char* p, size_t n) {
 // convert to an LF. Returns the new length.
 size_t ExpandLineFeeds(char* p, size_t n) {
   size_t feeds = 0;
-  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(p + n - q))));
-       ++q) {
+  for (const char* q = p;
+       (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(p + n - q)))); ++q) {
     ++feeds;
   }
   if (feeds == 0) return n;
@@ -225,8 +227,8 @@ Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t directi
     if (blocks != nullptr) {
       const std::string_view raw = in.Buffered();
       if (!room(2 * raw.size() + kLinesSlack)) break;
-      const LinesTaken taken =
-          blocks(reinterpret_cast<const Byte*>(raw.data()), raw.size(), reinterpret_cast<Byte*>(area + used));
+      const LinesTaken taken = blocks(reinterpret_cast<const Byte*>(raw.data()), raw.size(),
+                                      reinterpret_cast<Byte*>(area + used));
       used += taken.out;
       lines += static_cast<int64_t>(taken.lines);
       in.Drop(taken.in);

@@ -111,12 +111,12 @@ constexpr ShiftJisTables MakeShiftJisTables() {
   ShiftJisTables t{};
   for (unsigned u = 0; u < 256; ++u) {
     const Byte c = static_cast<Byte>(u);
-    t.kind[c] = c == 0x0D                                     ? kSjCarriageReturn
-                : c <= 0x7E                                   ? kSjPlain
+    t.kind[c] = c == 0x0D                                    ? kSjCarriageReturn
+                : c <= 0x7E                                  ? kSjPlain
                 : pairs::ShiftJisExtensionLeads<One>(c) != 0 ? kSjExtension
                 : pairs::ShiftJisLeads<One>(c) != 0          ? kSjLead
                 : pairs::ShiftJisKana<One>(c) != 0           ? kSjKana
-                                                              : kSjSingle;
+                                                             : kSjSingle;
     t.lead[c] = pairs::ShiftJisLeadToEuc<One>(c, 0x9F);
     t.trail[c] = pairs::ShiftJisTrailToEuc<One>(c);
     t.lower[c] = static_cast<Byte>(pairs::ShiftJisLeadToEuc<One>(0x81, 0x9F) -
@@ -259,10 +259,10 @@ constexpr EucTables MakeEucTables() {
   EucTables t{};
   for (unsigned u = 0; u < 256; ++u) {
     const Byte c = static_cast<Byte>(u);
-    t.kind[c] = c <= 0x7E                 ? kEucPlain
-                : c == 0xFF               ? kEucSingle
+    t.kind[c] = c <= 0x7E                ? kEucPlain
+                : c == 0xFF              ? kEucSingle
                 : c == 0x8E || c == 0x8F ? kEucPrefix
-                                          : kEucLead;
+                                         : kEucLead;
     t.lead[c] = pairs::EucLeadToShiftJis<One>(c);
     t.trail[0][c] = pairs::EucTrailToShiftJis<One>(0xA2, c);
     t.trail[1][c] = pairs::EucTrailToShiftJis<One>(0xA1, c);

@@ -217,8 +217,8 @@ namespace {
 // the piece as [s, past) without the walk when both edges are so placed and
 // lie apart by two bytes at least (the character at the start then ends
 // before e). False when the walk must settle them.
-inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within,
-                        int& s, int& past) {
+inline bool DirectEdges(const unsigned char* c, int length, int start, int end, bool within, int& s,
+                        int& past) {
   const int e = std::min(end, length);
   if (start < 0 || start + 2 > e) return false;
   if ((start > 0 && IsBoxLead(c[start - 1])) || IsBoxLead(c[e - 1])) return false;

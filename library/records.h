@@ -157,12 +157,11 @@ class TextWriter {
   void Fail();
 };
 
-// Closes `out` (its file then takes its new contents) and says why a call that wrote the file `result` from the
-// file `source` failed: the result could not be written completely, or the
-// source could not be read to its end (`in`, a reader with failed() and
-// error()). No failure when neither happened.
-// A result whose source was not read to its end is dropped, never given the
-// result's name.
+// Closes `out` (its file then takes its new contents) and says why a call that wrote the file
+// `result` from the file `source` failed: the result could not be written completely, or the source
+// could not be read to its end (`in`, a reader with failed() and error()). No failure when neither
+// happened. A result whose source was not read to its end is dropped, never given the result's
+// name.
 template <typename Reader>
 Failure WrittenAndRead(TextWriter& out, const char* result, const Reader& in, const char* source) {
   if (out.failed()) return SystemFailure(result, out.error());

@@ -52,6 +52,7 @@ TEST_P(CutColTest, WritesRebuiltLines) {
 
 const std::string kLong(1021, 'q');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutColTest,
     ::testing::Values(
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2},
         CutCase{"EmptySource", 1, 1, "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A rebuilt line far beyond 1024 bytes is written whole.
 TEST(CutCol, LongRebuiltLineIsWhole) {
@@ -253,6 +255,7 @@ TEST_P(QuoteTest, WritesQuotedLines) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuoteTest,
     ::testing::Values(
@@ -273,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"LfOnlyAndNoFinalLineEnd", 1, 1, "C", "a\nb", "'a'\r\n'b'\r\n", 2},
         QuoteCase{"EmptySource", 1, 1, "C", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A long quoted line, beyond 1024 bytes after quoting, comes back whole in
 // the source as well.
@@ -311,7 +315,8 @@ TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
                return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2, 2,
-                                 1).value;
+                                 1)
+                   .value;
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -354,6 +359,7 @@ TEST_P(DextractTest, ExchangesNames) {
   EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DextractTest,
     ::testing::Values(
@@ -372,6 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x96\x7b\r\n", 2},
         DextractCase{"EmptySourceEmptiesBoth", 1, 1, "", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The clip file need not exist; it gets the source's permission bits, and
 // the source keeps its own.
@@ -611,9 +618,8 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
 // tab, an empty field, fewer or more fields than the first line, no LF at
 // the end of the file, and lines longer than a record, read as pieces.
 std::string GeneratePlainishFile(std::mt19937& rng, size_t first_fields) {
-  static const std::vector<std::string> texts = {"a",     "bc",       "0123",     "\x81\x40",
-                                                 "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t",
-                                                 ""};
+  static const std::vector<std::string> texts = {
+      "a", "bc", "0123", "\x81\x40", "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t", ""};
   static const std::vector<std::string> faults = {" ",  "  ", "\r", std::string(1, '\0'),
                                                   "\t", ",",  ", ", " ,"};
   std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
@@ -692,11 +698,11 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
 // to 1026 bytes, on either side of what is taken in bulk), lines over two
 // records, and at the very end a 0x1A or a last line without its line end.
 std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
-  static const std::vector<std::string> texts = {"a",   "bc",       "0123",     "\x81\x40",
-                                                 "99",  "\x93\xfa\x96\x7b", "\x83\x5c", "x y",
-                                                 "\t",  "\xb1\xb2\xb3", ""};
-  static const std::vector<std::string> faults = {" ",    "  ", "\r",  std::string(1, '\0'),
-                                                  ", ",   " ,", " , ", "\r\r"};
+  static const std::vector<std::string> texts = {
+      "a",        "bc",  "0123", "\x81\x40",     "99", "\x93\xfa\x96\x7b",
+      "\x83\x5c", "x y", "\t",   "\xb1\xb2\xb3", ""};
+  static const std::vector<std::string> faults = {" ",  "  ", "\r",  std::string(1, '\0'),
+                                                  ", ", " ,", " , ", "\r\r"};
   std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
   std::uniform_int_distribution<size_t> pick_fault(0, faults.size() - 1);
   std::uniform_int_distribution<int> percent(0, 999);
@@ -714,8 +720,9 @@ std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
     const int odd = percent(rng);
     if (odd < 40) {
       // At the start, at the end or anywhere in between.
-      const size_t at = odd < 8 ? 0 : odd < 16 ? text.size()
-                                    : std::uniform_int_distribution<size_t>(0, text.size())(rng);
+      const size_t at = odd < 8    ? 0
+                        : odd < 16 ? text.size()
+                                   : std::uniform_int_distribution<size_t>(0, text.size())(rng);
       text.insert(at, faults[pick_fault(rng)]);
     } else if (odd < 45) {
       text.clear();
@@ -731,9 +738,14 @@ std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
     first = false;
   }
   switch (percent(rng) % 3) {
-    case 0: file.insert(file.size() - 3000, 1, '\x1a'); break;
-    case 1: file += "a,b,c"; break;
-    default: break;
+    case 0:
+      file.insert(file.size() - 3000, 1, '\x1a');
+      break;
+    case 1:
+      file += "a,b,c";
+      break;
+    default:
+      break;
   }
   return file;
 }

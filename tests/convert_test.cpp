@@ -101,7 +101,9 @@ std::string ShiftJisOfCell(int r, int c) {
   return {static_cast<char>(s1), static_cast<char>(s2)};
 }
 
-std::string EucOfCell(int r, int c) { return {static_cast<char>(0xA0 + r), static_cast<char>(0xA0 + c)}; }
+std::string EucOfCell(int r, int c) {
+  return {static_cast<char>(0xA0 + r), static_cast<char>(0xA0 + c)};
+}
 
 TEST(JisCells, AgreeWithArithmeticAndIconvAndInvert) {
   int iconv_checked = 0;
@@ -325,9 +327,8 @@ TEST(Walk, RandomTextsMatchCharacterByCharacter) {
     // Mostly plain bytes, so that runs of every length occur.
     int plain_share = static_cast<int>(pick() % 100);
     for (size_t i = 0; i < length; ++i) {
-      char ch = static_cast<int>(pick() % 100) < plain_share
-                    ? static_cast<char>('A' + pick() % 26)
-                    : alphabet[pick() % alphabet.size()];
+      char ch = static_cast<int>(pick() % 100) < plain_share ? static_cast<char>('A' + pick() % 26)
+                                                             : alphabet[pick() % alphabet.size()];
       if (ch == '\0') ch = 'n';
       text += ch;
     }
@@ -340,11 +341,18 @@ TEST(Walk, RandomTextsMatchCharacterByCharacter) {
 // offset inside a text of pairs and letters: a lead whose trail lies beyond
 // the block, a lead followed by a letter, 0x7F, 0xFF, the prefixes, CR LF.
 TEST(Walk, SequencesAtEveryOffset) {
-  const std::string filler = "\xA4\xA2" "ab\xB0\xA1\xB0\xA1" "c\xA4\xA2\xA4\xA2";
+  const std::string filler =
+      "\xA4\xA2"
+      "ab\xB0\xA1\xB0\xA1"
+      "c\xA4\xA2\xA4\xA2";
   for (const std::string& sequence :
-       {"\xA1" "A"s, "\x7F" "A"s, "\x7F\xA1"s, "\xFF\xA1\xA1"s, "\x8E\xB1"s, "\x8F\xA1\xA1"s,
-        "\xA1\xA1\xA1"s, "\x80\xA1"s, "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s,
-        "\xFB\xFC"s, "\xFA\xB1\xF0\xF0"s, "\x82\xF0\xA1"s, "\xF9"s, "\xFC\x4B\xFC"s}) {
+       {"\xA1"
+        "A"s,
+        "\x7F"
+        "A"s,
+        "\x7F\xA1"s, "\xFF\xA1\xA1"s, "\x8E\xB1"s, "\x8F\xA1\xA1"s, "\xA1\xA1\xA1"s, "\x80\xA1"s,
+        "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s, "\xFB\xFC"s, "\xFA\xB1\xF0\xF0"s,
+        "\x82\xF0\xA1"s, "\xF9"s, "\xFC\x4B\xFC"s}) {
     for (size_t at = 0; at <= 24; ++at) {
       std::string text = (filler + filler).substr(0, at) + sequence + filler + filler;
       ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
@@ -360,7 +368,9 @@ TEST(Walk, SequencesAtEveryOffset) {
 // the eight-byte steps.
 TEST(Walk, EveryByteAtTheEnd) {
   for (int b = 1; b < 256; ++b) {
-    for (const std::string& head : {""s, "abcdefghijk"s, "\xB1" "abcdefghijk"s}) {
+    for (const std::string& head : {""s, "abcdefghijk"s,
+                                    "\xB1"
+                                    "abcdefghijk"s}) {
       std::string text = head + static_cast<char>(b);
       ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
       ASSERT_EQ(Hex(RunEuc2Sj(text).bytes), Hex(ComposedEuc2Sj(text))) << Hex(text);
@@ -391,6 +401,7 @@ struct EbcdicRun {
   std::string ascii;
 };
 
+// clang-format off
 const std::vector<EbcdicRun> kEbcdicRuns = {
     {0x00, "\x00\x01\x02\x03"s}, {0x05, "\t"},           {0x07, "\x7F"},
     {0x0B, "\x0B\x0C\r\x0E\x0F\x10\x11\x12\x13"},        {0x15, "\n"},
@@ -405,6 +416,7 @@ const std::vector<EbcdicRun> kEbcdicRuns = {
     {0xD1, "JKLMNOPQR"},         {0xE0, "\\"},           {0xE2, "STUVWXYZ"},
     {0xF0, "0123456789"},
 };
+// clang-format on
 
 std::vector<int> ExpectedEbcdicTable() {
   std::vector<int> table(256, -1);
@@ -447,11 +459,13 @@ TEST(Ebcdic, AgreesWithCodePage500) {
   int checked = 0;
   for (int b = 0; b < 256; ++b) {
     if (b == 0x15 || b == 0x25 || b == 0x6A || b == 0xBB) continue;
-    std::optional<std::string> latin = Iconv(std::string(1, static_cast<char>(b)), "ISO-8859-1", "IBM500");
+    std::optional<std::string> latin =
+        Iconv(std::string(1, static_cast<char>(b)), "ISO-8859-1", "IBM500");
     if (!latin) continue;
     ASSERT_EQ(latin->size(), 1u);
     unsigned char code = static_cast<unsigned char>((*latin)[0]);
-    EXPECT_EQ(EbcdicToAscii(static_cast<unsigned char>(b)), code < 0x80 ? code : -1) << "EBCDIC " << b;
+    EXPECT_EQ(EbcdicToAscii(static_cast<unsigned char>(b)), code < 0x80 ? code : -1)
+        << "EBCDIC " << b;
     ++checked;
   }
   EXPECT_EQ(checked, 252);

@@ -50,6 +50,7 @@ TEST_P(ExtractFieldTest, DeliversField) {
   EXPECT_EQ(got.text_after, c.text_after.empty() ? c.text : c.text_after);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtractFieldTest,
     ::testing::Values(
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"BlankGhostTextThird", 2, 3, "          12 34 \n", 1, " ", "12 34 \n"},
         FieldCase{"BlankGhostTextFourth", 2, 4, "          12 34 \n", 1, " ", "12 34 \n"}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 TEST(ExtractField, PaddedDeliveryWritesThreeZeroBytes) {
   std::string text = "ab," + std::string(253, 'x');

@@ -93,6 +93,7 @@ TEST_P(RawReadTest, DeliversRecords) {
 const std::string k1024 = Filler(1024);
 const std::string k1030 = Filler(1030);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RawReadTest,
     ::testing::Values(
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase{"Exactly1025ThenLf", k1024 + "x\nz", {{-4, k1024 + "x"}, {0, ""}, {1, "z"}}},
         RawCase{"EmptyFile", "", {{0, ""}, {0, ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Generated files larger than the read buffer, with records of every length
 // around 1024 and line ends split by the buffer edges: the same results as
@@ -137,7 +139,12 @@ TEST(RawRead, MatchesByteByByteReading) {
       data += Filler(n, static_cast<char>('a' + k));
       // Lone CRs and NULs inside records, some of them on both sides of a
       // buffer's edge, where the text of a record ends.
-      data += k == 1 ? "\x1a" : k == 2 ? "\r" : k == 3 ? "\r\n" : k == 4 ? "\n\n" : k == 5 ? std::string(1, '\0') : "\n";
+      data += k == 1   ? "\x1a"
+              : k == 2 ? "\r"
+              : k == 3 ? "\r\n"
+              : k == 4 ? "\n\n"
+              : k == 5 ? std::string(1, '\0')
+                       : "\n";
     }
     RawReader in;
     ASSERT_TRUE(in.Open(dir.Write("f.bin", data).c_str()));
@@ -320,6 +327,7 @@ TEST_P(AddFilesTest, JoinsRecordByRecord) {
 
 const std::string kRecord1024 = Filler(1024, 'A');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddFilesTest,
     ::testing::Values(
@@ -353,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"TwoLongestRecordsJoinWhole", kRecord1024 + "\n", kRecord1024, 0, 1,
                 kRecord1024 + "," + kRecord1024 + "\r\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(AddFiles, FailureValues) {
   TempDir dir;
@@ -527,7 +536,8 @@ TEST(AddFiles, MatchesRecordRoutinesOnGeneratedFiles) {
       std::string result = dir / ("res" + std::to_string(round) + "-" + std::to_string(mode));
       int32_t expected_count;
       std::string expected = ReferenceAddFiles(base_bytes, join_bytes, p, mode, expected_count);
-      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode).value, expected_count);
+      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode).value,
+                expected_count);
       ASSERT_EQ(ReadFile(result), expected) << "start " << p << " mode " << mode;
     }
   }
@@ -616,6 +626,7 @@ TEST_P(InsColTest, ChecksTheFirstRecord) {
   EXPECT_EQ(dir.Listing(), "f.txt\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
                          ::testing::Values(InsColCase{"FirstLine", "abc\r\n", 999},
                                            InsColCase{"CrOnlyIsNotEmpty", "\r\nx\n", 999},
@@ -627,6 +638,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
                                                       "abc\n",
                                                       0}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(InsCol, UnreadableFile) {
   TempDir dir;

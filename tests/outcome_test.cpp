@@ -93,6 +93,9 @@ std::vector<OutcomeCase> Cases() {
   // clang-format on
 }
 
+// Test names and failures show a case by its name.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class Outcomes : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(Outcomes, TellFailureFromZeroAndSayWhy) {

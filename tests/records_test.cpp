@@ -45,6 +45,7 @@ TEST_P(ReaderTest, DeliversRecords) {
 const std::string k1023 = Filler(1023);
 const std::string k1022 = Filler(1022);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderTest,
     ::testing::Values(
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineOver2046", k1023 + k1023 + "z\n", {k1023, k1023, "z\n"}},
         ReadCase{"Exactly2046", k1023 + k1023 + "\n", {k1023, k1023, "\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A CR LF pair split by the reader's buffer edge still arrives as LF, and a
 // file much larger than the buffer arrives whole.

@@ -69,6 +69,7 @@ std::string ReferenceRebuild(std::string_view line, size_t k, int column, int16_
 // blanks, commas, tabs, CR and LF anywhere, Shift-JIS text (the full-width
 // blank among it), long leading runs of blanks.
 std::string GenerateLine(std::mt19937& rng) {
+  // clang-format off
   static const std::vector<std::string> pieces = {
       " ",
       "  ",
@@ -91,6 +92,7 @@ std::string GenerateLine(std::mt19937& rng) {
       std::string(12, ' '),
       std::string(40, 'z'),
   };
+  // clang-format on
   std::uniform_int_distribution<size_t> count(0, 24);
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
   std::string line;

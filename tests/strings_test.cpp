@@ -54,6 +54,7 @@ TEST_P(SplitTest, BeforeAndAfter) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
     ::testing::Values(
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte that is never a second byte is found wherever it stands.
         SplitCase{"KeyThatIsNoSecondByte", "a\x82,b", ",", 2, "a\x82", 1, "b"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Texts of bytes that matter to matching (lead bytes of every kind, second
 // bytes that are leads themselves, half-width katakana, blanks) against the

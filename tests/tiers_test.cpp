@@ -4,6 +4,8 @@
 // code, at every place of a block of sixteen and of thirty-two bytes, in a
 // string and in a line of a file, must come out as the character converted
 // alone.
+#include "tiers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "convert_tiers.h"
 #include "cpu.h"
 #include "sjis_model.h"
-#include "tiers.h"
 
 namespace talvix {
 namespace {

@@ -30,7 +30,8 @@ TEST(UnixDos, LargeFileRoundTrip) {
   TempDir dir;
   std::string dos;
   std::string unix_form;
-  const std::string pieces[] = {"\x82\xA0", "\x88\x9F", "\xE0\x40", "\xEA\xA4", "\xB1", "abc", " ", ","};
+  const std::string pieces[] = {"\x82\xA0", "\x88\x9F", "\xE0\x40", "\xEA\xA4",
+                                "\xB1",     "abc",      " ",        ","};
   for (int i = 0; i < 60000; ++i) {
     std::string line;
     for (int k = 0; k < i % 53; ++k) line += pieces[(i * 7 + k * 3) % 8];
@@ -110,11 +111,13 @@ TEST(UnixDos, FullDiskGivesZero) {
 }
 
 // Every file-system operation of a conversion fails in turn (the fault seam
-// sees the core's operations, so the core is called): each failure gives 0, the source keeps its bytes and no other file is left behind.
+// sees the core's operations, so the core is called): each failure gives 0, the source keeps its
+// bytes and no other file is left behind.
 TEST(UnixDos, EveryFailingOperationGivesZero) {
   TempDir dir;
   std::string source;
-  for (int i = 0; source.size() < (3u << 20); ++i) source += Filler(static_cast<size_t>(i % 90)) + "\x82\xA0\r\n";
+  for (int i = 0; source.size() < (3u << 20); ++i)
+    source += Filler(static_cast<size_t>(i % 90)) + "\x82\xA0\r\n";
   std::string in = dir.Write("in.txt", source);
   std::string out = dir / "out.txt";
   for (int16_t direction : {0, 1}) {

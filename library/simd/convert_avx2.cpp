@@ -92,8 +92,7 @@ inline Window Load(const Byte* in, size_t n, size_t i) {
 inline size_t StoreEight(__m128i v, Byte offset, unsigned drop, unsigned twice, Byte marker,
                          Byte* out) {
   const unsigned choices = kShuffles.digit[twice] + 2u * kShuffles.digit[drop];
-  const __m128i index =
-      _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.index[choices]));
+  const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.index[choices]));
   const __m128i picked =
       _mm_shuffle_epi8(v, _mm_add_epi8(index, _mm256_castsi256_si128(L::Splat(offset))));
   const __m128i marks = _mm_and_si128(_mm_cmpeq_epi8(index, _mm256_castsi256_si128(L::Splat(0x80))),
