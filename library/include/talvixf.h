@@ -69,8 +69,8 @@
 
 /* TALVIXF_VERSION_MAJOR, TALVIXF_VERSION_MINOR and TALVIXF_VERSION_PATCH are
    the numbers of this header's version, TALVIXF_VERSION_STRING the same as
-   text, such as "1.0.0". A program built against one major version runs with any
-   library of that major version. */
+   text, such as "1.0.0". A program built against one version runs with the
+   library of that version and of every later one of the same major version. */
 #include "talvixf_version.h"
 
 #if defined(_WIN32)

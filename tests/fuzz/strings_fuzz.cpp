@@ -134,8 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       },
       [&](int16_t r, std::string_view area) -> size_t {
         if (length == 0) return 0;
+        // The length of the result string, up to its first NUL: 0 when the
+        // result is empty (a lone prefix, say).
         Check(r >= 0 && static_cast<size_t>(r) <= length + 1, "EUC2SJ length");
-        Check(r > 0 && area[r] == '\0', "EUC2SJ ends its text");
+        Check(area[r] == '\0' && (r == INT16_MAX || TextLength(area) == static_cast<size_t>(r)),
+              "EUC2SJ gives the length of its text");
         return length + 2;
       },
       "EUC2SJ");

@@ -108,6 +108,10 @@ expect libtalvixf-dev /usr/include/talvixf.h /usr/include/talvixf_version.h \
   /usr/$multiarch/libtalvixf.so /usr/$multiarch/pkgconfig/talvixf.pc \
   /usr/$multiarch/cmake/talvixf/talvixfConfig.cmake
 expect talvix /usr/bin/talvix
+# The tool's manual page, when the build writes one, travels with the tool.
+for page in "$root"/share/man/man1/talvix.1*; do
+  if [ -e "$page" ]; then expect talvix "/usr/share/man/man1/${page##*/}"; fi
+done
 ! contents libtalvixf1 | grep -q '/include/\|/bin/' || fail "libtalvixf1 holds more than the library"
 ! contents talvix | grep -q '\.so' || fail "talvix holds a library"
 if [ -e "$(deb talvixvf)" ]; then
@@ -135,6 +139,9 @@ unpacked=$work/unpacked
 for name in libtalvixf1 talvix; do dpkg-deb -x "$(deb "$name")" "$unpacked"; done
 out=$(env -u LD_LIBRARY_PATH "$unpacked/usr/bin/talvix" extract 1 2 'aaa,www,ddd')
 [ "$out" = "$(printf '0\nwww')" ] || fail "talvix from the packages printed '$out'"
+if out=$("$unpacked/usr/bin/talvix" --version 2>/dev/null); then
+  grep -q "$version" <<<"$out" || fail "talvix --version printed '$out', not $version"
+fi
 echo "ok   cpack -G DEB: ${names[*]}, with their dependencies; the tool runs from them"
 
 # ---- add_subdirectory ------------------------------------------------------------
