@@ -137,6 +137,10 @@ bool FollowLinks(const char* path, std::string& name) {
   for (int hops = 0; hops < 40; ++hops) {
     ssize_t n = ::readlink(name.c_str(), target, sizeof target);
     if (n < 0) return errno == EINVAL || errno == ENOENT;
+    if (n == 0) {
+      errno = ENOENT;
+      return false;
+    }
     if (static_cast<size_t>(n) == sizeof target) {
       errno = ENAMETOOLONG;
       return false;
@@ -292,8 +296,8 @@ bool Replacement::Begin(const char* path, Target target, const char* model) {
   // descriptors of /proc/self/fd, /dev/stdout among them) names an open file
   // of some process: it is written into as it stands, like a device.
   struct stat named;
-  const bool elsewhere =
-      existed_ && (::stat(target_.c_str(), &named) != 0 || !SameIdentity(st, named));
+  const bool elsewhere = existed_ && target_ != path &&
+                         (::stat(target_.c_str(), &named) != 0 || !SameIdentity(st, named));
   if (existed_ && (!S_ISREG(st.st_mode) || elsewhere)) {
     if (target == Target::kSource) {
       errno = EINVAL;
@@ -381,10 +385,23 @@ bool Replacement::CarryIdentity() {
 }
 
 // Gives the complete new file the target's name in one step. A file without
-// a name gets a scratch name first (a name cannot be replaced by a link), is
-// closed, and is then renamed over the old file.
+// a name is linked straight to a missing name; over an existing one it gets
+// a scratch name first (a link cannot replace a name) and is renamed at once,
+// so that only a process killed between those two steps leaves anything: the
+// complete new file, under its scratch name. It is closed once it has its
+// name: on the local file systems that have files without a name, a close
+// reports nothing that the writes did not. A named scratch file is closed,
+// and its close checked, before the rename.
 bool Replacement::TakeName() {
   if (mode_ == Mode::kAnonymous) {
+    if (!existed_) {
+      if (LinkAt(out_.Descriptor(), target_)) {
+        out_.Drop();
+        return true;
+      }
+      // Someone made the name meanwhile: the new file replaces theirs whole.
+      if (errno != EEXIST) return Fail(Step::kLink, target_);
+    }
     std::mt19937_64 pick = ScratchPicker();
     for (int attempt = 0;; ++attempt) {
       std::string name = ScratchName(FolderPrefix(target_), pick);
@@ -394,10 +411,12 @@ bool Replacement::TakeName() {
       }
       if (errno != EEXIST || attempt == 63) return Fail(Step::kLink, name);
     }
+  } else if (!out_.Close()) {
+    return Fail(Step::kClose, scratch_);
   }
-  if (!out_.Close()) return Fail(Step::kClose, scratch_);
   if (!Rename(scratch_.c_str(), target_.c_str())) return Fail(Step::kRename, target_);
   scratch_.clear();
+  out_.Drop();
   return true;
 }
 

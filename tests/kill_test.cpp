@@ -3,12 +3,15 @@
 // and is killed (SIGKILL) at a random moment, round after round. Afterwards
 // the result's name holds its old contents or the complete new ones, a source
 // the call rewrites holds its old lines or its complete new ones (and then
-// the result is complete too), and no scratch file remains.
+// the result is complete too), and no scratch file remains, but for the one
+// instant between the new file's link and its rename over the old one: then
+// the complete new result may stay under its scratch name.
 //
 // TALVIX_KILL_ROUNDS sets the rounds per call (2 by default, for the test
 // run); tools/kill-test.sh runs many more and prints the figures of each
-// call: rounds, how many were killed before the result took its name and
-// after, and how many ended by themselves.
+// call: rounds, how many were killed before the result took its name,
+// between its link and its rename, and after, and how many ended by
+// themselves.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -84,7 +87,7 @@ TEST_P(KillTest, LeavesOldOrCompleteNewContentsAndNoScratch) {
   std::mt19937_64 pick(std::random_device{}());
   const auto most = std::chrono::duration_cast<std::chrono::microseconds>(took * 13 / 10).count();
   std::uniform_int_distribution<long> moment(0, most > 0 ? most : 1);
-  int before = 0, after = 0, finished = 0;
+  int before = 0, linked = 0, after = 0, finished = 0;
   for (int round = 0; round < Rounds(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempDir dir;
@@ -100,12 +103,27 @@ TEST_P(KillTest, LeavesOldOrCompleteNewContentsAndNoScratch) {
         EXPECT_EQ(now, new_result) << "lines of " << file;
       }
     }
+    // The one file that may stay: the complete new result (or rewritten
+    // source) under its scratch name, from a kill between its link and its
+    // rename over the old one.
+    bool between = false;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
+      if (killed && !between && name.rfind(".talvix-", 0) == 0) {
+        // The new contents of a name that still holds its old ones.
+        const std::string bytes = ReadFile(entry.path().string());
+        between = now == kOld && bytes == new_result;
+        for (const auto& [file, old] : inputs)
+          between = between || (completed.count(file) && bytes == completed.at(file) &&
+                                bytes != old && ReadFile(dir / file) == old);
+        if (between) continue;
+      }
       EXPECT_TRUE(inputs.count(name) || name == "out.txt") << "left behind: " << name;
     }
     if (!killed) {
       ++finished;
+    } else if (between) {
+      ++linked;
     } else if (now == kOld) {
       ++before;
     } else {
@@ -113,9 +131,9 @@ TEST_P(KillTest, LeavesOldOrCompleteNewContentsAndNoScratch) {
     }
   }
   std::printf(
-      "kill test: %s: %d rounds, killed %d before the result took its name and %d after, "
-      "%d ended by themselves; a run takes %.1f ms\n",
-      c.name, Rounds(), before, after, finished,
+      "kill test: %s: %d rounds, killed %d before the result took its name, %d between its link "
+      "and its rename, %d after; %d ended by themselves; a run takes %.1f ms\n",
+      c.name, Rounds(), before, linked, after, finished,
       std::chrono::duration<double, std::milli>(took).count());
 }
 
