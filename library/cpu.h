@@ -23,6 +23,9 @@
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && \
     defined(__SSE2__)
 #define TALVIX_X86_TIERS 1
+// What a single function of a tier file is built for.
+#define TALVIX_SSSE3 __attribute__((target("ssse3,popcnt")))
+#define TALVIX_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 // The target region of a tier file: every function defined between BEGIN and
 // TALVIX_TARGET_END, templates too, is built for the tier's instructions. A
 // tier file includes the headers with functions of external linkage before
