@@ -61,11 +61,21 @@ class LineMaker {
     for (int c = 1; c <= columns; ++c) {
       if (c > 1) Ascii(line, ",");
       switch (c) {
-        case 1: Number(line, number, 7); break;
-        case 2: Code(line); break;
-        case 3: Kanji(line, random_.Between(2, 5)); break;
-        case 4: Katakana(line, random_.Between(3, 8)); break;
-        case 5: Digits(line, random_.Between(1, 7)); break;
+        case 1:
+          Number(line, number, 7);
+          break;
+        case 2:
+          Code(line);
+          break;
+        case 3:
+          Kanji(line, random_.Between(2, 5));
+          break;
+        case 4:
+          Katakana(line, random_.Between(3, 8));
+          break;
+        case 5:
+          Digits(line, random_.Between(1, 7));
+          break;
         case 6:
           Hiragana(line, random_.Between(1, 3));
           Digits(line, random_.Between(1, 3));
@@ -74,7 +84,9 @@ class LineMaker {
           Kanji(line, random_.Between(1, 3));
           Katakana(line, random_.Between(1, 3));
           break;
-        default: Date(line); break;
+        default:
+          Date(line);
+          break;
       }
     }
   }

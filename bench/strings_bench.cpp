@@ -132,7 +132,8 @@ void BM_iconv_EUC_to_SJIS(benchmark::State& state) {
 void BM_EXTRACT_comma(benchmark::State& state) {
   const int16_t n = static_cast<int16_t>(state.range(0));
   std::vector<std::vector<char>> lines;
-  for (const std::string& line : Data().sjis) lines.emplace_back(line.c_str(), line.c_str() + line.size() + 1);
+  for (const std::string& line : Data().sjis)
+    lines.emplace_back(line.c_str(), line.c_str() + line.size() + 1);
   std::vector<char> out(1100);
   for (auto _ : state) {
     for (std::vector<char>& line : lines) {

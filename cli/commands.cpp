@@ -9,7 +9,7 @@
 #include "fileops.h"
 #include "merge.h"
 #include "numeric.h"
-#include "strings.h"
+#include "textfuncs.h"
 
 namespace talvix::cli {
 namespace {

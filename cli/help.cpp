@@ -255,8 +255,7 @@ std::string ManualPage(const std::string& version) {
   out += ".SH EXIT STATUS\n";
   for (const Entry& e : kExitStatus) out += ".TP\n.B " + Roff(e.term) + '\n' + Roff(e.text) + '\n';
   out += ".SH ENVIRONMENT\n";
-  for (const Entry& e : kEnvironment)
-    out += ".TP\n.B " + Roff(e.term) + '\n' + Roff(e.text) + '\n';
+  for (const Entry& e : kEnvironment) out += ".TP\n.B " + Roff(e.term) + '\n' + Roff(e.text) + '\n';
   out += ".SH EXAMPLES\n";
   for (const Entry& e : kExamples)
     out += ".PP\n" + Roff(e.text) + ":\n.RS\n.nf\n" + Roff(e.term) + "\n.fi\n.RE\n";

@@ -48,7 +48,8 @@ Streams::~Streams() {
 bool Streams::MakeFolder() {
   if (!folder_.empty()) return true;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/talvix-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/talvix-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return false;
   folder_ = pattern;
   return true;

@@ -120,8 +120,8 @@ int Run(const Command& command, const std::vector<std::string_view>& given, bool
                      " once only");
       (input ? reads_stdin : writes_stdout) = true;
       name = input ? streams.Input() : streams.Output(p.kind == Kind::kMoved);
-      if (name.empty()) return Failed(SystemReason(input ? "standard input" : "standard output",
-                                                   errno));
+      if (name.empty())
+        return Failed(SystemReason(input ? "standard input" : "standard output", errno));
     }
     text_bytes += name.size();
     call.SetText(i, name);
@@ -201,10 +201,9 @@ int Main(int argc, char** argv) {
       return Usage("unknown option: " + std::string(option) + " (see talvix --help)");
     }
   }
-  const bool utf8 = forced != nullptr
-                        ? std::string_view(forced) == "--utf8"
-                        : LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                       std::getenv("LANG"));
+  const bool utf8 = forced != nullptr ? std::string_view(forced) == "--utf8"
+                                      : LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                                     std::getenv("LANG"));
   if (first >= argc) return Usage("no function given (see talvix --help)");
 
   std::vector<std::string_view> given(argv + first + 1, argv + argc);

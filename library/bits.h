@@ -66,4 +66,14 @@ inline uint64_t ByteMask64(const char* p, unsigned char b) {
   return mask;
 }
 
+// The leads among the runs of `lead_range` bits (one bit for each byte of a
+// block, up to 32) that start at characters: the even places of each run,
+// counted from its start; the byte after each lead is its trail. Runs
+// starting at an even place are cleared by adding their first bit.
+inline unsigned LeadsOfRuns(unsigned lead_range) {
+  const unsigned starts = lead_range & ~(lead_range << 1);
+  const unsigned even_runs = lead_range & ~(lead_range + (starts & 0x55555555u));
+  return (even_runs & 0x55555555u) | (lead_range & ~even_runs & 0xAAAAAAAAu);
+}
+
 }  // namespace talvix::bits

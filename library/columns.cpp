@@ -8,6 +8,7 @@
 
 #include "fileops.h"
 #include "records.h"
+#include "saturate.h"
 #include "sysfiles.h"
 
 namespace talvix {

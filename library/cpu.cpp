@@ -9,15 +9,22 @@ namespace {
 constexpr int kNoForce = -1;
 
 // The tier a ScopedTier forces on this thread, or kNoForce. A test seam, as
-// the fault plan of the file layer is.
-thread_local int forced = kNoForce;
+// the fault plan of the file layer is. It is read at every conversion call,
+// so on ELF systems it sits in the static thread-local block, which takes no
+// call to reach.
+#if defined(__ELF__)
+#define TALVIX_FAST_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define TALVIX_FAST_TLS
+#endif
+thread_local int forced TALVIX_FAST_TLS = kNoForce;
 
 Tier Lower(Tier a, Tier b) { return static_cast<int>(a) < static_cast<int>(b) ? a : b; }
 
 Tier DetectMachineTier() {
 #if defined(TALVIX_X86_TIERS)
   __builtin_cpu_init();
-  if (!__builtin_cpu_supports("ssse3")) return Tier::Sse2;
+  if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt")) return Tier::Sse2;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
       __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
     return Tier::Avx2;

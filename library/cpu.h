@@ -9,7 +9,7 @@
 // The tiers are nested: each has every instruction of the tiers below it.
 //   none   plain C++, every processor
 //   sse2   SSE2 (every x86-64 processor; the 32-bit build asks for it)
-//   ssse3  SSE2 and SSSE3
+//   ssse3  SSE2, SSSE3 and POPCNT
 //   avx2   SSSE3, AVX2, BMI1, BMI2 and POPCNT
 #pragma once
 
@@ -23,9 +23,25 @@
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && \
     defined(__SSE2__)
 #define TALVIX_X86_TIERS 1
-// What a function of each tier file is built for.
-#define TALVIX_SSSE3 __attribute__((target("ssse3")))
+// What a single function of a tier file is built for.
+#define TALVIX_SSSE3 __attribute__((target("ssse3,popcnt")))
 #define TALVIX_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+// The target region of a tier file: every function defined between BEGIN and
+// TALVIX_TARGET_END, templates too, is built for the tier's instructions. A
+// tier file includes the headers with functions of external linkage before
+// the region and those of internal linkage (convert_pairs.h, simd/lanes_*.h)
+// inside it.
+// clang-format off
+#if defined(__clang__)
+#define TALVIX_TARGET_BEGIN_SSSE3 _Pragma("clang attribute push(__attribute__((target(\"ssse3,popcnt\"))), apply_to = function)")
+#define TALVIX_TARGET_BEGIN_AVX2 _Pragma("clang attribute push(__attribute__((target(\"avx2,bmi,bmi2,popcnt\"))), apply_to = function)")
+#define TALVIX_TARGET_END _Pragma("clang attribute pop")
+#else
+#define TALVIX_TARGET_BEGIN_SSSE3 _Pragma("GCC push_options") _Pragma("GCC target(\"ssse3,popcnt\")")
+#define TALVIX_TARGET_BEGIN_AVX2 _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,bmi,bmi2,popcnt\")")
+#define TALVIX_TARGET_END _Pragma("GCC pop_options")
+#endif
+// clang-format on
 #endif
 
 namespace talvix::cpu {

@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "lines.h"
 #include "records.h"
+#include "saturate.h"
+#include "searching.h"
 #include "shiftjis.h"
 #include "sysfiles.h"
 
@@ -124,21 +122,13 @@ template <typename Accept, typename Found>
 void ForEachMatch(std::string_view text, std::string_view search, Accept accept, Found found) {
   const size_t s = search.size();
   size_t i = 0;  // no match starts before i
-#if defined(__SSE2__)
-  if (s >= 2) {
+  const SearchCandidates candidates = SearchCandidatesFor(cpu::ActiveTier());
+  if (s >= 2 && candidates != nullptr) {
     const size_t n = text.size();
     const char* t = text.data();
-    const __m128i first = _mm_set1_epi8(search.front());
-    const __m128i last = _mm_set1_epi8(search.back());
-    auto places = [&](size_t at) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + s - 1));
-      return static_cast<uint32_t>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    };
     size_t block = 0;
     while (block + s - 1 + 32 <= n) {
-      uint32_t mask = places(block) | (places(block + 16) << 16);
+      uint32_t mask = candidates(t + block, search.front(), search.back(), s - 1);
       if (i > block) mask &= ~uint32_t{0} << (i - block);
       size_t next = block + 32;
       for (; mask != 0; mask &= mask - 1) {
@@ -154,7 +144,6 @@ void ForEachMatch(std::string_view text, std::string_view search, Accept accept,
     }
     if (i < block) i = block;
   }
-#endif
   for (size_t at; (at = text.find(search, i)) != std::string_view::npos;) {
     if (accept(at)) {
       found(at);
@@ -306,10 +295,10 @@ char* CutLines(std::string_view lines, int start, int end, bool within, char* to
     to += 2;
     line = stop + 1;
   };
-  const auto linefeed_mask = Lines().linefeed_mask;
+  const LineFinder& finder = Lines();
   size_t block = 0;
   for (; block + 64 <= n; block += 64)
-    for (uint64_t bits = linefeed_mask(base + block); bits != 0; bits &= bits - 1)
+    for (uint64_t bits = finder.linefeed_mask(base + block); bits != 0; bits &= bits - 1)
       cut(block + static_cast<size_t>(std::countr_zero(bits)));
   for (size_t at = block; at < n; ++at)
     if (base[at] == '\n') cut(at);

@@ -10,8 +10,8 @@
 #include "fileops.h"
 #include "merge.h"
 #include "numeric.h"
-#include "strings.h"
 #include "talvixf.h"
+#include "textfuncs.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 // the word path.
 #include "lines.h"
 
+#include <bit>
 #include <cstring>
 
 #include "bits.h"
@@ -19,10 +20,14 @@ namespace {
 using bits::ByteHighBits;
 using bits::ZeroByteHighBits;
 
-uint64_t LinefeedMask(const char* p) { return bits::ByteMask64(p, '\n'); }
+uint64_t ByteMask(const char* p, char b) {
+  return bits::ByteMask64(p, static_cast<unsigned char>(b));
+}
+
+uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
 
 const char* FindLinefeed(const char* p, size_t n) {
-  if (n == 0) return p;  // an empty piece may have no bytes at all (p may be null)
+  if (n == 0) return p;  // memchr takes no null pointer, not even for no bytes
   const void* at = std::memchr(p, '\n', n);
   return at != nullptr ? static_cast<const char*>(at) : p + n;
 }
@@ -53,7 +58,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
 
 }  // namespace
 
-const LineFinder kLinesPlain = {LinefeedMask, FindLinefeed, FindRecordEnd};
+const LineFinder kLinesPlain = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd};
 
 }  // namespace simd
 

@@ -16,6 +16,8 @@ struct LineFinder {
   // One bit for each LF among the 64 bytes at `p`, bit i for p[i]. All 64
   // bytes are read, so they must be there.
   uint64_t (*linefeed_mask)(const char* p);
+  // The same for the byte `b`.
+  uint64_t (*byte_mask)(const char* p, char b);
   // The first LF among the `n` bytes at `p`, or p + n when there is none.
   // Reads no byte past the `n`.
   const char* (*find_linefeed)(const char* p, size_t n);

@@ -2,10 +2,12 @@
 #include "merge.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "lines.h"
+#include "saturate.h"
 
 namespace talvix {
 namespace {
@@ -55,6 +57,7 @@ int16_t RawReadRecord(char* area, RawReader& handle) {
 }
 
 int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
+  const LineFinder& lines = Lines();
   size_t n = 0;
   size_t cut = SIZE_MAX;  // the first CR or NUL, from the record's start
   for (;;) {
@@ -70,7 +73,7 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
     size_t avail = handle.end_ - handle.begin_;
     size_t look = avail < room ? avail : room;
     size_t chunk_cut = SIZE_MAX;
-    const char* stop = handle.lines_->find_record_end(p, look, chunk_cut);
+    const char* stop = lines.find_record_end(p, look, chunk_cut);
     if (chunk_cut != SIZE_MAX && cut == SIZE_MAX) cut = n + chunk_cut;
     if (stop != nullptr) {
       size_t taken = static_cast<size_t>(stop - p);
@@ -86,39 +89,6 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
     handle.begin_ += look;
     if (n > kRawRecordMax) return -4;  // 1025 bytes stored, no NUL
   }
-}
-
-void RawWriteRecord(char* text, TextWriter& handle) {
-  size_t length = std::strlen(text);
-  text[length] = '\r';
-  text[length + 1] = '\n';
-  text[length + 2] = '\0';
-  handle.WriteRaw(std::string_view(text, length + 2));
-}
-
-size_t CutLineEnd(char* text, size_t zero_bytes) {
-  size_t p = std::strcspn(text, "\r\n");
-  std::memset(text + p, 0, zero_bytes);
-  return p;
-}
-
-size_t JoinRecords(char* first, char* second, char* destination) {
-  size_t a = CutLineEnd(first, 3);
-  size_t b = CutLineEnd(second, 3);
-  if (a + b == 0) return 0;
-  std::memmove(destination, first, a);
-  std::memmove(destination + a, second, b);
-  std::memset(destination + a + b, 0, 3);
-  return a + b;
-}
-
-int16_t CopyRecord(char* destination, char* source) {
-  size_t l = CutLineEnd(source, 3);
-  if (l > 0) {
-    std::memmove(destination, source, l);
-    std::memset(destination + l, 0, 3);
-  }
-  return 1;
 }
 
 Separator SetSeparator(int16_t mode) {
@@ -151,24 +121,6 @@ Separator SetSeparator(int16_t mode) {
   return separator;
 }
 
-int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source) {
-  if (separator.mode == 0) return 0;
-  size_t l = std::strcspn(source, "\r\n");
-  std::memmove(destination + 1, source, l);
-  destination[0] = separator.byte;
-  destination[l + 1] = '\0';
-  return 1;
-}
-
-int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source) {
-  if (separator.mode == 0) return 0;
-  size_t l = std::strcspn(source, "\r\n");
-  std::memmove(destination, source, l);
-  destination[l] = separator.byte;
-  destination[l + 1] = '\0';
-  return 1;
-}
-
 Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result, int16_t start,
                           int16_t mode) {
   const Separator separator = SetSeparator(mode);
@@ -197,8 +149,7 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
       ended = true;
       return false;
     }
-    // Cut where CutLineEnd cuts: a record holds no LF, so at its first CR or
-    // NUL.
+    // The text ends at the record's first CR or NUL (a record holds no LF).
     std::memset(area + text, 0, 4);
     length = text;
     return true;

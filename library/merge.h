@@ -30,7 +30,7 @@ namespace talvix {
 // The longest raw record the reader accepts.
 inline constexpr size_t kRawRecordMax = 1024;
 // A record area: the longest record, its NUL and room for the zero bytes
-// that CutLineEnd writes behind it.
+// that ADDFILES writes behind the text it cuts.
 inline constexpr size_t kRawAreaSize = kRawRecordMax + 4;
 
 // Reads raw records through a large buffer; delivers exactly the records and
@@ -48,9 +48,6 @@ class RawReader {
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
-  // The same, and sets `text` to the length of the record's text, up to its
-  // first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
-  int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
   bool Fill();
 
   sys::File file_;
@@ -72,26 +69,8 @@ class RawReader {
 // them). Reading goes on after an empty record or a 0x1A.
 int16_t RawReadRecord(char* area, RawReader& handle);
 // The same, and sets `text` to the length of the record's text, up to its
-// first CR or NUL (where CutLineEnd cuts it), when the result is not -4.
+// first CR or NUL, when the result is not -4.
 int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
-
-// Appends CR, LF and a NUL to the text in `text` (which needs three spare
-// bytes) and writes the text and its CR LF.
-void RawWriteRecord(char* text, TextWriter& handle);
-
-// Cuts `text` at its first CR, LF or NUL: writes `zero_bytes` zero bytes from
-// there on and returns the new length.
-size_t CutLineEnd(char* text, size_t zero_bytes);
-
-// Cuts both records (three-byte form) and writes the first followed by the
-// second into `destination`, each byte followed by three zero bytes. Returns
-// the joined length; 0 leaves `destination` untouched.
-size_t JoinRecords(char* first, char* second, char* destination);
-
-// Cuts `source` (three-byte form) and copies it into `destination` as
-// JoinRecords does; an empty source leaves `destination` untouched.
-// Returns 1.
-int16_t CopyRecord(char* destination, char* source);
 
 // The separator of one merge call.
 struct Separator {
@@ -103,14 +82,6 @@ struct Separator {
 // byte as the library's separator byte; other non-zero modes use the stored
 // byte, and join as mode 0 while none has been stored.
 Separator SetSeparator(int16_t mode);
-
-// The separator byte, then the source up to its first NUL, CR or LF, then a
-// NUL. Returns 1, or 0 without writing anything in mode 0.
-int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source);
-
-// The source up to its first NUL, CR or LF, then the separator byte and a
-// NUL. Returns 1, or 0 without writing anything in mode 0.
-int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source);
 
 Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result, int16_t start,
                           int16_t mode);

@@ -4,9 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "lines.h"
 
 #include "bits.h"
 
@@ -18,23 +16,6 @@ constexpr size_t kMinBuffer = 4 * 1024;
 // The reader looks at 64 bytes at a time and may look past the bytes read.
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;
-
-// One bit for each byte `b` among the 64 bytes at `p`, with the vector
-// instructions every x86 processor of the build has; the plain tier takes
-// bits::ByteMask64 instead.
-inline uint64_t ByteMask(const char* p, char b) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi8(b);
-  auto part = [&](int at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<uint64_t>(
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, v))));
-  };
-  return part(0) | (part(16) << 16) | (part(32) << 32) | (part(48) << 48);
-#else
-  return bits::ByteMask64(p, static_cast<unsigned char>(b));
-#endif
-}
 
 // In bulk a line is taken whole only when it is certainly one record: its
 // raw bytes, LF included, stay well below the record limit.
@@ -48,18 +29,18 @@ TextReader::TextReader(size_t buffer_size, Reading reading)
     : reading_(reading),
       size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),
       buffer_(new char[size_ + kBlock]()),
-      base_(buffer_.get()) {}
+      base_(buffer_.get()),
+      lines_(&Lines()) {}
 
 bool TextReader::Open(const char* path, sys::ReadLock lock) {
   ahead_.reset();  // its thread ends before the file it reads is closed
   file_ = sys::OpenRead(path, lock);
   base_ = buffer_.get();
+  lines_ = &Lines();
   begin_ = end_ = nul_ = 0;
   block_ = kNoBlock;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
-  lf_mask_ = Lines().linefeed_mask;
-  plain_ = cpu::ActiveTier() == cpu::Tier::None;
   if (file_.IsOpen() &&
       (reading_ == Reading::kAhead ||
        (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_)))) {
@@ -80,14 +61,14 @@ size_t TextReader::FindLf(size_t look) {
   const char* base = base_;
   if (block_ == kNoBlock || begin_ < block_ || begin_ >= block_ + kBlock) {
     block_ = begin_;
-    lfs_ = lf_mask_(base + block_);
+    lfs_ = lines_->linefeed_mask(base + block_);
   } else {
     lfs_ &= ~uint64_t{0} << (begin_ - block_);
   }
   while (lfs_ == 0) {
     if (block_ + kBlock >= begin_ + look) return look;
     block_ += kBlock;
-    lfs_ = lf_mask_(base + block_);
+    lfs_ = lines_->linefeed_mask(base + block_);
   }
   size_t k = block_ + static_cast<size_t>(std::countr_zero(lfs_)) - begin_;
   return k < look ? k : look;
@@ -173,7 +154,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   uint64_t lone_lf = 0;
   count = 0;
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
-    const uint64_t lf = lf_mask_(base + pos);
+    const uint64_t lf = lines_->linefeed_mask(base + pos);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
       if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
@@ -185,7 +166,7 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
     if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
     if (lines) {
-      const uint64_t cr = plain_ ? bits::ByteMask64(base + pos, '\r') : ByteMask(base + pos, '\r');
+      const uint64_t cr = lines_->byte_mask(base + pos, '\r');
       lone_lf |= lf & ~((cr << 1) | carry);
       carry = cr >> 63;
     }

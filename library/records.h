@@ -27,15 +27,9 @@
 
 namespace talvix {
 
-inline constexpr size_t kRecordMax = 1023;
+struct LineFinder;
 
-// The largest value of a 16-bit result; larger counts are given as this.
-inline int16_t Saturate16(int64_t count) {
-  return static_cast<int16_t>(count > INT16_MAX ? INT16_MAX : count);
-}
-inline int32_t Saturate32(int64_t count) {
-  return static_cast<int32_t>(count > INT32_MAX ? INT32_MAX : count);
-}
+inline constexpr size_t kRecordMax = 1023;
 
 // How a reader takes the file's bytes: by its own reads between the records
 // it delivers, or read ahead on a thread of their own while it works on the
@@ -111,11 +105,9 @@ class TextReader {
   size_t begin_ = 0;  // next undelivered byte
   size_t end_ = 0;    // end of the bytes read, or the 0x1A that ends the file
   size_t nul_ = 0;    // the first NUL at or after begin_, or end_
-  // The line-end finder of the tier in use, taken when the file is opened.
-  uint64_t (*lf_mask_)(const char*) = nullptr;
-  bool plain_ = false;
   size_t block_ = 0;  // the 64 bytes whose LFs are in lfs_
   uint64_t lfs_ = 0;
+  const LineFinder* lines_;  // of the tier in use
   bool ended_ = false;
   bool failed_ = false;
   int error_ = 0;
@@ -183,12 +175,11 @@ class TextWriter {
   void Fail();
 };
 
-// Closes `out` (its file then takes its new contents) and says why a call that wrote the file `result` from the
-// file `source` failed: the result could not be written completely, or the
-// source could not be read to its end (`in`, a reader with failed() and
-// error()). No failure when neither happened.
-// A result whose source was not read to its end is dropped, never given the
-// result's name.
+// Closes `out` (its file then takes its new contents) and says why a call that wrote the file
+// `result` from the file `source` failed: the result could not be written completely, or the source
+// could not be read to its end (`in`, a reader with failed() and error()). No failure when neither
+// happened. A result whose source was not read to its end is dropped, never given the result's
+// name.
 template <typename Reader>
 Failure WrittenAndRead(TextWriter& out, const char* result, const Reader& in, const char* source) {
   if (out.failed()) return SystemFailure(result, out.error());

@@ -56,6 +56,7 @@ TEST_P(CutColTest, WritesRebuiltLines) {
 
 const std::string kLong(1021, 'q');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutColTest,
     ::testing::Values(
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2},
         CutCase{"EmptySource", 1, 1, "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A rebuilt line far beyond 1024 bytes is written whole.
 TEST(CutCol, LongRebuiltLineIsWhole) {
@@ -262,6 +264,7 @@ TEST_P(QuoteTest, WritesQuotedLines) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuoteTest,
     ::testing::Values(
@@ -282,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"LfOnlyAndNoFinalLineEnd", 1, 1, "C", "a\nb", "'a'\r\n'b'\r\n", 2},
         QuoteCase{"EmptySource", 1, 1, "C", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A long quoted line, beyond 1024 bytes after quoting, comes back whole in
 // the source as well.
@@ -368,6 +372,7 @@ TEST_P(DextractTest, ExchangesNames) {
   EXPECT_EQ(DEXTRACT(source.c_str(), (dir / "clip.txt").c_str(), c.column, c.mode), c.count);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DextractTest,
     ::testing::Values(
@@ -386,6 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x96\x7b\r\n", 2},
         DextractCase{"EmptySourceEmptiesBoth", 1, 1, "", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The clip file need not exist; it gets the source's permission bits, and
 // the source keeps its own.

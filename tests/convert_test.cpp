@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// SJ2EUC, EUC2SJ and EBC2ASC: byte vectors, every JIS X 0208 cell against the
+// SJ2EUC, EUC2SJ and EBC2ASC beyond the case table: every JIS X 0208 cell against the
 // C library's iconv and the row-and-cell arithmetic, every IBM extension code
 // of CP932 against the code iconv gives the same character, a CP932 staff
 // list through UNIXDOS and back, every EBCDIC byte.
@@ -77,107 +77,7 @@ std::string Hex(const std::string& s) {
   return h;
 }
 
-// ---- Vectors ----------------------------------------------------------------
-
-struct Vector {
-  const char* name;
-  std::string in;
-  std::string out;
-};
-
-class Sj2EucTest : public ::testing::TestWithParam<Vector> {};
-
-TEST_P(Sj2EucTest, Converts) {
-  Converted c = RunSj2Euc(GetParam().in);
-  EXPECT_EQ(Hex(c.bytes), Hex(GetParam().out));
-  EXPECT_EQ(c.result, static_cast<int>(GetParam().out.size()));
-}
-
 using namespace std::string_literals;
-
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, Sj2EucTest,
-    ::testing::Values(
-        Vector{"Ascii", "ABC", "ABC"},
-        Vector{"Hiragana", "\x82\xA0", "\xA4\xA2"},
-        Vector{"LeadE0Trail40", "\xE0\x40", "\xDF\xA1"},
-        Vector{"LeadE0Trail9F", "\xE0\x9F", "\xE0\xA1"},
-        Vector{"LeadEFTrailFC", "\xEF\xFC", "\xFE\xFE"},
-        Vector{"FirstCell", "\x81\x40", "\xA1\xA1"},
-        Vector{"Trail7EThen80", "\x81\x7E\x81\x80", "\xA1\xDF\xA1\xE0"},
-        Vector{"Kana", "\xB1", "\x8E\xB1"},
-        Vector{"KanaFirstAndLast", "\xA1\xDF", "\x8E\xA1\x8E\xDF"},
-        Vector{"AsciiRunKeepsCrLf", "AB\r\n", "AB\r\n"},
-        Vector{"CrLfAfterKanjiIsLf", "\x82\xA0\r\n", "\xA4\xA2\n"},
-        Vector{"CrLfInRunThenAfterKanji", "a\r\n\x82\xA0\r\nb\r\n", "a\r\n\xA4\xA2\nb\n"},
-        Vector{"LoneCrAfterKanji", "\xB1\rx\r", "\x8E\xB1\rx\r"},
-        Vector{"CrCrLfAfterKanji", "\xB1\r\r\n", "\x8E\xB1\r\n"},
-        Vector{"ControlsInLeadingRun", "\x01\t\x1A\x7E", "\x01\t\x1A\x7E"},
-        // A lead byte at the end is paired with the NUL behind the text.
-        Vector{"Lead81AtEnd", "\x81", "\xA1\x61"},
-        Vector{"LeadEFAtEnd", "a\xEF", "a\xFD\x61"},
-        // Other bytes pass one by one.
-        Vector{"OtherBytes", "\x7F\x80\xA0\xFD\xFE\xFF", "\x7F\x80\xA0\xFD\xFE\xFF"},
-        // A user-defined character (lead 0xF0-0xF9) is copied whole: its
-        // second byte is never converted on its own.
-        Vector{"UserDefinedWithKanaByte", "\xF0\xB1", "\xF0\xB1"},
-        Vector{"UserDefinedWithLeadByte", "\xF5\x82\x82\xA0", "\xF5\x82\xA4\xA2"},
-        Vector{"UserDefinedWithAscii", "\xF9\x40", "\xF9\x40"},
-        Vector{"UserDefinedLeadAtEnd", "a\xF0", "a\xF0"},
-        // An IBM extension character becomes the EUC code of its twin: 髙 of
-        // 0xEE 0xE0, 﨑 of 0xED 0x95, ∵ of the JIS X 0208 code 0x81 0xE6, ㈱
-        // of NEC row 13 (0x87 0x8A), ⅰ of 0xEE 0xEF.
-        Vector{"IbmTaka", "\xFB\xFC", "\xFC\xE2"},
-        Vector{"IbmSaki", "\xFA\xB1", "\xF9\xF5"},
-        Vector{"IbmBecauseToJis", "\xFA\x5B", "\xA2\xE8"},
-        Vector{"IbmKabushikiToRow13", "\xFA\x58", "\xAD\xEA"},
-        Vector{"IbmSmallRomanOne", "\xFA\x40", "\xFC\xF1"},
-        Vector{"IbmLastCode", "\xFC\x4B", "\xFC\xEE"},
-        Vector{"IbmLeadWithoutCodeCopied", "\xFC\x50\xFA\x30", "\xFC\x50\xFA\x30"},
-        Vector{"IbmLeadAtEnd", "\x82\xA0\xFB", "\xA4\xA2\xFB"},
-        // The trail byte is not checked: invalid ones still give two bytes.
-        Vector{"Trail7F", "\x81\x7F", "\xA1\xE0"},
-        Vector{"TrailFE", "\x81\xFE", "\xA2\x00"s},
-        Vector{"TrailFF", "\x81\xFF", "\xA2\x01"},
-        Vector{"TrailIsCr", "\x81\r\n", "\xA1\x6E\n"},
-        Vector{"MixedLine", "x\xB1\x82\xA0y", "x\x8E\xB1\xA4\xA2y"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class Euc2SjTest : public ::testing::TestWithParam<Vector> {};
-
-TEST_P(Euc2SjTest, Converts) {
-  Converted c = RunEuc2Sj(GetParam().in);
-  EXPECT_EQ(Hex(c.bytes), Hex(GetParam().out));
-  EXPECT_EQ(c.result, static_cast<int>(GetParam().out.size()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, Euc2SjTest,
-    ::testing::Values(
-        Vector{"Ascii", "ABC", "ABC"},
-        Vector{"Hiragana", "\xA4\xA2", "\x82\xA0"},
-        Vector{"LeadDF", "\xDF\xA1", "\xE0\x40"},
-        Vector{"LeadE0", "\xE0\xA1", "\xE0\x9F"},
-        Vector{"LeadFE", "\xFE\xFE", "\xEF\xFC"},
-        Vector{"Kana", "\x8E\xB1", "\xB1"},
-        Vector{"CrLfKept", "\xA4\xA2\r\n", "\x82\xA0\r\n"},
-        // The prefix 0x8F is dropped, its next byte written alone, and the
-        // third byte starts the next character.
-        Vector{"JisX0212", "\x8F\xB0\xA4\xA2", "\xB0\x82\xA0"},
-        Vector{"JisX0212ThirdByteAscii", "\x8F\xA2\x41", "\xA2\x41"},
-        Vector{"FFPasses", "\xFF" "a", "\xFF" "a"},
-        Vector{"Lead7F", "\x7F\x41", "\x70\xE1"},
-        Vector{"Lead80", "\x80\xA1", "\x70\x9F"},
-        // A lead byte at the end is paired with the NUL behind the text.
-        Vector{"LeadAtEnd", "a\xA1", "a\x81\xA0"},
-        // A prefix at the end writes that NUL, which ends the result.
-        Vector{"KanaPrefixAtEnd", "a\x8E", "a"},
-        Vector{"JisX0212PrefixAtEnd", "ab\x8F", "ab"},
-        // A pair that converts to a zero byte ends the result too.
-        Vector{"PairGivesNul", "x\xA1\x61y", "x\x81"},
-        // An invalid pair can give a line feed.
-        Vector{"PairGivesLineFeed", "\xA1\x6B", "\x81\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Conversion, EmptyInputLeavesAreaUntouched) {
   std::vector<char> area = Area(8);
@@ -201,7 +101,9 @@ std::string ShiftJisOfCell(int r, int c) {
   return {static_cast<char>(s1), static_cast<char>(s2)};
 }
 
-std::string EucOfCell(int r, int c) { return {static_cast<char>(0xA0 + r), static_cast<char>(0xA0 + c)}; }
+std::string EucOfCell(int r, int c) {
+  return {static_cast<char>(0xA0 + r), static_cast<char>(0xA0 + c)};
+}
 
 TEST(JisCells, AgreeWithArithmeticAndIconvAndInvert) {
   int iconv_checked = 0;
@@ -425,9 +327,8 @@ TEST(Walk, RandomTextsMatchCharacterByCharacter) {
     // Mostly plain bytes, so that runs of every length occur.
     int plain_share = static_cast<int>(pick() % 100);
     for (size_t i = 0; i < length; ++i) {
-      char ch = static_cast<int>(pick() % 100) < plain_share
-                    ? static_cast<char>('A' + pick() % 26)
-                    : alphabet[pick() % alphabet.size()];
+      char ch = static_cast<int>(pick() % 100) < plain_share ? static_cast<char>('A' + pick() % 26)
+                                                             : alphabet[pick() % alphabet.size()];
       if (ch == '\0') ch = 'n';
       text += ch;
     }
@@ -440,11 +341,18 @@ TEST(Walk, RandomTextsMatchCharacterByCharacter) {
 // offset inside a text of pairs and letters: a lead whose trail lies beyond
 // the block, a lead followed by a letter, 0x7F, 0xFF, the prefixes, CR LF.
 TEST(Walk, SequencesAtEveryOffset) {
-  const std::string filler = "\xA4\xA2" "ab\xB0\xA1\xB0\xA1" "c\xA4\xA2\xA4\xA2";
+  const std::string filler =
+      "\xA4\xA2"
+      "ab\xB0\xA1\xB0\xA1"
+      "c\xA4\xA2\xA4\xA2";
   for (const std::string& sequence :
-       {"\xA1" "A"s, "\x7F" "A"s, "\x7F\xA1"s, "\xFF\xA1\xA1"s, "\x8E\xB1"s, "\x8F\xA1\xA1"s,
-        "\xA1\xA1\xA1"s, "\x80\xA1"s, "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s,
-        "\xFB\xFC"s, "\xFA\xB1\xF0\xF0"s, "\x82\xF0\xA1"s, "\xF9"s, "\xFC\x4B\xFC"s}) {
+       {"\xA1"
+        "A"s,
+        "\x7F"
+        "A"s,
+        "\x7F\xA1"s, "\xFF\xA1\xA1"s, "\x8E\xB1"s, "\x8F\xA1\xA1"s, "\xA1\xA1\xA1"s, "\x80\xA1"s,
+        "\xA0\xA1"s, "\r\n"s, "\x82\xA0\r\n"s, "\xB1\xB1"s, "\xFB\xFC"s, "\xFA\xB1\xF0\xF0"s,
+        "\x82\xF0\xA1"s, "\xF9"s, "\xFC\x4B\xFC"s}) {
     for (size_t at = 0; at <= 24; ++at) {
       std::string text = (filler + filler).substr(0, at) + sequence + filler + filler;
       ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
@@ -460,7 +368,9 @@ TEST(Walk, SequencesAtEveryOffset) {
 // the eight-byte steps.
 TEST(Walk, EveryByteAtTheEnd) {
   for (int b = 1; b < 256; ++b) {
-    for (const std::string& head : {""s, "abcdefghijk"s, "\xB1" "abcdefghijk"s}) {
+    for (const std::string& head : {""s, "abcdefghijk"s,
+                                    "\xB1"
+                                    "abcdefghijk"s}) {
       std::string text = head + static_cast<char>(b);
       ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
       ASSERT_EQ(Hex(RunEuc2Sj(text).bytes), Hex(ComposedEuc2Sj(text))) << Hex(text);
@@ -491,6 +401,7 @@ struct EbcdicRun {
   std::string ascii;
 };
 
+// clang-format off
 const std::vector<EbcdicRun> kEbcdicRuns = {
     {0x00, "\x00\x01\x02\x03"s}, {0x05, "\t"},           {0x07, "\x7F"},
     {0x0B, "\x0B\x0C\r\x0E\x0F\x10\x11\x12\x13"},        {0x15, "\n"},
@@ -505,6 +416,7 @@ const std::vector<EbcdicRun> kEbcdicRuns = {
     {0xD1, "JKLMNOPQR"},         {0xE0, "\\"},           {0xE2, "STUVWXYZ"},
     {0xF0, "0123456789"},
 };
+// clang-format on
 
 std::vector<int> ExpectedEbcdicTable() {
   std::vector<int> table(256, -1);
@@ -547,11 +459,13 @@ TEST(Ebcdic, AgreesWithCodePage500) {
   int checked = 0;
   for (int b = 0; b < 256; ++b) {
     if (b == 0x15 || b == 0x25 || b == 0x6A || b == 0xBB) continue;
-    std::optional<std::string> latin = Iconv(std::string(1, static_cast<char>(b)), "ISO-8859-1", "IBM500");
+    std::optional<std::string> latin =
+        Iconv(std::string(1, static_cast<char>(b)), "ISO-8859-1", "IBM500");
     if (!latin) continue;
     ASSERT_EQ(latin->size(), 1u);
     unsigned char code = static_cast<unsigned char>((*latin)[0]);
-    EXPECT_EQ(EbcdicToAscii(static_cast<unsigned char>(b)), code < 0x80 ? code : -1) << "EBCDIC " << b;
+    EXPECT_EQ(EbcdicToAscii(static_cast<unsigned char>(b)), code < 0x80 ? code : -1)
+        << "EBCDIC " << b;
     ++checked;
   }
   EXPECT_EQ(checked, 252);
@@ -560,42 +474,6 @@ TEST(Ebcdic, AgreesWithCodePage500) {
   EXPECT_EQ(EbcdicToAscii(0x6A), '|');
   EXPECT_EQ(EbcdicToAscii(0xBB), -1);
 }
-
-struct EbcdicCase {
-  const char* name;
-  const char* in;
-  int result;
-  const char* out;  // nullptr: area untouched
-};
-
-class Ebc2AscTest : public ::testing::TestWithParam<EbcdicCase> {};
-
-TEST_P(Ebc2AscTest, Converts) {
-  const EbcdicCase& c = GetParam();
-  std::vector<char> area = Area(std::strlen(c.in) + 1);
-  EXPECT_EQ(EBC2ASC(c.in, area.data()), c.result);
-  if (c.out) {
-    EXPECT_EQ(std::string(area.data()), c.out);
-  } else {
-    EXPECT_EQ(area, Area(std::strlen(c.in) + 1));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Ebc2AscTest,
-    ::testing::Values(EbcdicCase{"Letters", "\xC1\xC2\xC3", 3, "ABC"},
-                      EbcdicCase{"Digits", "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9", 10, "0123456789"},
-                      EbcdicCase{"LowerSpaceUpper", "\x81\x40\xE9", 3, "a Z"},
-                      EbcdicCase{"SemicolonPlus", "\x5E\x4E", 2, ";+"},
-                      EbcdicCase{"TrailingLfStops", "\xC1\x25", 1, "A"},
-                      EbcdicCase{"AsciiLfStops", "\xC1\x0A", 1, "A"},
-                      EbcdicCase{"TrailingNlIsLf", "\xC1\x15", 2, "A\n"},
-                      EbcdicCase{"CrStaysCr", "\xC1\x0D", 2, "A\r"},
-                      EbcdicCase{"StopsInMiddle", "\xC1\x04\xC2", 1, "A"},
-                      EbcdicCase{"Bracket", "\x4A", 1, "["},
-                      EbcdicCase{"FirstUnmapped", "\x41\xC1", 0, nullptr},
-                      EbcdicCase{"Empty", "", 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ebcdic, LongInputSaturates) {
   std::string in(40000, '\xC1');

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "lines.h"
+#include "searching.h"
+#include "tiers.h"
 
 namespace talvix {
 namespace {
@@ -73,6 +75,9 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
       const std::string s = LineBytes(seed, 300);
       for (size_t at = 0; at + 64 <= s.size(); ++at) {
         ASSERT_EQ(tier.linefeed_mask(s.data() + at), plain.linefeed_mask(s.data() + at)) << at;
+        for (char b : {'\r', ',', '\x81'}) {
+          ASSERT_EQ(tier.byte_mask(s.data() + at, b), plain.byte_mask(s.data() + at, b)) << at;
+        }
       }
       for (size_t at = 0; at < s.size(); at += 7) {
         for (size_t n : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31},

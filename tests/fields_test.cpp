@@ -37,6 +37,9 @@ struct FieldCase {
   std::string text_after;  // empty: unchanged
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 class ExtractFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(ExtractFieldTest, DeliversField) {
@@ -47,6 +50,7 @@ TEST_P(ExtractFieldTest, DeliversField) {
   EXPECT_EQ(got.text_after, c.text_after.empty() ? c.text : c.text_after);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtractFieldTest,
     ::testing::Values(
@@ -94,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"BlankGhostTextThird", 2, 3, "          12 34 \n", 1, " ", "12 34 \n"},
         FieldCase{"BlankGhostTextFourth", 2, 4, "          12 34 \n", 1, " ", "12 34 \n"}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 TEST(ExtractField, PaddedDeliveryWritesThreeZeroBytes) {
   std::string text = "ab," + std::string(253, 'x');

@@ -23,8 +23,8 @@ using testing::Generated;
 using testing::GeneratedFile;
 using testing::GeneratedFiles;
 using testing::GeneratedName;
-using testing::ReferenceRecords;
 using testing::ReadFile;
+using testing::ReferenceRecords;
 using testing::SameBytes;
 using testing::Shape;
 using testing::Stored;
@@ -50,8 +50,8 @@ class FileOpsReference : public ::testing::TestWithParam<Generated> {
 
 TEST_P(FileOpsReference, SelectFiles) {
   const size_t n = records_.size();
-  for (size_t number : {size_t{1}, size_t{2}, size_t{63}, size_t{64}, n / 3, n / 2 + 1, n - 1, n,
-                        n + 1, n + 50}) {
+  for (size_t number :
+       {size_t{1}, size_t{2}, size_t{63}, size_t{64}, n / 3, n / 2 + 1, n - 1, n, n + 1, n + 50}) {
     std::string area(1024, '\x55');
     const int16_t got =
         SelectFiles(source_.c_str(), static_cast<int32_t>(number), area.data()).value;
@@ -101,6 +101,7 @@ TEST_P(FileOpsReference, EditFiles) {
     std::string search;
     std::string replacement;
   };
+  // clang-format off
   const std::vector<Edit> edits = {
       {"99", "XX"},
       {"9", ""},
@@ -126,10 +127,12 @@ TEST_P(FileOpsReference, EditFiles) {
       {"a", "\r"},
       {"9", "\n"},
   };
+  // clang-format on
   for (const Edit& e : edits) {
     size_t count = 0;
     const std::string expected = ReferenceEdit(records_, e.search, e.replacement, count);
-    EXPECT_EQ(EditFiles(source_.c_str(), result_.c_str(), e.search, e.replacement).value, Clip16(count))
+    EXPECT_EQ(EditFiles(source_.c_str(), result_.c_str(), e.search, e.replacement).value,
+              Clip16(count))
         << e.search;
     EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << e.search;
   }
@@ -158,6 +161,7 @@ TEST_P(FileOpsReference, ScopeFiles) {
     int16_t start_record, start_byte, end_record, end_byte, option;
   };
   const int16_t n = static_cast<int16_t>(std::min<size_t>(records_.size(), 32000));
+  // clang-format off
   const std::vector<Box> boxes = {
       {0, 0, 5, 10, 1},        {1, 3, 2, 40, 0},           {200, 5, 900, 30, 1},
       {200, 5, 900, 30, 0},    {static_cast<int16_t>(n - 10), 0, 32767, 1023, 1},
@@ -169,6 +173,7 @@ TEST_P(FileOpsReference, ScopeFiles) {
       {0, 29, 32767, 31, 0},   {0, 29, 32767, 31, 1},      {0, 60, 32767, 1023, 1},
       {0, 68, 32767, 69, 0},   {0, 0, 32767, 1023, 0},
   };
+  // clang-format on
   for (const Box& b : boxes) {
     std::string expected;
     size_t written = 0;
@@ -181,7 +186,8 @@ TEST_P(FileOpsReference, ScopeFiles) {
       ++written;
     }
     EXPECT_EQ(ScopeFiles(source_.c_str(), result_.c_str(), b.start_record, b.start_byte,
-                         b.end_record, b.end_byte, b.option).value,
+                         b.end_record, b.end_byte, b.option)
+                  .value,
               Clip16(written))
         << b.start_record << " " << b.start_byte << " " << b.end_byte << " " << b.option;
     EXPECT_TRUE(SameBytes(ReadFile(result_), expected))

@@ -37,6 +37,9 @@ struct SelectCase {
   std::string area;  // up to its NUL; "<untouched>" when the area must stay as it was
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
 class SelectFilesTest : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(SelectFilesTest, ReadsRecord) {
@@ -50,6 +53,7 @@ TEST_P(SelectFilesTest, ReadsRecord) {
   EXPECT_EQ(std::string(area.data()), c.area);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectFilesTest,
     ::testing::Values(
@@ -67,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"LastLineWithoutLf", "a\nlast", 2, 4, "last"},
         SelectCase{"SubEndsFile", "a\n\x1a" "b\n", 2, -1, "a\n"}),
     [](const ::testing::TestParamInfo<SelectCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(SelectFiles, MissingFileAndDirectory) {
   TempDir dir;
@@ -102,6 +107,9 @@ struct PurgeCase {
   std::string written;
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const PurgeCase& c, std::ostream* os) { *os << c.name; }
+
 class PurgeTest : public ::testing::TestWithParam<PurgeCase> {};
 
 TEST_P(PurgeTest, CopiesWithoutRecord) {
@@ -116,6 +124,7 @@ TEST_P(PurgeTest, CopiesWithoutRecord) {
 
 const std::string kFive = "1\r\n2\r\n3\r\n4\r\n5\r\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PurgeTest,
     ::testing::Values(
@@ -132,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    "y\r\n"},
         PurgeCase{"NulDropsRestOfLine", std::string("a\0b\nc\n", 6), 5, 2, "ac\r\n"}),
     [](const ::testing::TestParamInfo<PurgeCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(Purge, RefusedNumbersOpenNothing) {
   TempDir dir;
@@ -168,18 +178,48 @@ TEST(BoxPiece, DoubleByteEdges) {
            {"RecordShorterThanEnd", "ABCD", 1, 9, true, "BCD"},
            // User-defined and IBM extension characters (leads 0xF0-0xFC) are
            // double-byte characters too: 'ab髙cd' and a user-defined one, 'ef'.
-           {"UserDefinedCutWithin", "\xf0\x40" "AB", 1, 3, true, "A"},
-           {"UserDefinedCutPassthru", "\xf0\x40" "AB", 1, 3, false, "\xf0\x40" "A"},
-           {"ExtensionCutBothWithin", "ab\xfb\xfc" "cd\xf0\x40" "ef", 3, 7, true, "cd"},
-           {"ExtensionCutBothPassthru", "ab\xfb\xfc" "cd\xf0\x40" "ef", 3, 7, false,
-            "\xfb\xfc" "cd\xf0\x40"},
-           {"ExtensionAtBothEdgesWithin", "ab\xfb\xfc" "cd\xf9\xfc" "ef", 2, 6, true, "cd"},
-           {"ExtensionAtBothEdgesPassthru", "ab\xfb\xfc" "cd\xf9\xfc" "ef", 2, 6, false,
-            "\xfb\xfc" "cd\xf9\xfc"},
+           {"UserDefinedCutWithin",
+            "\xf0\x40"
+            "AB",
+            1, 3, true, "A"},
+           {"UserDefinedCutPassthru",
+            "\xf0\x40"
+            "AB",
+            1, 3, false,
+            "\xf0\x40"
+            "A"},
+           {"ExtensionCutBothWithin",
+            "ab\xfb\xfc"
+            "cd\xf0\x40"
+            "ef",
+            3, 7, true, "cd"},
+           {"ExtensionCutBothPassthru",
+            "ab\xfb\xfc"
+            "cd\xf0\x40"
+            "ef",
+            3, 7, false,
+            "\xfb\xfc"
+            "cd\xf0\x40"},
+           {"ExtensionAtBothEdgesWithin",
+            "ab\xfb\xfc"
+            "cd\xf9\xfc"
+            "ef",
+            2, 6, true, "cd"},
+           {"ExtensionAtBothEdgesPassthru",
+            "ab\xfb\xfc"
+            "cd\xf9\xfc"
+            "ef",
+            2, 6, false,
+            "\xfb\xfc"
+            "cd\xf9\xfc"},
            {"SecondBytesThatAreLeadsWithin", "\xfc\xfc\xfa\xfa", 1, 3, true, ""},
-           {"SecondBytesThatAreLeadsPassthru", "\xfc\xfc\xfa\xfa", 1, 3, false,
-            "\xfc\xfc\xfa\xfa"},
-           {"FDIsSingleByte", "\xfd\x40" "AB", 1, 3, true, "\x40" "A"},
+           {"SecondBytesThatAreLeadsPassthru", "\xfc\xfc\xfa\xfa", 1, 3, false, "\xfc\xfc\xfa\xfa"},
+           {"FDIsSingleByte",
+            "\xfd\x40"
+            "AB",
+            1, 3, true,
+            "\x40"
+            "A"},
            {"LeadAsLastByteWithin", "AB\x82", 0, 3, true, "AB"},
            {"LeadAsLastBytePassthru", "AB\x82", 0, 3, false, "AB\x82"},
            {"HalfWidthKanaSingle", "\xb1\xb2\xb3", 1, 2, true, "\xb2"}}) {
@@ -253,6 +293,9 @@ struct ScopeCase {
   std::string written;  // "<missing>" when no file may be created
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
+
 class ScopeFilesTest : public ::testing::TestWithParam<ScopeCase> {};
 
 TEST_P(ScopeFilesTest, CutsBox) {
@@ -260,13 +303,13 @@ TEST_P(ScopeFilesTest, CutsBox) {
   TempDir dir;
   std::string source = dir.Write("in.txt", c.file);
   std::string result = dir / "out.txt";
-  EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), c.r0, c.b0, c.r1, c.b1, c.option),
-            c.result);
+  EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), c.r0, c.b0, c.r1, c.b1, c.option), c.result);
   EXPECT_EQ(ReadFile(result), c.written);
 }
 
 const std::string kBox = "ABCDEFGH\r\nIJKLMNOP\r\nQRSTUVWX\r\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScopeFilesTest,
     ::testing::Values(
@@ -282,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"LongLinePieces", k1500 + "\n", 0, 0, 5, 2, 1, 2,
                   k1500.substr(0, 2) + "\r\n" + k1500.substr(1023, 2) + "\r\n"}),
     [](const ::testing::TestParamInfo<ScopeCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 // ---- EDITFILES ------------------------------------------------------------
 
@@ -293,6 +337,9 @@ struct EditCase {
   int result;
   std::string written;
 };
+
+// Test names and failures show a case by its name.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditFilesTest : public ::testing::TestWithParam<EditCase> {};
 
@@ -306,6 +353,7 @@ TEST_P(EditFilesTest, Replaces) {
   EXPECT_EQ(ReadFile(result), c.written);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditFilesTest,
     ::testing::Values(
@@ -343,6 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"GrowsPast1023Whole", std::string(600, 'a') + "\n", "a", "bb", 600,
                  std::string(1200, 'b') + "\r\n"}),
     [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 // Generated files, searched in bulk and, for the lines longer than a record,
 // piece by piece, against the walk one character at a time, with keys whose
@@ -503,13 +552,14 @@ TEST(FileOps, FaultAtEveryOperationGivesFailure) {
   TempDir dir;
   std::string source = dir.Write("in.txt", kFive);
   std::string result = dir / "out.txt";
-  WalkFaults("PURGE", [&] { return Purge(source.c_str(), result.c_str(), 1).value; }, 0, 4, source,
-             kFive);
-  WalkFaults("EDITFILES", [&] { return EditFiles(source.c_str(), result.c_str(), "1", "X").value; }, 0,
-             1, source, kFive);
-  WalkFaults("SCOPEFILES",
-             [&] { return ScopeFiles(source.c_str(), result.c_str(), 0, 0, 9, 9, 1).value; }, 0, 5,
-             source, kFive);
+  WalkFaults(
+      "PURGE", [&] { return Purge(source.c_str(), result.c_str(), 1).value; }, 0, 4, source, kFive);
+  WalkFaults(
+      "EDITFILES", [&] { return EditFiles(source.c_str(), result.c_str(), "1", "X").value; }, 0, 1,
+      source, kFive);
+  WalkFaults(
+      "SCOPEFILES", [&] { return ScopeFiles(source.c_str(), result.c_str(), 0, 0, 9, 9, 1).value; },
+      0, 5, source, kFive);
   // A failed rename changes neither name.
   std::string kept = dir.Write("kept.txt", "kept");
   sys::FaultPlan plan{0};

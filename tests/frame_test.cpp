@@ -30,8 +30,8 @@ std::string Output(const std::string& command) {
 }
 
 TEST(Frame, SharedObjectExportsExactlyTheTable) {
-  std::string symbols =
-      Output("nm -D --defined-only --format=posix '" TALVIXF_SO "' | awk '$2 ~ /^[TW]$/ {print $1}'");
+  std::string symbols = Output("nm -D --defined-only --format=posix '" TALVIXF_SO
+                               "' | awk '$2 ~ /^[TW]$/ {print $1}'");
   std::set<std::string> exported;
   size_t start = 0;
   for (size_t end; (end = symbols.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -62,7 +62,8 @@ TEST(Frame, HeaderVersionIsTheLibrarysVersion) {
 }
 
 TEST(Frame, ExitProcedureAndStub) {
-  for (int16_t kind : {int16_t{0}, int16_t{1}, int16_t{-1}, int16_t{32767}}) EXPECT_EQ(WEP(kind), 1);
+  for (int16_t kind : {int16_t{0}, int16_t{1}, int16_t{-1}, int16_t{32767}})
+    EXPECT_EQ(WEP(kind), 1);
   EXPECT_EQ(___EXPORTEDSTUB(), 0);
 }
 

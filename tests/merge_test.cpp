@@ -93,6 +93,7 @@ TEST_P(RawReadTest, DeliversRecords) {
 const std::string k1024 = Filler(1024);
 const std::string k1030 = Filler(1030);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RawReadTest,
     ::testing::Values(
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase{"Exactly1025ThenLf", k1024 + "x\nz", {{-4, k1024 + "x"}, {0, ""}, {1, "z"}}},
         RawCase{"EmptyFile", "", {{0, ""}, {0, ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Generated files larger than the read buffer, with records of every length
 // around 1024 and line ends split by the buffer edges: the same results as
@@ -137,7 +139,12 @@ TEST(RawRead, MatchesByteByByteReading) {
       data += Filler(n, static_cast<char>('a' + k));
       // Lone CRs and NULs inside records, some of them on both sides of a
       // buffer's edge, where the text of a record ends.
-      data += k == 1 ? "\x1a" : k == 2 ? "\r" : k == 3 ? "\r\n" : k == 4 ? "\n\n" : k == 5 ? std::string(1, '\0') : "\n";
+      data += k == 1   ? "\x1a"
+              : k == 2 ? "\r"
+              : k == 3 ? "\r\n"
+              : k == 4 ? "\n\n"
+              : k == 5 ? std::string(1, '\0')
+                       : "\n";
     }
     RawReader in;
     ASSERT_TRUE(in.Open(dir.Write("f.bin", data).c_str()));
@@ -163,16 +170,63 @@ TEST(RawRead, ReadErrorIsReported) {
   EXPECT_TRUE(in.failed());
 }
 
-TEST(RawWrite, AppendsCrLf) {
-  TempDir dir;
-  std::string path = dir / "out.bin";
-  TextWriter out;
-  ASSERT_TRUE(out.Create(path.c_str()));
-  char area[8] = "abc";
-  RawWriteRecord(area, out);
-  ASSERT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile(path), "abc\r\n");
-  EXPECT_EQ(std::string(area, 6), std::string("abc\r\n\0", 6));
+// ---- The record routines, the reference model of ADDFILES ----------------
+//
+// The join written literally with the routines that build raw records, each
+// on NUL-terminated areas. ADDFILES gives the bytes these give.
+
+// Cuts `text` at its first CR, LF or NUL: writes `zero_bytes` zero bytes from
+// there on and returns the new length.
+size_t CutLineEnd(char* text, size_t zero_bytes) {
+  size_t p = std::strcspn(text, "\r\n");
+  std::memset(text + p, 0, zero_bytes);
+  return p;
+}
+
+// Cuts both records (three-byte form) and writes the first followed by the
+// second into `destination`, followed by three zero bytes. Returns the joined
+// length; 0 leaves `destination` untouched.
+size_t JoinRecords(char* first, char* second, char* destination) {
+  size_t a = CutLineEnd(first, 3);
+  size_t b = CutLineEnd(second, 3);
+  if (a + b == 0) return 0;
+  std::memmove(destination, first, a);
+  std::memmove(destination + a, second, b);
+  std::memset(destination + a + b, 0, 3);
+  return a + b;
+}
+
+// Cuts `source` (three-byte form) and copies it into `destination` as
+// JoinRecords does; an empty source leaves `destination` untouched. Returns 1.
+int16_t CopyRecord(char* destination, char* source) {
+  size_t l = CutLineEnd(source, 3);
+  if (l > 0) {
+    std::memmove(destination, source, l);
+    std::memset(destination + l, 0, 3);
+  }
+  return 1;
+}
+
+// The separator byte, then the source up to its first NUL, CR or LF, then a
+// NUL. Returns 1, or 0 without writing anything in mode 0.
+int16_t PrefixSeparator(const Separator& separator, char* destination, const char* source) {
+  if (separator.mode == 0) return 0;
+  size_t l = std::strcspn(source, "\r\n");
+  std::memmove(destination + 1, source, l);
+  destination[0] = separator.byte;
+  destination[l + 1] = '\0';
+  return 1;
+}
+
+// The source up to its first NUL, CR or LF, then the separator byte and a
+// NUL. Returns 1, or 0 without writing anything in mode 0.
+int16_t SuffixSeparator(const Separator& separator, char* destination, const char* source) {
+  if (separator.mode == 0) return 0;
+  size_t l = std::strcspn(source, "\r\n");
+  std::memmove(destination, source, l);
+  destination[l] = separator.byte;
+  destination[l + 1] = '\0';
+  return 1;
 }
 
 // CutLineEnd: the length, and exactly the given number of zero bytes from
@@ -273,6 +327,7 @@ TEST_P(AddFilesTest, JoinsRecordByRecord) {
 
 const std::string kRecord1024 = Filler(1024, 'A');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddFilesTest,
     ::testing::Values(
@@ -306,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"TwoLongestRecordsJoinWhole", kRecord1024 + "\n", kRecord1024, 0, 1,
                 kRecord1024 + "," + kRecord1024 + "\r\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(AddFiles, FailureValues) {
   TempDir dir;
@@ -480,7 +536,8 @@ TEST(AddFiles, MatchesRecordRoutinesOnGeneratedFiles) {
       std::string result = dir / ("res" + std::to_string(round) + "-" + std::to_string(mode));
       int32_t expected_count;
       std::string expected = ReferenceAddFiles(base_bytes, join_bytes, p, mode, expected_count);
-      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode).value, expected_count);
+      ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode).value,
+                expected_count);
       ASSERT_EQ(ReadFile(result), expected) << "start " << p << " mode " << mode;
     }
   }
@@ -569,6 +626,7 @@ TEST_P(InsColTest, ChecksTheFirstRecord) {
   EXPECT_EQ(dir.Listing(), "f.txt\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
                          ::testing::Values(InsColCase{"FirstLine", "abc\r\n", 999},
                                            InsColCase{"CrOnlyIsNotEmpty", "\r\nx\n", 999},
@@ -580,6 +638,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
                                                       "abc\n",
                                                       0}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(InsCol, UnreadableFile) {
   TempDir dir;

@@ -7,11 +7,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,6 +127,7 @@ struct FormatCase {
 };
 
 TEST(FormatDecimal, Examples) {
+  // clang-format off
   const FormatCase cases[] = {
       {2.675, 2, "2.68"},
       {0.125, 2, "0.13"},
@@ -154,6 +154,7 @@ TEST(FormatDecimal, Examples) {
       // Beyond 16 significant digits only zeros are written.
       {123456789012345678.0, 2, "123456789012345700.00"},
   };
+  // clang-format on
   for (const FormatCase& c : cases) {
     EXPECT_EQ(FormatDecimal(c.value, c.places), c.text) << c.value;
     EXPECT_EQ(ReferenceFormat(c.value, c.places), c.text) << c.value;
@@ -210,6 +211,7 @@ struct ReadCase {
 
 TEST(ReadDecimal, Forms) {
   const double inf = std::numeric_limits<double>::infinity();
+  // clang-format off
   const ReadCase cases[] = {
       {"12", 12},          {"  12", 12},       {"\t\n\v\f\r 7", 7}, {"+5", 5},
       {"-3.5e2", -350},    {"2.5E-1", 0.25},   {"1e", 1},           {"1e+", 1},
@@ -222,6 +224,7 @@ TEST(ReadDecimal, Forms) {
       {"1e-400", 0},       {"0.0000e999", 0},  {"1e-310", 1e-310},  {"00012.50", 12.5},
       {"1e99999999999999999999", inf},         {"\x82\x4F", 0},     {"12\n", 12},
   };
+  // clang-format on
   for (const ReadCase& c : cases) {
     EXPECT_EQ(ReadDecimal(c.text), c.value) << '"' << c.text << '"';
   }
@@ -240,7 +243,8 @@ bool SetGermanLocale(const TempDir& dir) {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
     if (std::setlocale(LC_ALL, name)) return true;
   }
-  std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8") + "' >/dev/null 2>&1";
+  std::string command =
+      "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8") + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return false;
   ::setenv("LOCPATH", dir.path().c_str(), 1);
   bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
@@ -251,7 +255,8 @@ bool SetGermanLocale(const TempDir& dir) {
 class GermanLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SetGermanLocale(locale_dir_)) GTEST_SKIP() << "no German locale can be set or generated here";
+    if (!SetGermanLocale(locale_dir_))
+      GTEST_SKIP() << "no German locale can be set or generated here";
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
   }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
@@ -306,6 +311,9 @@ struct StatCase {
   const char* summary;  // nullptr: untouched
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const StatCase& c, std::ostream* os) { *os << c.name; }
+
 class StatisticTest : public InTempDir, public ::testing::WithParamInterface<StatCase> {};
 
 TEST_P(StatisticTest, Figures) {
@@ -330,6 +338,7 @@ TEST_P(StatisticTest, Figures) {
   EXPECT_EQ(Log(), c.result == 0 && c.log == 1 ? c.summary : "<missing>");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatisticTest,
     ::testing::Values(
@@ -364,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"RatiosTooLong", "1e300,1e300,-1e300,-1e300,1", 1, 1, -1, nullptr, nullptr},
         StatCase{"SummaryTooLong", "1e306,1e306", 1, 1, -1, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 std::string Repeat(const std::string& item, size_t n, const std::string& separator) {
   std::string s;
@@ -488,6 +498,9 @@ struct DevCase {
   std::string text;  // "#": untouched
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const DevCase& c, std::ostream* os) { *os << c.name; }
+
 class StandardDevTest : public ::testing::TestWithParam<DevCase> {};
 
 TEST_P(StandardDevTest, Figures) {
@@ -509,6 +522,7 @@ std::string Lines(int from, int to) {
   return s;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, StandardDevTest,
     ::testing::Values(
@@ -530,6 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
         DevCase{"LargeFiguresFit", "-1.7e308\n-1.7e308\n", 2,
                 "-17" + std::string(307, '0') + ".000,0.000"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(StandardDev, FilesThatCannotBeRead) {
   TempDir dir;

@@ -18,7 +18,7 @@
 #include "fixtures.h"
 #include "merge.h"
 #include "numeric.h"
-#include "strings.h"
+#include "textfuncs.h"
 
 namespace talvix::testing {
 namespace {
@@ -92,6 +92,9 @@ std::vector<OutcomeCase> Cases() {
   };
   // clang-format on
 }
+
+// Test names and failures show a case by its name.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class Outcomes : public ::testing::TestWithParam<OutcomeCase> {};
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "reference.h"
 #include "records.h"
+#include "reference.h"
 
 namespace talvix {
 namespace {
@@ -23,13 +23,12 @@ using testing::Generated;
 using testing::GeneratedFile;
 using testing::GeneratedFiles;
 using testing::GeneratedName;
-using testing::ReferenceRecords;
 using testing::ReadFile;
+using testing::ReferenceRecords;
 using testing::SameBytes;
 using testing::Shape;
 using testing::Stored;
 using testing::TempDir;
-
 
 class ReaderReference : public ::testing::TestWithParam<Generated> {
  protected:

@@ -32,6 +32,9 @@ struct ReadCase {
   std::vector<std::string> records;
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReaderTest, DeliversRecords) {
@@ -42,6 +45,7 @@ TEST_P(ReaderTest, DeliversRecords) {
 const std::string k1023 = Filler(1023);
 const std::string k1022 = Filler(1022);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderTest,
     ::testing::Values(
@@ -64,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineOver2046", k1023 + k1023 + "z\n", {k1023, k1023, "z\n"}},
         ReadCase{"Exactly2046", k1023 + k1023 + "\n", {k1023, k1023, "\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A CR LF pair split by the reader's buffer edge still arrives as LF, and a
 // file much larger than the buffer arrives whole.

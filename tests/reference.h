@@ -39,6 +39,9 @@ struct Generated {
   Shape shape;
 };
 
+// Test names and failures show a file by its shape and seed.
+inline void PrintTo(const Generated& g, std::ostream* os) { *os << ShapeName(g.shape) << g.seed; }
+
 // Files of every shape for the seeds `first` to `last`.
 inline std::vector<Generated> GeneratedFiles(uint64_t first, uint64_t last) {
   std::vector<Generated> files;
@@ -59,15 +62,25 @@ inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
   const std::string phrase = "<phrase:0123456789abcdefghijklmnopqrst>";
   auto text_byte = [&](std::string& out) {
     switch (below(10)) {
-      case 0: out += "99"; break;
+      case 0:
+        out += "99";
+        break;
       case 1:
         out += static_cast<char>(below(2) ? 0x81 + below(31) : 0xE0 + below(16));
         out += static_cast<char>(0x40 + below(0xBD));
         break;
-      case 2: out += static_cast<char>(0xA1 + below(63)); break;
-      case 3: out += ','; break;
-      case 4: out += ' '; break;
-      default: out += static_cast<char>('0' + below(75)); break;
+      case 2:
+        out += static_cast<char>(0xA1 + below(63));
+        break;
+      case 3:
+        out += ',';
+        break;
+      case 4:
+        out += ' ';
+        break;
+      default:
+        out += static_cast<char>('0' + below(75));
+        break;
     }
   };
   std::string file;
@@ -93,13 +106,22 @@ inline std::string GeneratedFile(uint64_t seed, size_t bytes, Shape shape) {
       continue;
     }
     switch (odd ? below(6) : 0) {
-      case 1: file += "\n"; break;
-      case 2: file += "\r\r\n"; break;
-      case 3: file += "\r"; break;
-      default: file += "\r\n"; break;
+      case 1:
+        file += "\n";
+        break;
+      case 2:
+        file += "\r\r\n";
+        break;
+      case 3:
+        file += "\r";
+        break;
+      default:
+        file += "\r\n";
+        break;
     }
   }
-  if (shape == Shape::kRough && seed % 3 == 0) file.insert(file.size() - below(2000) - 1, 1, '\x1a');
+  if (shape == Shape::kRough && seed % 3 == 0)
+    file.insert(file.size() - below(2000) - 1, 1, '\x1a');
   if (seed % 2 == 0) file += "last line without its line end";
   return file;
 }

@@ -53,8 +53,8 @@ TEST(ScratchFile, FreshOwnerOnlyFileBesideItsTarget) {
     EXPECT_TRUE(names.insert(name).second) << "name used twice: " << name;
     std::filesystem::path path(name);
     EXPECT_EQ(path.parent_path().string(), dir.path());
-    EXPECT_TRUE(std::regex_match(path.filename().string(),
-                                 std::regex(R"(\.talvix-[0-9a-f]{16}\.tmp)")))
+    EXPECT_TRUE(
+        std::regex_match(path.filename().string(), std::regex(R"(\.talvix-[0-9a-f]{16}\.tmp)")))
         << name;
     struct stat st;
     ASSERT_EQ(::lstat(name.c_str(), &st), 0);
@@ -83,8 +83,8 @@ TEST(ScratchFile, FailsInAFolderThatCannotBeWritten) {
 
 // Names a scratch file could be given by a careless implementation.
 const char* const kLikelyNames[] = {
-    "temp.tmp",    "out.txt.tmp", "a.txt.tmp", "out.tmp",     "a.tmp",      ".talvix.tmp",
-    "out.txt~",    "a.txt~",      "out.txt.bak", "a.txt.bak", ".out.txt.swp", "b.txt.tmp",
+    "temp.tmp", "out.txt.tmp", "a.txt.tmp",   "out.tmp",   "a.tmp",        ".talvix.tmp",
+    "out.txt~", "a.txt~",      "out.txt.bak", "a.txt.bak", ".out.txt.swp", "b.txt.tmp",
 };
 
 class PlantedLinks : public ::testing::TestWithParam<WriterCase> {};
@@ -152,6 +152,7 @@ TEST(SpecialFiles, FifoWithoutWriterNeverHoldsACall) {
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string out = dir / "out.txt";
+  // clang-format off
   const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
       {"EXISTS", [&] { return Exists(fifo.c_str(), 1).value == 0; }},
       {"SELECTFILES", [&] {
@@ -160,6 +161,7 @@ TEST(SpecialFiles, FifoWithoutWriterNeverHoldsACall) {
        }},
       {"PURGE", [&] { return Purge(fifo.c_str(), out.c_str(), 0).value == 0; }},
   };
+  // clang-format on
   for (const auto& [name, call] : calls) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);

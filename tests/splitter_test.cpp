@@ -70,6 +70,7 @@ std::string ReferenceRebuild(std::string_view line, size_t k, int column, int16_
 // blanks, commas, tabs, CR and LF anywhere, Shift-JIS text (the full-width
 // blank among it), long leading runs of blanks.
 std::string GenerateLine(std::mt19937& rng) {
+  // clang-format off
   static const std::vector<std::string> pieces = {
       " ",
       "  ",
@@ -92,6 +93,7 @@ std::string GenerateLine(std::mt19937& rng) {
       std::string(12, ' '),
       std::string(40, 'z'),
   };
+  // clang-format on
   std::uniform_int_distribution<size_t> count(0, 24);
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
   std::string line;
@@ -103,45 +105,45 @@ const int16_t kModes[] = {1, 2, 3, 0, 7};
 
 TEST(Splitter, FieldsMatchExtractFieldOnGeneratedLines) {
   testing::ForEachTier([] {
-  std::mt19937 rng(20261220);
-  for (int round = 0; round < 20000; ++round) {
-    std::string line = GenerateLine(rng);
-    for (int16_t mode : kModes) {
-      constexpr size_t kAsked = 14;
-      std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
-      LineFields fields(kAsked);
-      fields.Split(mode, line, kAsked);
-      for (size_t i = 1; i <= kAsked; ++i) {
-        Field f = fields.Get(i);
-        ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
-            << "mode " << mode << " field " << i << " line [" << line << "]";
+    std::mt19937 rng(20261220);
+    for (int round = 0; round < 20000; ++round) {
+      std::string line = GenerateLine(rng);
+      for (int16_t mode : kModes) {
+        constexpr size_t kAsked = 14;
+        std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
+        LineFields fields(kAsked);
+        fields.Split(mode, line, kAsked);
+        for (size_t i = 1; i <= kAsked; ++i) {
+          Field f = fields.Get(i);
+          ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
+              << "mode " << mode << " field " << i << " line [" << line << "]";
+        }
+        LineFields counted(128);
+        counted.Split(mode, line, 128);
+        ASSERT_EQ(counted.count(), ReferenceCount(mode, line))
+            << "mode " << mode << " line [" << line << "]";
       }
-      LineFields counted(128);
-      counted.Split(mode, line, 128);
-      ASSERT_EQ(counted.count(), ReferenceCount(mode, line))
-          << "mode " << mode << " line [" << line << "]";
     }
-  }
   });
 }
 
 TEST(Splitter, RebuildMatchesFieldByFieldRebuild) {
   testing::ForEachTier([] {
-  std::mt19937 rng(7);
-  for (int round = 0; round < 5000; ++round) {
-    std::string first = GenerateLine(rng);
-    std::string line = GenerateLine(rng);
-    for (int16_t mode : {1, 2, 3}) {
-      size_t k = ReferenceCount(mode, first);
-      LineFields fields(128);
-      fields.Split(mode, line, k);
-      for (int column = 1; column <= static_cast<int>(k) + 1; ++column) {
-        ASSERT_EQ(RebuildLine(line.data(), fields.places(), k, static_cast<size_t>(column), mode),
-                  ReferenceRebuild(line, k, column, mode))
-            << "mode " << mode << " k " << k << " column " << column << " line [" << line << "]";
+    std::mt19937 rng(7);
+    for (int round = 0; round < 5000; ++round) {
+      std::string first = GenerateLine(rng);
+      std::string line = GenerateLine(rng);
+      for (int16_t mode : {1, 2, 3}) {
+        size_t k = ReferenceCount(mode, first);
+        LineFields fields(128);
+        fields.Split(mode, line, k);
+        for (int column = 1; column <= static_cast<int>(k) + 1; ++column) {
+          ASSERT_EQ(RebuildLine(line.data(), fields.places(), k, static_cast<size_t>(column), mode),
+                    ReferenceRebuild(line, k, column, mode))
+              << "mode " << mode << " k " << k << " column " << column << " line [" << line << "]";
+        }
       }
     }
-  }
   });
 }
 

@@ -50,6 +50,7 @@ std::vector<Job> JobsOf(int t) {
   auto result_of = [](const TempDir& d, const std::string& name, int32_t r) {
     return std::to_string(r) + "|" + ReadFile(d / name);
   };
+  // clang-format off
   std::vector<Job> jobs = {
       {"WEP", [](const TempDir&) { return std::to_string(WEP(3)) + std::to_string(___EXPORTEDSTUB()); }},
       {"SELECTFILES", [=](const TempDir& d) {
@@ -155,6 +156,7 @@ std::vector<Job> JobsOf(int t) {
          return Said(r, ratios) + summary;
        }},
   };
+  // clang-format on
   // Every join mode that sets its own separator.
   for (int16_t mode = 0; mode <= 3; ++mode) {
     jobs.push_back({"ADDFILES " + std::to_string(mode), [=](const TempDir& d) {
@@ -189,8 +191,8 @@ TEST(Stress, EveryExportFromSixteenThreadsEqualsTheSerialResult) {
           size_t k = (j + static_cast<size_t>(t)) % jobs[t].size();
           std::string got = jobs[t][k].run(dirs[t]);
           if (got != serial[t][k])
-            mismatches[t].push_back(jobs[t][k].name + " in round " + std::to_string(round) +
-                                    ": " + got + " instead of " + serial[t][k]);
+            mismatches[t].push_back(jobs[t][k].name + " in round " + std::to_string(round) + ": " +
+                                    got + " instead of " + serial[t][k]);
         }
       }
     });

@@ -31,6 +31,9 @@ struct SplitCase {
   const char* after_area;  // nullptr: untouched
 };
 
+// Test names and failures show a case by its name.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, BeforeAndAfter) {
@@ -51,6 +54,7 @@ TEST_P(SplitTest, BeforeAndAfter) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTest,
     ::testing::Values(
@@ -81,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte that is never a second byte is found wherever it stands.
         SplitCase{"KeyThatIsNoSecondByte", "a\x82,b", ",", 2, "a\x82", 1, "b"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Texts of bytes that matter to matching (lead bytes of every kind, second
 // bytes that are leads themselves, half-width katakana, blanks) against the
@@ -172,57 +177,6 @@ TEST(Split, NullArgumentsGiveZero) {
 
 // ---- ENTRYNAME --------------------------------------------------------------
 
-struct NameCase {
-  const char* name;
-  const char* path;
-  int mode;
-  int result;
-  const char* area;  // nullptr: untouched
-};
-
-class EntryNameTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(EntryNameTest, Name) {
-  const NameCase& c = GetParam();
-  std::vector<char> area = Area(256);
-  EXPECT_EQ(ENTRYNAME(c.path, area.data(), static_cast<int16_t>(c.mode)), c.result);
-  if (c.area) {
-    EXPECT_EQ(Text(area), c.area);
-  } else {
-    EXPECT_EQ(area, Area(256));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EntryNameTest,
-    ::testing::Values(
-        NameCase{"Unchanged", "C:\\DATA\\SUB\\FILE.TXT", 0, 8, "FILE.TXT"},
-        NameCase{"Upper", "C:\\data\\sub\\file.txt", 1, 8, "FILE.TXT"},
-        NameCase{"Lower", "C:\\DATA\\SUB\\FILE.TXT", 2, 8, "file.txt"},
-        NameCase{"MixedCaseUpper", "a\\MiXeD-09_z.Tx", 1, 13, "MIXED-09_Z.TX"},
-        NameCase{"NoBackslash", "FILE.TXT", 0, 8, "FILE.TXT"},
-        NameCase{"EndsWithBackslash", "C:\\DATA\\", 0, 0, nullptr},
-        NameCase{"ColonDoesNotSeparate", "C:FILE.TXT", 0, 10, "C:FILE.TXT"},
-        NameCase{"SlashDoesNotSeparate", "a/b\\c/d", 0, 3, "c/d"},
-        NameCase{"OneBytePath", "F", 0, 0, nullptr},
-        NameCase{"EmptyPath", "", 0, 0, nullptr},
-        NameCase{"ModeThree", "C:\\A\\B.TXT", 3, 0, nullptr},
-        NameCase{"ModeMinusOne", "C:\\A\\B.TXT", -1, 0, nullptr},
-        // 0x83 0x5C is one character whose second byte is a backslash: it
-        // does not separate.
-        NameCase{"BackslashAsSecondByte", "C:\\\x83\\AB.TXT", 0, 8, "\x83\\AB.TXT"},
-        // 'C:\データ\表計算.XLS': タ and 表 end in 0x5C.
-        NameCase{"KanjiPath", "C:\\\x83\x66\x81\x5b\x83\x5e\\\x95\x5c\x8c\x76\x8e\x5a.XLS", 0, 10,
-                 "\x95\x5c\x8c\x76\x8e\x5a.XLS"},
-        NameCase{"ExtensionKanjiEndingIn5C", "a\\\xfa\x5c\\\xfb\x5c", 2, 2, "\xfb\x5c"},
-        // 'ア.TXT': the 0x41 of 0x83 0x41 is no letter A.
-        NameCase{"DoubleByteKeptInLower", "C:\\\x83\x41.TXT", 2, 6, "\x83\x41.txt"},
-        NameCase{"DoubleByteKeptInUpper", "\x82\x61z\\\x82\x61z", 1, 3, "\x82\x61Z"},
-        NameCase{"LeadE0ToFC", "\xE0\x41\xFC\x61\xF0\x62", 1, 6, "\xE0\x41\xFC\x61\xF0\x62"},
-        NameCase{"HalfWidthKanaIsSingle", "\xB1\x61", 1, 2, "\xB1\x41"},
-        NameCase{"LeadAsLastByte", "ab\x83", 1, 3, "AB\x83"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // The working area of the case conversion is not limited.
 TEST(EntryName, LongNamesConvertWhole) {
   std::string name(1000, 'q');
@@ -252,51 +206,6 @@ TEST(EntryName, EveryByteValue) {
 }
 
 // ---- TYPES ------------------------------------------------------------------
-
-struct TypeCase {
-  const char* name;
-  const char* text;
-  int result;
-  const char* trimmed;
-};
-
-class TypesTest : public ::testing::TestWithParam<TypeCase> {};
-
-TEST_P(TypesTest, Classifies) {
-  const TypeCase& c = GetParam();
-  std::string text = c.text;
-  EXPECT_EQ(TYPES(text.data()), c.result);
-  EXPECT_STREQ(text.c_str(), c.trimmed);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypesTest,
-    ::testing::Values(TypeCase{"TrimmedDecimal", "     -12.34", -2, "-12.34"},
-                      TypeCase{"Integer", "987", -1, "987"},
-                      TypeCase{"InnerBlankIgnored", "12 34", -1, "12 34"},
-                      TypeCase{"PlusSign", "+5", -1, "+5"},
-                      TypeCase{"SignPointDigit", "-.5", -2, "-.5"},
-                      TypeCase{"LeadingPoint", ".5", -2, ".5"},
-                      TypeCase{"TrailingPoint", "5.", -2, "5."},
-                      TypeCase{"BlanksBothSides", "  42  ", -1, "42"},
-                      TypeCase{"SignAlone", "-", -4, "-"},
-                      TypeCase{"PointAlone", ".", -4, "."},
-                      TypeCase{"BlanksOnly", "   ", -4, "   "},
-                      TypeCase{"Empty", "", -4, ""},
-                      TypeCase{"SignAfterDigit", "5-", 1, "5-"},
-                      TypeCase{"SecondSign", "--5", 1, "--5"},
-                      TypeCase{"MixedSigns", "+-5", 1, "+-5"},
-                      TypeCase{"SecondPoint", "1.2.3", 1, "1.2.3"},
-                      TypeCase{"Letters", "abc", 1, "abc"},
-                      TypeCase{"Exponent", "1e5", 1, "1e5"},
-                      TypeCase{"FullWidthDigits", "\x82\x4F\x82\x50", 1, "\x82\x4F\x82\x50"},
-                      TypeCase{"TabFirst", "\t5", -4, "\t5"},
-                      TypeCase{"LetterBeforeTab", "a\t", 1, "a\t"},
-                      TypeCase{"DigitThenLineFeed", "5\n", -4, "5\n"},
-                      TypeCase{"Delete", "5\x7F", -4, "5\x7F"},
-                      TypeCase{"Comma", "1,000", 1, "1,000"},
-                      TypeCase{"SignAfterPoint", ".-5", -2, ".-5"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Types, LongTextIsTrimmedWhole) {
   std::string text = std::string(300, ' ') + std::string(400, '7') + std::string(300, ' ');

@@ -90,15 +90,38 @@ std::string GeneratedEuc(uint64_t seed, size_t bytes, bool rough) {
     std::string line;
     while (line.size() < length) {
       switch (below(odd ? 12 : 8)) {
-        case 0: case 1: line += high(0xA1, 0xFE); line += high(0xA1, 0xFE); break;
-        case 2: line += '\x8E'; line += high(0xA1, 0xDF); break;
-        case 3: line += ','; break;
-        case 4: case 5: case 6: line += high('0', 'z'); break;
-        case 7: line += "99"; break;
-        case 8: line += "\x8F"s + high(0xA1, 0xFE) + high(0xA1, 0xFE); break;
-        case 9: line += "\x7F\x80\xA0\xFF\x8E"s.substr(below(5), 1); break;
-        case 10: line += "\x8E"s + high('a', 'z'); break;
-        default: line += "\r\0\xA4"s.substr(below(3), 1); break;
+        case 0:
+        case 1:
+          line += high(0xA1, 0xFE);
+          line += high(0xA1, 0xFE);
+          break;
+        case 2:
+          line += '\x8E';
+          line += high(0xA1, 0xDF);
+          break;
+        case 3:
+          line += ',';
+          break;
+        case 4:
+        case 5:
+        case 6:
+          line += high('0', 'z');
+          break;
+        case 7:
+          line += "99";
+          break;
+        case 8:
+          line += "\x8F"s + high(0xA1, 0xFE) + high(0xA1, 0xFE);
+          break;
+        case 9:
+          line += "\x7F\x80\xA0\xFF\x8E"s.substr(below(5), 1);
+          break;
+        case 10:
+          line += "\x8E"s + high('a', 'z');
+          break;
+        default:
+          line += "\r\0\xA4"s.substr(below(3), 1);
+          break;
       }
     }
     file += line;
@@ -140,17 +163,39 @@ INSTANTIATE_TEST_SUITE_P(Generated, UnixDosReference, ::testing::ValuesIn(Genera
 // before the same text again. Among the sequences are pairs and kana across
 // a block's end, line ends in all their forms, and what stops the blocks.
 TEST(UnixDosSequences, AtEveryPlaceOfABlock) {
-  const std::string sjis_filler = "\x82\xA0" "ab\xB1\xB2\x88\x9F" "c,\xE0\x40\xDF" "1";
-  const std::string euc_filler = "\xA4\xA2" "ab\x8E\xB1\x8E\xB2\xB0\xA1" "c,\xD0\xA1" "1";
+  const std::string sjis_filler =
+      "\x82\xA0"
+      "ab\xB1\xB2\x88\x9F"
+      "c,\xE0\x40\xDF"
+      "1";
+  const std::string euc_filler =
+      "\xA4\xA2"
+      "ab\x8E\xB1\x8E\xB2\xB0\xA1"
+      "c,\xD0\xA1"
+      "1";
+  // clang-format off
   const std::vector<std::string> sjis_sequences = {
       "\x82\xA0"s, "\xB1\xB1"s, "\r\n"s, "\n"s, "\r\r\n"s, "\x82\r\n"s, "\x82\n"s, "\x81\xFE"s,
       "\x81\x7F"s, "\x81,"s, "\x80\xA0\xF0\xFF"s, "\r"s, "\x82\xA0\r\n\r\n"s, "\r\n\r\n\r\n"s,
       // User-defined and IBM extension characters, a lead 0xF0-0xFC as the
       // second byte of a character, and one before the line end.
       "\xFB\xFC"s, "\xFA\xB1\xF0\x40"s, "\x82\xF0\xFC\x4B"s, "\xF9\r\n"s, "\xFC\xFC\xFC"s};
-  const std::vector<std::string> euc_sequences = {
-      "\xA4\xA2"s, "\x8E\xB1"s, "\n"s, "\r\n"s, "\r"s, "\xA4\n"s, "\x8E\n"s, "\x8E" "a"s,
-      "\x8F\xA1\xA1"s, "\x7F"s, "\xA1\x6B"s, "\xFF\xA1"s, "\n\n\n"s, "\xA4\xA2\x8E"s};
+  // clang-format on
+  const std::vector<std::string> euc_sequences = {"\xA4\xA2"s,
+                                                  "\x8E\xB1"s,
+                                                  "\n"s,
+                                                  "\r\n"s,
+                                                  "\r"s,
+                                                  "\xA4\n"s,
+                                                  "\x8E\n"s,
+                                                  "\x8E"
+                                                  "a"s,
+                                                  "\x8F\xA1\xA1"s,
+                                                  "\x7F"s,
+                                                  "\xA1\x6B"s,
+                                                  "\xFF\xA1"s,
+                                                  "\n\n\n"s,
+                                                  "\xA4\xA2\x8E"s};
   for (bool to_dos : {false, true}) {
     const std::string& filler = to_dos ? euc_filler : sjis_filler;
     const std::string end = to_dos ? "\n" : "\r\n";
@@ -182,7 +227,8 @@ TEST(UnixDosSequences, LinesAroundTheRecordLimit) {
     for (size_t shift = 0; shift < 32; ++shift) {
       for (size_t length = 1000; length <= 1026; ++length) {
         std::string line = std::string(shift, 'a') + end;
-        while (line.size() < length + shift + end.size()) line += (line.size() % 7 == 0) ? pair : "x";
+        while (line.size() < length + shift + end.size())
+          line += (line.size() % 7 == 0) ? pair : "x";
         file += line.substr(0, shift + end.size()) + line.substr(shift + end.size(), length) + end;
       }
     }

@@ -23,73 +23,6 @@ using testing::Filler;
 using testing::ReadFile;
 using testing::TempDir;
 
-struct FileCase {
-  const char* name;
-  std::string source;
-  int direction;
-  int result;
-  std::string destination;
-};
-
-class UnixDosTest : public ::testing::TestWithParam<FileCase> {};
-
-TEST_P(UnixDosTest, Converts) {
-  const FileCase& c = GetParam();
-  TempDir dir;
-  std::string in = dir.Write("in.txt", c.source);
-  std::string out = dir / "out.txt";
-  EXPECT_EQ(UNIXDOS(in.c_str(), out.c_str(), static_cast<int16_t>(c.direction)), c.result);
-  EXPECT_EQ(ReadFile(out), c.destination);
-  EXPECT_EQ(ReadFile(in), c.source);
-  EXPECT_EQ(dir.Listing(), "in.txt\nout.txt\n");
-}
-
-const std::string k1023 = Filler(1023);
-
-INSTANTIATE_TEST_SUITE_P(
-    ToDos, UnixDosTest,
-    ::testing::Values(
-        FileCase{"Lines", "abc\ndef\n", 1, 2, "abc\r\ndef\r\n"},
-        FileCase{"LastLineWithoutLf", "abc\ndef", 1, 2, "abc\r\ndef\r\n"},
-        FileCase{"CrLfAlready", "abc\r\ndef\r\n", 1, 2, "abc\r\ndef\r\n"},
-        FileCase{"Kanji", "\xA4\xA2\n\x8E\xB1x\n", 1, 2, "\x82\xA0\r\n\xB1x\r\n"},
-        FileCase{"Empty", "", 1, 0, ""},
-        FileCase{"EmptyLines", "\n\n", 1, 2, "\r\n\r\n"},
-        FileCase{"LoneCrCutsLine", "ab\rcd\nef\n", 1, 2, "ab\r\nef\r\n"},
-        FileCase{"SubEndsFile", "ab\n\x1A" "cd\n", 1, 1, "ab\r\n"},
-        FileCase{"NulEndsLineText", "ab\0cd\nef\n"s, 1, 2, "ab\r\nef\r\n"},
-        // An invalid pair that converts to LF is written as CR LF, and a
-        // kana prefix at the end of a line converts to a NUL that ends it.
-        FileCase{"PairGivingLf", "\xA1\x6B\n", 1, 1, "\x81\r\n\r\n"},
-        FileCase{"KanaPrefixAtLineEnd", "a\x8E\nb\n", 1, 2, "a\r\nb\r\n"},
-        FileCase{"LongLineInPieces", k1023 + "xyz\n", 1, 2, k1023 + "\r\nxyz\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    ToUnix, UnixDosTest,
-    ::testing::Values(
-        FileCase{"Lines", "abc\r\ndef\r\n", 0, 2, "abc\ndef"},
-        FileCase{"LastLineWithoutLineEnd", "abc\r\ndef", 0, 2, "abc\ndef"},
-        FileCase{"LfLines", "abc\ndef\n", 0, 2, "abc\ndef"},
-        FileCase{"Kanji", "\x82\xA0\xB1\r\nx\r\n", 0, 2, "\xA4\xA2\x8E\xB1\nx"},
-        FileCase{"Empty", "", 0, 0, ""},
-        FileCase{"DirectionTwo", "a\r\nb\r\n", 2, 2, "a\nb"},
-        FileCase{"DirectionMinusOne", "a\r\nb\r\n", -1, 2, "a\nb"},
-        FileCase{"OneEmptyLine", "\r\n", 0, 1, ""},
-        FileCase{"LastLineEmpty", "a\r\n\r\n", 0, 2, "a\n"},
-        FileCase{"LoneCrCutsLine", "ab\rcd\r\nef\r\n", 0, 2, "ab\nef"},
-        FileCase{"LoneCrAfterKanji", "\x82\xA0\rzz\r\n", 0, 1, "\xA4\xA2"},
-        FileCase{"SubEndsFile", "ab\r\n\x1A" "cd\r\n", 0, 1, "ab"},
-        // Lines beginning with 0x01 arrive whole: nothing in the data can
-        // end the conversion early.
-        FileCase{"LinesStartingWith01", "a\r\n\x01" "b\r\n\x01\r\n", 0, 3, "a\n\x01" "b\n\x01"},
-        FileCase{"FirstLineStartsWith01", "\x01x\r\n", 0, 1, "\x01x"},
-        FileCase{"LeadAtLineEnd", "\x82\r\nb\r\n", 0, 2, "\xA3\x61\nb"},
-        // An invalid second byte 0xFE converts to a NUL, which ends the line.
-        FileCase{"PairGivingNul", "a\x81\xFEz\r\nb\r\n", 0, 2, "a\xA2\nb"},
-        FileCase{"LongLineInPieces", k1023 + "xyz\r\n", 0, 2, k1023 + "\nxyz"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // A DOS file of many lines across several of the converter's blocks: the
 // UNIX form is each line converted and joined by LF, and converting that back
 // gives the DOS file again.
@@ -97,7 +30,8 @@ TEST(UnixDos, LargeFileRoundTrip) {
   TempDir dir;
   std::string dos;
   std::string unix_form;
-  const std::string pieces[] = {"\x82\xA0", "\x88\x9F", "\xE0\x40", "\xEA\xA4", "\xB1", "abc", " ", ","};
+  const std::string pieces[] = {"\x82\xA0", "\x88\x9F", "\xE0\x40", "\xEA\xA4",
+                                "\xB1",     "abc",      " ",        ","};
   for (int i = 0; i < 60000; ++i) {
     std::string line;
     for (int k = 0; k < i % 53; ++k) line += pieces[(i * 7 + k * 3) % 8];
@@ -177,11 +111,13 @@ TEST(UnixDos, FullDiskGivesZero) {
 }
 
 // Every file-system operation of a conversion fails in turn (the fault seam
-// sees the core's operations, so the core is called): each failure gives 0, the source keeps its bytes and no other file is left behind.
+// sees the core's operations, so the core is called): each failure gives 0, the source keeps its
+// bytes and no other file is left behind.
 TEST(UnixDos, EveryFailingOperationGivesZero) {
   TempDir dir;
   std::string source;
-  for (int i = 0; source.size() < (3u << 20); ++i) source += Filler(static_cast<size_t>(i % 90)) + "\x82\xA0\r\n";
+  for (int i = 0; source.size() < (3u << 20); ++i)
+    source += Filler(static_cast<size_t>(i % 90)) + "\x82\xA0\r\n";
   std::string in = dir.Write("in.txt", source);
   std::string out = dir / "out.txt";
   for (int16_t direction : {0, 1}) {

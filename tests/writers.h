@@ -8,6 +8,8 @@
 // the tests' own copy of the core, which the shared library does not share.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -15,8 +17,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "columns.h"
 #include "convert.h"
@@ -56,6 +56,7 @@ inline const std::vector<WriterCase>& WriterCases() {
   static const std::string lines = "l1\r\nline 2\r\n\x82\xa0\x82\xa2\r\n";
   static const std::string csv = "aaa,bbb,ccc\r\nddd,eee,fff\r\n";
   static const std::string euc = "\xa4\xa2 x\nab\n";
+  // clang-format off
   static const std::vector<WriterCase> cases = {
       {"Purge", {{"a.txt", lines}},
        [](const TempDir& d, const std::string& t) {
@@ -113,6 +114,7 @@ inline const std::vector<WriterCase>& WriterCases() {
        },
        {-1}, 0, {"a.txt"}, false},
   };
+  // clang-format on
   return cases;
 }
 

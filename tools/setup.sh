@@ -30,7 +30,7 @@ install_packages() {
 # program needs.
 BUILD_PACKAGES="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools
-  fonts-ipafont-gothic xvfb xauth python3 nkf man-db"
+  fonts-ipafont-gothic xvfb xauth python3 nkf man-db clang-format"
 
 configure_build() {
   # configure_build DIR [cmake options...]

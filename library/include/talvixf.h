@@ -102,20 +102,20 @@ TALVIXF_API int16_t TALVIXF_CALL ___EXPORTEDSTUB(void);
    an empty record, or -1 when the number is below 1, the file cannot be opened
    or it has fewer records. A number below 1 leaves the area untouched; after a
    read past the end the area holds the last record read, with its LF. */
-TALVIXF_API int16_t TALVIXF_CALL SELECTFILES(const char *file, int32_t number, char *record);
+TALVIXF_API int16_t TALVIXF_CALL SELECTFILES(const char* file, int32_t number, char* record);
 
 /* Copies `source` to `result` without record `number` (0 is the first).
    Returns the number of records written; 0 when the number is below 0 or
    above 32766, a file cannot be opened, both names denote the same file, or
    the result could not be written completely. A number past the last record
    gives a full copy. */
-TALVIXF_API int16_t TALVIXF_CALL PURGE(const char *source, const char *result, int16_t number);
+TALVIXF_API int16_t TALVIXF_CALL PURGE(const char* source, const char* result, int16_t number);
 
 /* Gives the file `old_name` the name `new_name`, replacing a file of that
    name, in one atomic step. Returns 0 on success, -1 on failure; on failure
    nothing is changed (a missing old file leaves the new name's file intact).
    Two names for the same file give 0 and change nothing. */
-TALVIXF_API int16_t TALVIXF_CALL RENAMEFILES(const char *old_name, const char *new_name);
+TALVIXF_API int16_t TALVIXF_CALL RENAMEFILES(const char* old_name, const char* new_name);
 
 /* Tests whether `name` exists: kind 1 a file that can be opened for reading,
    kind 4 a directory that can be entered. Returns 0 when it does, -1 when it
@@ -123,7 +123,7 @@ TALVIXF_API int16_t TALVIXF_CALL RENAMEFILES(const char *old_name, const char *n
    directory is never changed. On Windows a drive letter with its colon alone
    ("A:") is no directory, while "A:\" is the drive's root, there when the
    drive is ready. */
-TALVIXF_API int16_t TALVIXF_CALL EXISTS(const char *name, int16_t kind);
+TALVIXF_API int16_t TALVIXF_CALL EXISTS(const char* name, int16_t kind);
 
 /* Cuts a box out of `source` into `result`: records `start_record` to
    `end_record` (0-origin, inclusive), and of each the bytes from `start_byte`
@@ -136,7 +136,7 @@ TALVIXF_API int16_t TALVIXF_CALL EXISTS(const char *name, int16_t kind);
    0 when end_byte <= start_byte, end_record < start_record (no file is then
    created), a file cannot be opened, both names denote the same file, or the
    result could not be written completely. */
-TALVIXF_API int16_t TALVIXF_CALL SCOPEFILES(const char *source, const char *result,
+TALVIXF_API int16_t TALVIXF_CALL SCOPEFILES(const char* source, const char* result,
                                             int16_t start_record, int16_t start_byte,
                                             int16_t end_record, int16_t end_byte, int16_t option);
 
@@ -146,8 +146,8 @@ TALVIXF_API int16_t TALVIXF_CALL SCOPEFILES(const char *source, const char *resu
    Returns the number of replacements; 0 also when a file cannot be opened,
    both names denote the same file, or the result could not be written
    completely. An empty search text copies the file unchanged and gives 0. */
-TALVIXF_API int16_t TALVIXF_CALL EDITFILES(const char *source, const char *result,
-                                           const char *search, const char *replacement);
+TALVIXF_API int16_t TALVIXF_CALL EDITFILES(const char* source, const char* result,
+                                           const char* search, const char* replacement);
 
 /* ---- Columns and merging ------------------------------------------------ */
 
@@ -165,7 +165,7 @@ TALVIXF_API int16_t TALVIXF_CALL EDITFILES(const char *source, const char *resul
    single blank in blank mode when the text has fields. Field numbers below 1
    read as field 1. An area of strlen(text) + 3 bytes always holds the
    result. */
-TALVIXF_API int16_t TALVIXF_CALL EXTRACT(int16_t mode, int16_t n, char *text, char *out);
+TALVIXF_API int16_t TALVIXF_CALL EXTRACT(int16_t mode, int16_t n, char* text, char* out);
 
 /* Writes `source` to `result` without column `column` (1 to 128) of every
    line. Mode 1 reads comma fields and joins with ","; mode 2 reads blank
@@ -174,8 +174,8 @@ TALVIXF_API int16_t TALVIXF_CALL EXTRACT(int16_t mode, int16_t n, char *text, ch
    number of lines written; 0 on a bad column or mode, a file that cannot be
    opened or read, an empty source, the same file for both names, or a result
    that could not be written completely. */
-TALVIXF_API int32_t TALVIXF_CALL CUTCOLFILES(const char *source, const char *result,
-                                             int16_t column, int16_t mode);
+TALVIXF_API int32_t TALVIXF_CALL CUTCOLFILES(const char* source, const char* result, int16_t column,
+                                             int16_t mode);
 
 /* Writes `source` to `result` with the columns marked "C" or "c" in
    `selection` (one character per column) enclosed in quotation marks: kind 1
@@ -188,9 +188,9 @@ TALVIXF_API int32_t TALVIXF_CALL CUTCOLFILES(const char *source, const char *res
    of lines written; 0 on a bad quote kind, a file that cannot be opened or
    read, an empty source, the same file for both names, or a file that could
    not be written completely (the source is then unchanged). */
-TALVIXF_API int32_t TALVIXF_CALL QUOTEFILES(const char *source, const char *result,
-                                            const char *selection, int16_t mode,
-                                            int16_t quote_kind, int16_t overwrite);
+TALVIXF_API int32_t TALVIXF_CALL QUOTEFILES(const char* source, const char* result,
+                                            const char* selection, int16_t mode, int16_t quote_kind,
+                                            int16_t overwrite);
 
 /* Clips column `column` (1 to 128) out of `source`: afterwards `source` holds
    its lines without the column (as CUTCOLFILES writes them) and `clip` holds
@@ -200,7 +200,7 @@ TALVIXF_API int32_t TALVIXF_CALL QUOTEFILES(const char *source, const char *resu
    a file that cannot be opened, read or written, an empty source, or the same
    file for both names. On failure the source keeps its lines; when only its
    own replacement failed, `clip` already holds the values. */
-TALVIXF_API int32_t TALVIXF_CALL DEXTRACT(const char *source, const char *clip, int16_t column,
+TALVIXF_API int32_t TALVIXF_CALL DEXTRACT(const char* source, const char* clip, int16_t column,
                                           int16_t mode);
 
 /* Joins `join` to `base` record by record into `result`. Join record 0 lands
@@ -213,7 +213,7 @@ TALVIXF_API int32_t TALVIXF_CALL DEXTRACT(const char *source, const char *clip, 
    Returns the number of records written; -1 when the base file, -2 when the
    join file cannot be opened or read, -3 when the result file cannot be
    created or written completely or names the same file as an input. */
-TALVIXF_API int32_t TALVIXF_CALL ADDFILES(const char *base, const char *join, const char *result,
+TALVIXF_API int32_t TALVIXF_CALL ADDFILES(const char* base, const char* join, const char* result,
                                           int16_t start, int16_t mode);
 
 /* Sets the separator of the merge family from `mode` as ADDFILES does, and
@@ -221,26 +221,25 @@ TALVIXF_API int32_t TALVIXF_CALL ADDFILES(const char *base, const char *join, co
    arguments `unused2` to `unused4` and `unused6` are not read. Returns 999,
    -1 when the file cannot be opened or read, or 0 when its first record is
    empty. */
-TALVIXF_API int32_t TALVIXF_CALL INSCOLFILES(const char *file, int32_t unused2, int32_t unused3,
+TALVIXF_API int32_t TALVIXF_CALL INSCOLFILES(const char* file, int32_t unused2, int32_t unused3,
                                              int16_t unused4, int16_t mode, int16_t unused6);
 
 /* ---- Strings ------------------------------------------------------------ */
 
 /* Copies the part of `text` before the first occurrence of `key`, from the
    first non-blank byte on, into `out` with its NUL (`out` must hold the part
-   plus 1 byte; strlen(text) + 1 bytes always do). Returns its length (32767 for longer parts); 0 when the text
-   is shorter than 2 bytes, the key is empty or the text is blank (the area is
-   then untouched), when the key is at the first non-blank byte (the area then
-   holds the empty text), or when it does not occur (the area then holds the
-   text from its first non-blank byte). */
-TALVIXF_API int16_t TALVIXF_CALL BEFORE(const char *text, const char *key, char *out);
+   plus 1 byte; strlen(text) + 1 bytes always do). Returns its length (32767 for longer parts); 0
+   when the text is shorter than 2 bytes, the key is empty or the text is blank (the area is then
+   untouched), when the key is at the first non-blank byte (the area then holds the empty text), or
+   when it does not occur (the area then holds the text from its first non-blank byte). */
+TALVIXF_API int16_t TALVIXF_CALL BEFORE(const char* text, const char* key, char* out);
 
 /* Copies the part of `text` after the first occurrence of `key` into `out`
    with its NUL (`out` must hold the part plus 1 byte; strlen(text) + 1 bytes
    always do). Returns its length (32767 for longer parts); 0, with the area
    untouched, when the text is shorter than 2 bytes, the key is empty, does
    not occur, or ends the text. */
-TALVIXF_API int16_t TALVIXF_CALL AFTER(const char *text, const char *key, char *out);
+TALVIXF_API int16_t TALVIXF_CALL AFTER(const char* text, const char* key, char* out);
 
 /* Copies the name after the last backslash (0x5C) of `path` that is a
    character of its own into `out` with its NUL (`out` must hold the name
@@ -249,12 +248,12 @@ TALVIXF_API int16_t TALVIXF_CALL AFTER(const char *text, const char *key, char *
    byte 0x81-0x9F or 0xE0-0xFC and the byte after it) is never changed. Names
    of any length. Returns its length; 0, with the area untouched, when the path
    is shorter than 2 bytes, ends with a backslash, or the mode is another. */
-TALVIXF_API int16_t TALVIXF_CALL ENTRYNAME(const char *path, char *out, int16_t mode);
+TALVIXF_API int16_t TALVIXF_CALL ENTRYNAME(const char* path, char* out, int16_t mode);
 
 /* Trims `text` of leading and trailing blanks in place and classifies it:
    1 text, -1 integer, -2 decimal number, -4 cannot be classified (empty,
    blank, a control byte, or no digit). */
-TALVIXF_API int16_t TALVIXF_CALL TYPES(char *text);
+TALVIXF_API int16_t TALVIXF_CALL TYPES(char* text);
 
 /* Bits 8-15 of `value`, 0 to 255. */
 TALVIXF_API int16_t TALVIXF_CALL HIGHBYTE(int16_t value);
@@ -281,7 +280,7 @@ TALVIXF_API int16_t TALVIXF_CALL PACKINT(int16_t high, int16_t low);
    give a zero byte inside the result. Returns the number of bytes written before the
    final NUL (32767 when there are more); 0 for an empty input (the area is
    then untouched). */
-TALVIXF_API int16_t TALVIXF_CALL SJ2EUC(const char *text, char *out);
+TALVIXF_API int16_t TALVIXF_CALL SJ2EUC(const char* text, char* out);
 
 /* Converts EUC `text` to Shift-JIS in `out`, NUL-terminated (`out` must hold
    the input length plus 2 bytes). A lead byte at the end is paired with the
@@ -289,7 +288,7 @@ TALVIXF_API int16_t TALVIXF_CALL SJ2EUC(const char *text, char *out);
    Returns the length of the result string, up to its first NUL (32767 when
    it is longer); 0 for an empty input (the area is then untouched) or an
    empty result. */
-TALVIXF_API int16_t TALVIXF_CALL EUC2SJ(const char *text, char *out);
+TALVIXF_API int16_t TALVIXF_CALL EUC2SJ(const char* text, char* out);
 
 /* Converts EBCDIC `text` (code page 500) to ASCII in `out` (`out` must hold
    the input length plus 1 byte), stopping at the first byte without an ASCII
@@ -297,7 +296,7 @@ TALVIXF_API int16_t TALVIXF_CALL EUC2SJ(const char *text, char *out);
    Returns the number of bytes converted (32767 when there are more); 0, with
    the area untouched, when the input is empty or its first byte has no
    counterpart. */
-TALVIXF_API int16_t TALVIXF_CALL EBC2ASC(const char *text, char *out);
+TALVIXF_API int16_t TALVIXF_CALL EBC2ASC(const char* text, char* out);
 
 /* Converts the file `source` into `result`: direction 1 from UNIX form (LF,
    EUC) to DOS form (CR LF after every line, Shift-JIS); any other direction
@@ -309,7 +308,7 @@ TALVIXF_API int16_t TALVIXF_CALL EBC2ASC(const char *text, char *out);
    lines converted (32767 when there are more); 0 when a file cannot be opened,
    read or written completely, the source is empty, or both names denote the
    same file (refused before anything is opened for writing). */
-TALVIXF_API int16_t TALVIXF_CALL UNIXDOS(const char *source, const char *result, int16_t direction);
+TALVIXF_API int16_t TALVIXF_CALL UNIXDOS(const char* source, const char* result, int16_t direction);
 
 /* ---- Numeric summaries -------------------------------------------------- */
 
@@ -320,12 +319,12 @@ TALVIXF_API int16_t TALVIXF_CALL UNIXDOS(const char *source, const char *result,
    must hold 1025 bytes. With `log` 1 the summary line also gets CR LF and is
    appended to "statis.txt" in the current directory (a log that cannot be
    opened is skipped; a line that cannot be written whole is cut off again,
-   and the call returns -1 with both areas untouched). Numbers are read as decimal text whatever the locale;
-   a field without one counts as 0. Returns 0; -1, with both areas untouched
-   and no log line, when there are no values, their total is zero, a figure
-   overflows, or a result text (the summary with its CR LF) would be longer
-   than 1024 bytes. In blank mode `data` is normalised in place. */
-TALVIXF_API int16_t TALVIXF_CALL STATISTIC(char *data, char *ratios, char *summary, int16_t mode,
+   and the call returns -1 with both areas untouched). Numbers are read as decimal text whatever the
+   locale; a field without one counts as 0. Returns 0; -1, with both areas untouched and no log
+   line, when there are no values, their total is zero, a figure overflows, or a result text (the
+   summary with its CR LF) would be longer than 1024 bytes. In blank mode `data` is normalised in
+   place. */
+TALVIXF_API int16_t TALVIXF_CALL STATISTIC(char* data, char* ratios, char* summary, int16_t mode,
                                            int16_t log);
 
 /* Reads one number per line of `file` and writes the mean and the sample
@@ -335,7 +334,7 @@ TALVIXF_API int16_t TALVIXF_CALL STATISTIC(char *data, char *ratios, char *summa
    when the file cannot be opened or read, holds more than 500 samples or a
    figure overflows (the area is then untouched), or is empty (the area then
    reads "0.000,0.000"). */
-TALVIXF_API int16_t TALVIXF_CALL STANDARDDEV(const char *file, char *out);
+TALVIXF_API int16_t TALVIXF_CALL STANDARDDEV(const char* file, char* out);
 
 #ifdef __cplusplus
 }

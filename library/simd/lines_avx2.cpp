@@ -12,62 +12,37 @@
 #if defined(TALVIX_X86_TIERS)
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "bits.h"
+
+TALVIX_TARGET_BEGIN_AVX2
+#include "simd/lines_blocks.h"
 
 namespace talvix::simd {
 namespace {
 
-// One bit for each byte `b` among the thirty-two at `p`.
-TALVIX_AVX2 inline uint32_t ByteBits32(const char* p, __m256i b) {
-  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, b)));
+struct Block32 {
+  static constexpr size_t kWidth = 32;
+  // One bit for each byte `b` among the thirty-two at `p`.
+  static uint64_t Bits(const char* p, char b) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(b))));
+  }
+};
+
+uint64_t ByteMask(const char* p, char b) {
+  return Block32::Bits(p, b) | (Block32::Bits(p + 32, b) << 32);
 }
 
-TALVIX_AVX2 uint64_t LinefeedMask(const char* p) {
-  const __m256i lf = _mm256_set1_epi8('\n');
-  return uint64_t{ByteBits32(p, lf)} | (uint64_t{ByteBits32(p + 32, lf)} << 32);
-}
-
-TALVIX_AVX2 const char* FindLinefeed(const char* p, size_t n) {
-  const __m256i lf = _mm256_set1_epi8('\n');
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const uint32_t bits = ByteBits32(p + i, lf);
-    if (bits != 0) return p + i + bits::Lowest(bits);
-  }
-  for (; i < n; ++i)
-    if (p[i] == '\n') return p + i;
-  return p + n;
-}
-
-TALVIX_AVX2 const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
-  size_t i = 0;
-  const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i sub = _mm256_set1_epi8(0x1A);
-  const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i nul = _mm256_setzero_si256();
-  for (; i + 32 <= n; i += 32) {
-    const uint32_t ends = ByteBits32(p + i, lf) | ByteBits32(p + i, sub);
-    uint32_t cuts = ByteBits32(p + i, cr) | ByteBits32(p + i, nul);
-    if (ends != 0) {
-      const size_t end = bits::Lowest(ends);
-      cuts &= static_cast<uint32_t>(bits::Below(end));
-      if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts);
-      return p + i + end;
-    }
-    if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts);
-  }
-  for (; i < n; ++i) {
-    const char c = p[i];
-    if (c == '\n' || c == 0x1A) return p + i;
-    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
-  }
-  return nullptr;
-}
+uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
 
 }  // namespace
 
-const LineFinder kLinesAvx2 = {LinefeedMask, FindLinefeed, FindRecordEnd};
+const LineFinder kLinesAvx2 = {LinefeedMask, ByteMask, FindLinefeedIn<Block32>,
+                               FindRecordEndIn<Block32>};
 
 }  // namespace talvix::simd
+TALVIX_TARGET_END
 #endif

@@ -59,6 +59,23 @@ static const TvxCall tvx_strings_cases[] = {
     {"EntryNameLeavesDoubleByteCharacters", "ENTRYNAME",
      TVX_ENTRY("C:\\\x83\x41" "B.TXT", 2, "\x83\x41" "b.txt\0"), 7, {}, {}},
     {NULL, "ENTRYNAME", TVX_ENTRY("C:\\\x82\x81" "b.txt", 1, "\x82\x81" "B.TXT\0"), 7, {}, {}},
+    {"EntryNameUpper", "ENTRYNAME", TVX_ENTRY("C:\\data\\sub\\file.txt", 1, "FILE.TXT" "\0"), 8, {}, {}},
+    {"EntryNameLower", "ENTRYNAME", TVX_ENTRY("C:\\DATA\\SUB\\FILE.TXT", 2, "file.txt" "\0"), 8, {}, {}},
+    {"EntryNameMixedCaseUpper", "ENTRYNAME", TVX_ENTRY("a\\MiXeD-09_z.Tx", 1, "MIXED-09_Z.TX" "\0"), 13, {}, {}},
+    {"EntryNameSlashDoesNotSeparate", "ENTRYNAME", TVX_ENTRY("a/b\\c/d", 0, "c/d" "\0"), 3, {}, {}},
+    {"EntryNameEmptyPath", "ENTRYNAME", TVX_ENTRY("", 0, TVX_UNTOUCHED), 0, {}, {}},
+    {"EntryNameModeThree", "ENTRYNAME", TVX_ENTRY("C:\\A\\B.TXT", 3, TVX_UNTOUCHED), 0, {}, {}},
+    {"EntryNameModeMinusOne", "ENTRYNAME", TVX_ENTRY("C:\\A\\B.TXT", -1, TVX_UNTOUCHED), 0, {}, {}},
+    /* 0x83 0x5C is one character whose second byte is a backslash: it
+       does not separate. */
+    {"EntryNameBackslashAsSecondByte", "ENTRYNAME", TVX_ENTRY("C:\\\x83\\AB.TXT", 0, "\x83\\AB.TXT" "\0"), 8, {}, {}},
+    {"EntryNameExtensionKanjiEndingIn5C", "ENTRYNAME", TVX_ENTRY("a\\\xfa\x5c\\\xfb\x5c", 2, "\xfb\x5c" "\0"), 2, {}, {}},
+    /* 'ア.TXT': the 0x41 of 0x83 0x41 is no letter A. */
+    {"EntryNameDoubleByteKeptInLower", "ENTRYNAME", TVX_ENTRY("C:\\\x83\x41.TXT", 2, "\x83\x41.txt" "\0"), 6, {}, {}},
+    {"EntryNameDoubleByteKeptInUpper", "ENTRYNAME", TVX_ENTRY("\x82\x61z\\\x82\x61z", 1, "\x82\x61Z" "\0"), 3, {}, {}},
+    {"EntryNameLeadE0ToFC", "ENTRYNAME", TVX_ENTRY("\xE0\x41\xFC\x61\xF0\x62", 1, "\xE0\x41\xFC\x61\xF0\x62" "\0"), 6, {}, {}},
+    {"EntryNameHalfWidthKanaIsSingle", "ENTRYNAME", TVX_ENTRY("\xB1\x61", 1, "\xB1\x41" "\0"), 2, {}, {}},
+    {"EntryNameLeadAsLastByte", "ENTRYNAME", TVX_ENTRY("ab\x83", 1, "AB\x83" "\0"), 3, {}, {}},
 
     /* TYPES: the text, trimmed in place. 1 text, -1 integer, -2 decimal
        number, -4 cannot be classified. */
@@ -84,6 +101,11 @@ static const TvxCall tvx_strings_cases[] = {
     {NULL, "TYPES", TVX_TYPES("1e5", "1e5\0"), 1, {}, {}},
     {NULL, "TYPES", TVX_TYPES("\x82\x4F\x82\x50", "\x82\x4F\x82\x50\0"), 1, {}, {}},
     {NULL, "TYPES", TVX_TYPES("a\t", "a\t\0"), 1, {}, {}},
+    {"TypesBlanksBothSides", "TYPES", TVX_TYPES("  42  ", "42" "\0"), -1, {}, {}},
+    {"TypesDigitThenLineFeed", "TYPES", TVX_TYPES("5\n", "5\n" "\0"), -4, {}, {}},
+    {"TypesDelete", "TYPES", TVX_TYPES("5\x7F", "5\x7F" "\0"), -4, {}, {}},
+    {"TypesComma", "TYPES", TVX_TYPES("1,000", "1,000" "\0"), 1, {}, {}},
+    {"TypesSignAfterPoint", "TYPES", TVX_TYPES(".-5", ".-5" "\0"), -2, {}, {}},
 
     /* HIGHBYTE, LOWBYTE, PACKINT. */
     {"HighByte", "HIGHBYTE", {TVX_INT(-1)}, 255, {}, {}},

@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expected want = Reference(mode, n, std::string(probe.view()) + '\0');
 
   // What the area must hold: the empty text, or the field and three zeros.
-  std::string delivered = want.field.empty() ? std::string(1, '\0') : want.field + std::string(3, '\0');
+  std::string delivered =
+      want.field.empty() ? std::string(1, '\0') : want.field + std::string(3, '\0');
   ExactText text(original);
   Area out(delivered.size());
   int16_t result = EXTRACT(mode, n, text.data(), out.data());

@@ -65,12 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(::link(source.c_str(), (dir / "h.txt").c_str()) == 0, "link");
   std::string result_name = "r.txt";
   switch (place) {
-    case Place::kFresh: break;
-    case Place::kSource: result_name = "a.txt"; break;
-    case Place::kAlias: result_name = input.Number(6) % 2 ? "d/../a.txt" : "h.txt"; break;
-    case Place::kDirectory: result_name = "d"; break;
-    case Place::kMissingDirectory: result_name = "missing/r.txt"; break;
-    case Place::kCount: break;
+    case Place::kFresh:
+      break;
+    case Place::kSource:
+      result_name = "a.txt";
+      break;
+    case Place::kAlias:
+      result_name = input.Number(6) % 2 ? "d/../a.txt" : "h.txt";
+      break;
+    case Place::kDirectory:
+      result_name = "d";
+      break;
+    case Place::kMissingDirectory:
+      result_name = "missing/r.txt";
+      break;
+    case Place::kCount:
+      break;
   }
   const std::string result_path = dir / result_name;
   const char* result = result_path.c_str();
@@ -111,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int16_t r = SCOPEFILES(a_txt, result, a, b, c, d, e);
       size_t from = static_cast<size_t>(std::max<int16_t>(a, 0));
       size_t lines = 0;
-      if (d > std::max<int16_t>(b, 0) && c >= std::max<int16_t>(a, 0) && writable && from < records.size())
+      if (d > std::max<int16_t>(b, 0) && c >= std::max<int16_t>(a, 0) && writable &&
+          from < records.size())
         lines = std::min<size_t>(records.size(), static_cast<size_t>(c) + 1) - from;
       Check(r == Saturated(lines), "SCOPEFILES count");
       if (lines == 0) break;
@@ -150,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int32_t r = QUOTEFILES(a_txt, result, text1.data(), a, b, overwrite);
       Check(r >= 0 && (writable || r == 0), "QUOTEFILES result");
       source_rewritten = overwrite == 1 && r > 0;
-      if (source_rewritten) Check(dir.Read("a.txt") == dir.Read(result_name), "QUOTEFILES overwrite");
+      if (source_rewritten)
+        Check(dir.Read("a.txt") == dir.Read(result_name), "QUOTEFILES overwrite");
       break;
     }
     case 6: {
@@ -224,7 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A source without records (empty, or 0x1A at its start) that a call
   // rewrites from its records may be left empty: it had no line to lose.
-  const bool may_empty = ((function == 5 && c == 1) || function == 6) && records.empty() && writable;
+  const bool may_empty =
+      ((function == 5 && c == 1) || function == 6) && records.empty() && writable;
   if (!source_rewritten) {
     Check(dir.Read("a.txt") == first || (may_empty && dir.Read("a.txt").empty()),
           "the source is unchanged");

@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t mode = input.Int16(1);
   const auto preset = static_cast<int16_t>(input.Number(2, 1, 3));
   const long edge = input.Number(3, 0, 2099);
-  const std::string base = (edge == 0 ? std::string() : Padding(kReaderBuffer - edge)) +
-                           std::string(input.Piece(1));
+  const std::string base =
+      (edge == 0 ? std::string() : Padding(kReaderBuffer - edge)) + std::string(input.Piece(1));
   const std::string join(input.Piece(2));
   const std::string base_path = dir.Write("base.txt", base);
   const std::string join_path = dir.Write("join.txt", join);

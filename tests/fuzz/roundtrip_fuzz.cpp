@@ -62,7 +62,8 @@ std::string Sj2Euc(const std::string& sj) {
   ExactText in(sj);
   Area out(2 * sj.size() + 1);
   int16_t n = SJ2EUC(in.data(), out.data());
-  Check(n >= 0 && static_cast<size_t>(n) <= 2 * sj.size() && out.data()[n] == '\0', "SJ2EUC length");
+  Check(n >= 0 && static_cast<size_t>(n) <= 2 * sj.size() && out.data()[n] == '\0',
+        "SJ2EUC length");
   return std::string(out.data(), static_cast<size_t>(n));
 }
 
@@ -70,7 +71,8 @@ std::string Euc2Sj(const std::string& euc) {
   ExactText in(euc);
   Area out(euc.size() + 2);
   int16_t n = EUC2SJ(in.data(), out.data());
-  Check(n >= 0 && static_cast<size_t>(n) <= euc.size() + 1 && out.data()[n] == '\0', "EUC2SJ length");
+  Check(n >= 0 && static_cast<size_t>(n) <= euc.size() + 1 && out.data()[n] == '\0',
+        "EUC2SJ length");
   return std::string(out.data(), static_cast<size_t>(n));
 }
 

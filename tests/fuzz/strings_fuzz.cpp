@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t r = AFTER(t_copy.c_str(), k_copy.c_str(), area.data());
     const std::vector<size_t> places = talvix::model::KeyPlaces(t, k);
     const size_t rest = places.empty() ? 0 : length - places[0] - key_length;
-    Check(r == static_cast<int16_t>(std::min<size_t>(rest, INT16_MAX)), "AFTER at a character start");
+    Check(r == static_cast<int16_t>(std::min<size_t>(rest, INT16_MAX)),
+          "AFTER at a character start");
     if (!blank) {
       const size_t first = t.find_first_not_of(' ');
       const std::vector<size_t> from_first = talvix::model::KeyPlaces(t.substr(first), k);
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<size_t> slashes = talvix::model::KeyPlaces(t, "\\");
     const size_t name = slashes.empty() ? length : length - slashes.back() - 1;
     Area area(length + 1);
-    Check(ENTRYNAME(t.c_str(), area.data(), 0) == static_cast<int16_t>(std::min<size_t>(name, INT16_MAX)),
+    Check(ENTRYNAME(t.c_str(), area.data(), 0) ==
+              static_cast<int16_t>(std::min<size_t>(name, INT16_MAX)),
           "ENTRYNAME after the last backslash that begins a character");
   }
 

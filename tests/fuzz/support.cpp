@@ -152,7 +152,8 @@ std::vector<std::string> ReferenceRecords(std::string_view file) {
       record.clear();
     }
   }
-  if (!record.empty()) records.push_back(record.substr(0, std::min(record.find('\0'), record.size())));
+  if (!record.empty())
+    records.push_back(record.substr(0, std::min(record.find('\0'), record.size())));
   return records;
 }
 

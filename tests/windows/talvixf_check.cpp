@@ -49,9 +49,10 @@ void CheckBinding() {
   }
   TVX_EXPORTS(TVX_CHECK_EXPORT)
 #undef TVX_CHECK_EXPORT
-#define TVX_CHECK_DECLARED(declared, NAME)                                                  \
-  Report(Bind(declared) != nullptr && Bind(declared) == Bind(#NAME), "bind " declared " as" \
-                                                                                      " " #NAME);
+#define TVX_CHECK_DECLARED(declared, NAME)                                            \
+  Report(Bind(declared) != nullptr && Bind(declared) == Bind(#NAME), "bind " declared \
+                                                                     " as"            \
+                                                                     " " #NAME);
   TVX_DECLARED_NAMES(TVX_CHECK_DECLARED)
 #undef TVX_CHECK_DECLARED
   Report(Bind(TVX_UNBOUND_NAME) == nullptr, "no export named " TVX_UNBOUND_NAME);

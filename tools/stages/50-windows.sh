@@ -274,17 +274,24 @@ if [ ${#run_checks[@]} -gt 0 ]; then
     bin=$root/build/windows/$arch/bin
     loader=$loader32
     [ "$arch" = x64 ] && loader=$loader64
-    # The DLL as callers bind and call it; then the file layer on its own.
-    for program in talvixf_check sysfiles_check; do
-      log=$root/build/windows/$arch/$program.log
+    # The DLL as callers bind and call it, once on each tier of its speed
+    # paths (TALVIXF_SIMD reaches the DLL through Wine's environment; a tier
+    # above the processor's runs as the processor's); then the file layer on
+    # its own.
+    for run in talvixf_check:none talvixf_check:sse2 talvixf_check:ssse3 talvixf_check:avx2 \
+      sysfiles_check:; do
+      program=${run%%:*}
+      tier=${run#*:}
+      name=$program${tier:+ ($tier)}
+      log=$root/build/windows/$arch/$program${tier:+-$tier}.log
       # A check whose connection to the Wine server broke never ran: it runs
       # once more.
       for attempt in 1 2; do
         rc=0
-        (cd "$bin" && env "${locale_env[@]}" timeout 300 "$loader" "$program.exe") >"$log.raw" 2>&1 ||
-          rc=$?
+        (cd "$bin" && env "${locale_env[@]}" ${tier:+TALVIXF_SIMD=$tier} timeout 300 "$loader" \
+          "$program.exe") >"$log.raw" 2>&1 || rc=$?
         grep -aq '^wine client error' "$log.raw" || break
-        echo "note: the Wine server went away during $program ($arch), attempt $attempt" >&2
+        echo "note: the Wine server went away during $name ($arch), attempt $attempt" >&2
         sleep 2
       done
       # The console of Windows ends its lines with CR LF.
@@ -293,12 +300,12 @@ if [ ${#run_checks[@]} -gt 0 ]; then
       # Only what did not pass, and the summary; the whole report is in the log.
       grep -av '^ok ' "$log" || true
       if [ "$rc" = 0 ] && grep -aq ' checks passed, 0 failed$' "$log"; then
-        echo "ok   $program ($arch) under Wine"
+        echo "ok   $name ($arch) under Wine"
         while IFS= read -r line; do
-          skip "$program ($arch): ${line#SKIPPED }"
+          skip "$name ($arch): ${line#SKIPPED }"
         done < <(grep -a '^SKIPPED ' "$log" || true)
       else
-        echo "FAIL $program ($arch) under Wine (status $rc; build/windows/$arch/$program.log)"
+        echo "FAIL $name ($arch) under Wine (status $rc; ${log#"$root"/})"
         failed=1
       fi
     done

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "strings.h"
+#include "textfuncs.h"
 
 #include <cstring>
 
 #include "fields.h"
 #include "records.h"
+#include "saturate.h"
 #include "shiftjis.h"
 
 namespace talvix {

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The candidate places of a search text: the one interface of the search
+// tiers (simd/search_*.cpp). The plain tier has none and searches with the
+// standard library alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cpu.h"
+
+namespace talvix {
+
+// One bit for each of the 32 places p[0] to p[31] at which the byte is
+// `first` and the byte `span` places further is `last`: the places where a
+// search text of span + 1 bytes may begin. Reads p[0] to p[31 + span].
+using SearchCandidates = uint32_t (*)(const char* p, char first, char last, size_t span);
+
+// Those of `tier`, or null where the tier has none.
+SearchCandidates SearchCandidatesFor(cpu::Tier tier);
+
+namespace simd {
+#if defined(TALVIX_X86_TIERS)
+uint32_t SearchCandidatesSse2(const char* p, char first, char last, size_t span);
+#endif
+}  // namespace simd
+
+}  // namespace talvix

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The searches of the line-end finders, over blocks of any width: `Block`
+// gives `kWidth` and `Bits(p, b)`, one bit for each byte `b` among the kWidth
+// bytes at p. Whole blocks are read only inside the `n` bytes, the rest byte
+// by byte. Internal linkage: a tier file includes this inside its target
+// region (cpu.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bits.h"
+
+namespace talvix::simd {
+namespace {
+
+template <class Block>
+inline const char* FindLinefeedIn(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + Block::kWidth <= n; i += Block::kWidth) {
+    const uint64_t lf = Block::Bits(p + i, '\n');
+    if (lf != 0) return p + i + bits::Lowest(lf);
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\n') return p + i;
+  return p + n;
+}
+
+template <class Block>
+inline const char* FindRecordEndIn(const char* p, size_t n, size_t& cut) {
+  size_t i = 0;
+  for (; i + Block::kWidth <= n; i += Block::kWidth) {
+    const uint64_t ends = Block::Bits(p + i, '\n') | Block::Bits(p + i, 0x1A);
+    uint64_t cuts = Block::Bits(p + i, '\r') | Block::Bits(p + i, '\0');
+    if (ends != 0) {
+      const size_t end = bits::Lowest(ends);
+      cuts &= bits::Below(end);
+      if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts);
+      return p + i + end;
+    }
+    if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts);
+  }
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\n' || c == 0x1A) return p + i;
+    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
+  }
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace talvix::simd
