@@ -4,9 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "lines.h"
-
 #include "bits.h"
+#include "lines.h"
 
 namespace talvix {
 namespace {

@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "lines.h"
-#include "readahead.h"
 #include "outcome.h"
+#include "readahead.h"
 #include "sysfiles.h"
 
 namespace talvix {
@@ -66,9 +66,7 @@ class TextReader {
   // The bytes read and not delivered yet, as they stand in the file, up to
   // the first NUL, for a caller that finds whole lines itself; the view
   // lives until the next call that reads.
-  std::string_view Buffered() const {
-    return std::string_view(base_ + begin_, nul_ - begin_);
-  }
+  std::string_view Buffered() const { return std::string_view(base_ + begin_, nul_ - begin_); }
   // Moves on over the first `size` bytes of Buffered(), which end just
   // behind an LF and hold lines of at most kRecordMax bytes each, LF
   // included: the same as the calls of Next that deliver them.

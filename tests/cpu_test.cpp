@@ -117,8 +117,10 @@ TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
         size_t end = n;
         size_t cut = SIZE_MAX;
         for (size_t i = 0; i < n && end == n; ++i) {
-          if (piece[i] == '\n' || piece[i] == 0x1A) end = i;
-          else if ((piece[i] == '\r' || piece[i] == '\0') && cut == SIZE_MAX) cut = i;
+          if (piece[i] == '\n' || piece[i] == 0x1A)
+            end = i;
+          else if ((piece[i] == '\r' || piece[i] == '\0') && cut == SIZE_MAX)
+            cut = i;
         }
         size_t got_cut = SIZE_MAX;
         const char* got = plain.find_record_end(piece.data(), n, got_cut);
