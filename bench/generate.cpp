@@ -5,6 +5,11 @@
 //   euc.txt   the same text in EUC, each line ended by LF
 //   join.csv  LINES shorter Shift-JIS lines ended by CR LF, the second file
 //             of a join
+//   blank.txt   the lines of sjis.csv with one blank for each comma: the
+//               same fields, blank-separated (no field is empty or holds a
+//               blank)
+//   spaced.csv  the lines of sjis.csv with " , " for each comma: the same
+//               fields with blanks around their commas
 //
 // The same LINES and SEED give the same bytes on every machine.
 #include <cstdio>
@@ -39,6 +44,21 @@ class Output {
   std::FILE* file_;
 };
 
+// `text` with every comma replaced by `by`. A comma is never the second
+// byte of a Shift-JIS character.
+std::string CommasAs(const std::string& text, const char* by) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    if (c == ',') {
+      out += by;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,12 +75,16 @@ int main(int argc, char** argv) {
   {
     Output sjis(dir + "/sjis.csv");
     Output euc(dir + "/euc.txt");
+    Output blank(dir + "/blank.txt");
+    Output spaced(dir + "/spaced.csv");
     for (unsigned long long n = 1; n <= lines; ++n) {
       // The first line has every column, so that the column operations, which
       // count the columns of the first line, keep all columns of every line.
       maker.Make(n, line, n == 1 ? 8 : 0);
       sjis.Put(line.sjis, "\r\n");
       euc.Put(line.euc, "\n");
+      blank.Put(CommasAs(line.sjis, " "), "\r\n");
+      spaced.Put(CommasAs(line.sjis, " , "), "\r\n");
     }
   }
   talvix::bench::LineMaker second(seed ^ 0x5DEECE66Dull);

@@ -40,7 +40,7 @@ done
 
 # The tools, and what building the benchmarks needs.
 install_packages build-essential cmake ninja-build libbenchmark-dev nkf hyperfine time jq \
-  coreutils sed mawk
+  coreutils sed mawk gawk miller
 export LC_ALL=C
 
 build=$root/build/bench
@@ -72,34 +72,93 @@ cd "$work"
 
 # One row per piece of work: its name, our command, the peers' commands, and
 # last the floor, cat of the same input. In the commands S is the Shift-JIS
-# file, E its EUC twin, J the second file of the join, N its number of lines;
-# D is a fresh copy of S for every run (DEXTRACT rewrites its source).
+# file, B the same lines blank-separated, P the same lines with blanks around
+# their commas, E the EUC twin, J the second file of the join, ${N} its number
+# of lines and ${M} the middle one; D, DB and DP are fresh copies of S, B and
+# P for every run (DEXTRACT rewrites its source).
 rows=()
 row() {
   local IFS=$'\x1f'
   rows+=("$*")
 }
+# The goal of a row against its fastest peer (0.5 unless set here), and for a
+# row of another shape of the same lines, the row of the plain comma lines it
+# is measured against too (at most 1.5 times its time).
+declare -A goal plain_of
+# The column work of the awk peers: column 3 dropped, quoted, and clipped.
+drop3='{ for (i = 3; i < NF; i++) $i = $(i + 1); NF--; print }'
+quote3='{ $3 = "\047" $3 "\047"; print }'
+clip3='{ print $3 > "peer-clip.txt"; for (i = 3; i < NF; i++) $i = $(i + 1); NF--; print }'
+mlr_csv='mlr --icsv --implicit-csv-header --headerless-csv-output --allow-ragged-csv-input --ocsv'
+mlr_blank="mlr --inidx --ifs ' ' --onidx --ofs ' '"
+
 row 'replace "99" with "XX"' '$T editfiles $S out.txt 99 XX' \
   "sed 's/99/XX/g' \$S > peer.txt" \
   'cat $S > floor.txt'
 row 'drop column 3' '$T cutcolfiles $S out.txt 3 1' \
   'cut -d, --complement -f3 $S > peer.txt' \
+  "mawk -F, -v OFS=, '$drop3' \$S > peer.txt" \
+  "gawk -F, -v OFS=, '$drop3' \$S > peer.txt" \
+  "$mlr_csv cut -x -f 3 \$S > peer.txt" \
   'cat $S > floor.txt'
+row 'drop column 3, blank-separated' '$T cutcolfiles $B out.txt 3 2' \
+  "cut '-d ' --complement -f3 \$B > peer.txt" \
+  "mawk '$drop3' \$B > peer.txt" \
+  "gawk '$drop3' \$B > peer.txt" \
+  "$mlr_blank cut -x -f 3 \$B > peer.txt" \
+  'cat $B > floor.txt'
+row 'drop column 3, blanks around commas' '$T cutcolfiles $P out.txt 3 1' \
+  'cut -d, --complement -f3 $P > peer.txt' \
+  "mawk -F' *, *' -v OFS=, '$drop3' \$P > peer.txt" \
+  "gawk -F' *, *' -v OFS=, '$drop3' \$P > peer.txt" \
+  'cat $P > floor.txt'
 row 'quote column 3' "\$T quotefiles \$S out.txt '##C#####' 1 1 0" \
-  "awk -F, -v OFS=, '{ \$3 = \"\\047\" \$3 \"\\047\"; print }' \$S > peer.txt" \
+  "mawk -F, -v OFS=, '$quote3' \$S > peer.txt" \
+  "gawk -F, -v OFS=, '$quote3' \$S > peer.txt" \
   'cat $S > floor.txt'
+row 'quote column 3, blank-separated' "\$T quotefiles \$B out.txt '##C#####' 2 1 0" \
+  "mawk -v OFS=, '$quote3' \$B > peer.txt" \
+  "gawk -v OFS=, '$quote3' \$B > peer.txt" \
+  'cat $B > floor.txt'
+row 'quote column 3, blanks around commas' "\$T quotefiles \$P out.txt '##C#####' 1 1 0" \
+  "mawk -F' *, *' -v OFS=, '$quote3' \$P > peer.txt" \
+  "gawk -F' *, *' -v OFS=, '$quote3' \$P > peer.txt" \
+  'cat $P > floor.txt'
 row 'clip column 3' '$T dextract $D clip.txt 3 1' \
   'cut -d, -f3 $D > peer-clip.txt && cut -d, --complement -f3 $D > peer.txt' \
+  "mawk -F, -v OFS=, '$clip3' \$D > peer.txt" \
   'cat $D > floor.txt'
+row 'clip column 3, blank-separated' '$T dextract $DB clip.txt 3 2' \
+  "cut '-d ' -f3 \$DB > peer-clip.txt && cut '-d ' --complement -f3 \$DB > peer.txt" \
+  "mawk '$clip3' \$DB > peer.txt" \
+  'cat $DB > floor.txt'
+row 'clip column 3, blanks around commas' '$T dextract $DP clip.txt 3 1' \
+  "mawk -F' *, *' -v OFS=, '$clip3' \$DP > peer.txt" \
+  "gawk -F' *, *' -v OFS=, '$clip3' \$DP > peer.txt" \
+  'cat $DP > floor.txt'
+for shape in blank-separated 'blanks around commas'; do
+  for plain_row in 'drop column 3' 'quote column 3' 'clip column 3'; do
+    plain_of["$plain_row, $shape"]=$plain_row
+  done
+done
 row 'join two files' '$T addfiles $S $J out.txt 0 1' \
   'paste -d, $S $J > peer.txt' \
   'cat $S $J > floor.txt'
+goal['join two files']=0.35
 row 'delete one record' '$T purge $S out.txt 30000' \
   'sed 30001d $S > peer.txt' \
+  '(head -n 30000 $S && tail -n +30002 $S) > peer.txt' \
   'cat $S > floor.txt'
-row 'read the last record' '$T selectfiles $S $N' \
+goal['delete one record']=0.35
+row 'read the last record' '$T selectfiles $S ${N}' \
   'sed -n "${N}p" $S' \
   'cat $S > floor.txt'
+row 'read a middle record' '$T selectfiles $S ${M}' \
+  "mawk 'NR == \${M} { print; exit }' \$S" \
+  "sed -n '\${M}p;\${M}q' \$S" \
+  'head -n ${M} $S | tail -n 1' \
+  'cat $S > floor.txt'
+goal['read a middle record']=0.35
 row 'box cut' '$T scopefiles $S out.txt 1000 5 31000 30 1' \
   "sed -n '1001,31001p;31001q' \$S | cut -b 6-30 > peer.txt" \
   'cat $S > floor.txt'
@@ -121,14 +180,19 @@ expand() {
   c=${c//\$E/$dir/euc.txt}
   c=${c//\$J/$dir/join.csv}
   c=${c//\$\{N\}/$n}
-  c=${c//\$N/$n}
+  c=${c//\$\{M\}/$((n / 2))}
+  c=${c//\$DB/$work/source.txt}
+  c=${c//\$DP/$work/source-spaced.csv}
   c=${c//\$D/$work/source.csv}
+  c=${c//\$B/$dir/blank.txt}
+  c=${c//\$P/$dir/spaced.csv}
   echo "$c"
 }
 # What runs before each timed run: the fresh copy DEXTRACT needs, then sync,
 # so that no run is slowed by writing back what an earlier one left unwritten.
 prepare_for() {
-  echo "cp $data/$1/sjis.csv $work/source.csv && sync"
+  echo "cp $data/$1/sjis.csv $work/source.csv && cp $data/$1/blank.txt $work/source.txt &&" \
+    "cp $data/$1/spaced.csv $work/source-spaced.csv && sync"
 }
 
 # timed PREPARE COMMAND...: the median wall time of each command, in
@@ -180,6 +244,7 @@ details=$build/details.md
 : >"$details"
 table=()
 notes=()
+declare -A ours_of
 for row in "${rows[@]}"; do
   IFS=$'\x1f' read -r -a part <<<"$row"
   name=${part[0]}
@@ -238,7 +303,15 @@ for row in "${rows[@]}"; do
   r_peer=$(ratio "$ours" "$best")
   r_cat=$(ratio "$ours" "$floor_s")
   r_grow=$(ratio "$ours" "$ours_small")
-  peer_name=$(sed 's/ .*//' <<<"${part[best_i + 1]}")
+  # The peer by its program's name; head with tail behind it as head+tail.
+  peer_cmd=${part[best_i + 1]}
+  peer_name=$(sed -E 's/^\(//; s/ .*//' <<<"$peer_cmd")
+  if [ "$peer_name" = head ] && grep -q 'tail' <<<"$peer_cmd"; then peer_name=head+tail; fi
+  peer_goal=${goal[$name]:-0.5}
+  ours_of[$name]=$ours
+  plain=${plain_of[$name]:-}
+  r_plain="-"
+  [ -n "$plain" ] && [ -n "${ours_of[$plain]:-}" ] && r_plain=$(ratio "$ours" "${ours_of[$plain]}")
   # Growth is what counts: the peak at the large size may exceed the one at
   # the small size by 256 KB at most (the maximum resident set of one and
   # the same run moves by about that much), and lies under 16 MB.
@@ -248,9 +321,10 @@ for row in "${rows[@]}"; do
     verdict="function failed (result ${result:-none})"
     notes+=("- $name: \`talvix\` gave its failure value (${result:-no result}); the function is not built yet or refused the work, so its figures show no work done.")
   else
-    verdict="$(mark "$r_peer" 0.5) / $(mark "$r_cat" 3) / $(mark "$r_grow" 11) / $same_peak"
+    verdict="$(mark "$r_peer" "$peer_goal") / $(mark "$r_cat" 3) / $(mark "$r_grow" 11) / $same_peak"
+    [ -n "$plain" ] && verdict+=" / $(mark "$r_plain" 1.5)"
   fi
-  table+=("| $name | $(ms "$ours") | $peer_name $(ms "$best") | $r_peer | $(ms "$floor_s") | $r_cat | $(ms "$ours_small") | $r_grow | $peak_small | $peak_large | $verdict |")
+  table+=("| $name | $(ms "$ours") | $peer_name $(ms "$best") | $r_peer | ≤$peer_goal | $r_plain | $(ms "$floor_s") | $r_cat | $(ms "$ours_small") | $r_grow | $peak_small | $peak_large | $verdict |")
 done
 
 # Outputs that must be byte for byte those of a peer.
@@ -262,9 +336,28 @@ checks=(
   "$(check "replace: EDITFILES and sed" "$talvix editfiles $L/sjis.csv out.txt 99 XX >/dev/null; cat out.txt" "sed 's/99/XX/g' $L/sjis.csv")"
   "$(check "delete one record: PURGE and sed" "$talvix purge $L/sjis.csv out.txt 30000 >/dev/null; cat out.txt" "sed 30001d $L/sjis.csv")"
   "$(check "read the last record: SELECTFILES and sed" "$talvix selectfiles $L/sjis.csv $lines | tail -n +2" "sed -n '${lines}p' $L/sjis.csv | tr -d '\r'")"
+  "$(check "read a middle record: SELECTFILES and mawk" "$talvix selectfiles $L/sjis.csv $((lines / 2)) | tail -n +2" "mawk 'NR == $((lines / 2)) { print; exit }' $L/sjis.csv | tr -d '\r'")"
+  "$(check "drop column 3: CUTCOLFILES of the lines with blanks around their commas and of the plain lines" "$talvix cutcolfiles $L/spaced.csv out.txt 3 1 >/dev/null; cat out.txt" "$talvix cutcolfiles $L/sjis.csv out2.txt 3 1 >/dev/null; cat out2.txt")"
+  "$(check "quote column 3: QUOTEFILES of the lines with blanks around their commas and of the plain lines" "$talvix quotefiles $L/spaced.csv out.txt '##C#####' 1 1 0 >/dev/null; cat out.txt" "$talvix quotefiles $L/sjis.csv out2.txt '##C#####' 1 1 0 >/dev/null; cat out2.txt")"
   "$(check "UNIX to DOS: UNIXDOS 1 of the EUC twin and the Shift-JIS file" "$talvix unixdos $L/euc.txt out.txt 1 >/dev/null; cat out.txt" "cat $L/sjis.csv")"
   "$(check "DOS to UNIX: UNIXDOS 0 and the EUC twin (no line end after the last line)" "$talvix unixdos $L/sjis.csv out.txt 0 >/dev/null; cat out.txt" "head -c -1 $L/euc.txt")"
 )
+
+# Process start: the tool making the smallest call, the same with every
+# symbol bound before it starts, and a program that does nothing, each
+# started through env; and what the dynamic loader reports for the tool.
+start=()
+if [ -z "$only" ]; then
+  echo "== process start" >&2
+  hyperfine -N --runs 300 --warmup 20 --style none --export-json "$work/start.json" \
+    "env $talvix highbyte 258" "env LD_BIND_NOW=1 $talvix highbyte 258" "env true" >/dev/null 2>&1
+  mapfile -t start_ms < <(jq -r '.results[] | .median * 1000 | . * 100 | round / 100' "$work/start.json")
+  start+=("| \`talvix highbyte 258\` | ${start_ms[0]} |")
+  start+=("| the same with every symbol bound at start (\`LD_BIND_NOW=1\`) | ${start_ms[1]} |")
+  start+=("| \`true\`, a program that does nothing | ${start_ms[2]} |")
+  loader=$(LD_DEBUG=statistics "$talvix" highbyte 258 2>&1 >/dev/null |
+    sed -nE 's/^[[:space:]]*[0-9]+:[[:space:]]*//; /total startup time|final number of relocations:/p' | paste -sd ';' | sed 's/;/; /g')
+fi
 
 # The in-process string benchmarks.
 inproc=()
@@ -308,8 +401,8 @@ fi
   echo "Machine: $host."
   echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up, each round running the commands of a row in turn; whole processes, timed with hyperfine."
   echo
-  echo "| work | talvix ms | fastest peer ms | ours/peer | cat ms | ours/cat | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: ≤0.5 peer / ≤3 cat / ≤11× / same peak <16 MB |"
-  echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---|"
+  echo "| work | talvix ms | fastest peer ms | ours/peer | goal | ours/plain shape | cat ms | ours/cat | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: peer / ≤3 cat / ≤11× / same peak <16 MB / ≤1.5 plain shape |"
+  echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
   printf '%s\n' "${table[@]}"
   echo
   if [ ${#inproc[@]} -gt 0 ]; then
@@ -318,6 +411,16 @@ fi
     echo "| function | ours MB/s | iconv(3) MB/s | ours/iconv | ≥3× iconv |"
     echo "|---|---:|---:|---:|---|"
     printf '%s\n' "${inproc[@]}"
+    echo
+  fi
+  if [ ${#start[@]} -gt 0 ]; then
+    echo "Process start (median of 300 starts, milliseconds):"
+    echo
+    echo "| start | median ms |"
+    echo "|---|---:|"
+    printf '%s\n' "${start[@]}"
+    echo
+    echo "The dynamic loader for \`talvix highbyte 258\`: $loader."
     echo
   fi
   echo "Outputs compared:"

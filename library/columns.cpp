@@ -4,15 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
-#include <optional>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
+#include <string>
 
 #include "fileops.h"
 #include "records.h"
@@ -22,448 +14,499 @@ namespace talvix {
 namespace {
 
 constexpr size_t kMaxColumns = 128;
-constexpr std::string_view kSingleBlank = " ";
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kBlock = 64;
+
+// ---- The plain tier of the separator bits ---------------------------------
 
 // 0x80 in every byte of `v` that equals the byte repeated in `pattern`, 0
 // elsewhere; exact, with no carry from one byte into the next.
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
 constexpr uint64_t kEach = 0x0101010101010101ull;
 inline uint64_t BytesEqual(uint64_t v, uint64_t pattern) {
-  uint64_t x = v ^ pattern;
+  const uint64_t x = v ^ pattern;
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// 0x80 in byte j of the mask for each of the first eight bytes at `p` (of
-// `left`) that is `a`, CR or LF. (On a big-endian machine, and for the last
-// few bytes of a line, the mask is built byte by byte.)
-inline uint64_t SeparatorMask(const char* p, size_t left, char a) {
-  if (left >= 8 && std::endian::native == std::endian::little) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return BytesEqual(v, kEach * static_cast<unsigned char>(a)) | BytesEqual(v, kEach * '\r') |
-           BytesEqual(v, kEach * '\n');
-  }
-  uint64_t mask = 0;
-  for (size_t j = 0; j < left && j < 8; ++j) {
-    if (p[j] == a || p[j] == '\r' || p[j] == '\n') mask |= uint64_t{0x80} << (8 * j);
-  }
-  return mask;
+// The eight 0x80 bits of a BytesEqual mask gathered into the low eight bits:
+// each lands on its own place, so the product has no carries.
+inline uint64_t GatherHighBits(uint64_t mask) {
+  return ((mask >> 7) * 0x0102040810204080ull) >> 56;
 }
 
-// A comma field without its outer blanks; most fields have none.
-inline std::string_view Trimmed(const char* start, const char* stop) {
-  std::string_view piece(start, static_cast<size_t>(stop - start));
-  if (piece.empty() || (piece.front() != ' ' && piece.back() != ' ')) return piece;
-  return TrimmedView(piece);
-}
-
-// The common comma line, taken apart without the general splitter: a whole
-// record ending in LF, with at least one byte before the LF, no CR, and no
-// blank at the line's start, before its LF or on either side of a comma. Its
-// fields need no trimming, so each is the piece between two commas. Gives the
-// number of fields found (at most `limit`, which is at least 1) and the end
-// of each in `ends` (the offset of the comma or LF after it); 0 when the
-// line is not such a line. With more than `limit` fields, the last one taken
-// ends at the comma after it and the bytes behind that comma play no part.
-// One comma, CR or LF at `at` of a candidate plain comma line: 0 to go on,
-// 1 when the line is complete, -1 when it is no plain comma line.
-inline int PlainStep(const char* data, size_t size, size_t at, size_t limit, uint32_t* ends,
-                     size_t& count) {
-  const char c = data[at];
-  if (c == '\r') return -1;
-  if (at > 0 && data[at - 1] == ' ') return -1;
-  if (c == '\n') {
-    if (at + 1 != size) return -1;
-    ends[count++] = static_cast<uint32_t>(at);
-    return 1;
-  }
-  ends[count++] = static_cast<uint32_t>(at);
-  if (count == limit) return 1;
-  return data[at + 1] == ' ' ? -1 : 0;
-}
-
-size_t PlainCommaFields(std::string_view line, size_t limit, uint32_t* ends) {
-  const char* const data = line.data();
-  const size_t size = line.size();
-  if (size < 2 || data[0] == ' ') return 0;
-  size_t count = 0;
-#if defined(__SSE2__)
-  if (size >= 16) {
-    // Sixteen bytes at a time; the last load ends at the line's end and
-    // overlaps the one before it, so no byte behind the line is read. Each
-    // block is first checked whole (a blank next to a comma, or one before
-    // the LF, or any CR or other LF sends the line to the general path even
-    // when it stands behind the last field taken), then its commas are taken.
-    if (data[size - 1] != '\n' || data[size - 2] == ' ') return 0;
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    uint32_t comma_before = 0;  // bit 0: the byte before the block is a comma
-    uint32_t blank_before = 0;  // bit 0: the byte before the block is a blank
-    for (size_t block = 0; block < size; block += 16) {
-      const size_t load = block + 16 <= size ? block : size - 16;
-      const unsigned shift = static_cast<unsigned>(block - load);
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + load));
-      const auto bits = [&](__m128i of) {
-        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, of))) >> shift;
-      };
-      const uint32_t commas = bits(comma);
-      const uint32_t blanks = bits(blank);
-      uint32_t ends_of_line = bits(cr) | bits(lf);
-      if (block + 16 >= size) ends_of_line &= ~(uint32_t{1} << (size - 1 - block));
-      if (ends_of_line != 0) return 0;
-      if ((blanks & ((commas << 1) | comma_before | (commas >> 1))) != 0) return 0;
-      if ((commas & blank_before) != 0) return 0;
-      comma_before = (commas >> 15) & 1;
-      blank_before = (blanks >> 15) & 1;
-      for (uint32_t c = commas; c != 0; c &= c - 1) {
-        ends[count++] = static_cast<uint32_t>(block + static_cast<size_t>(std::countr_zero(c)));
-        if (count == limit) return count;
+void FindPlain(const char* p, size_t blocks, const SeparatorBits& bits, size_t first) {
+  for (size_t b = 0; b < blocks; ++b, p += kBlock) {
+    uint64_t comma = 0, blank = 0, cr = 0, lf = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (unsigned word = 0; word < 8; ++word) {
+        uint64_t v;
+        std::memcpy(&v, p + 8 * word, 8);
+        comma |= GatherHighBits(BytesEqual(v, kEach * ',')) << (8 * word);
+        blank |= GatherHighBits(BytesEqual(v, kEach * ' ')) << (8 * word);
+        cr |= GatherHighBits(BytesEqual(v, kEach * '\r')) << (8 * word);
+        lf |= GatherHighBits(BytesEqual(v, kEach * '\n')) << (8 * word);
+      }
+    } else {
+      for (unsigned i = 0; i < kBlock; ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        if (p[i] == ',') comma |= bit;
+        if (p[i] == ' ') blank |= bit;
+        if (p[i] == '\r') cr |= bit;
+        if (p[i] == '\n') lf |= bit;
       }
     }
-    ends[count++] = static_cast<uint32_t>(size - 1);
-    return count;
+    bits.comma[first + b] = comma;
+    bits.blank[first + b] = blank;
+    bits.crlf[first + b] = cr | lf;
+    bits.lf[first + b] = lf;
   }
-#endif
-  for (size_t word = 0; word < size; word += 8) {
-    for (uint64_t mask = SeparatorMask(data + word, size - word, ','); mask != 0;
-         mask &= mask - 1) {
-      const size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
-      const int step = PlainStep(data, size, at, limit, ends, count);
-      if (step != 0) return step > 0 ? count : 0;
-    }
-  }
-  return 0;  // no LF: the file's last line or a piece of a long one
 }
 
-// Where field `i` (0-origin) of a plain comma line begins.
-inline size_t PlainStart(const uint32_t* ends, size_t i) { return i == 0 ? 0 : ends[i - 1] + 1; }
+// ---- Field edges from the bits ----------------------------------------------
 
-inline char* PutBytes(char* out, const char* from, size_t size) {
-  if (size == 0) return out;  // an empty view may have no data at all
-  std::memcpy(out, from, size);
-  return out + size;
+inline bool BitAt(const uint64_t* words, size_t at) { return (words[at >> 6] >> (at & 63)) & 1; }
+
+// The first place in [from, end) whose bit is set in the words `word(w)`
+// gives, or `end`.
+template <class Word>
+inline size_t NextWhere(const Word& word, size_t from, size_t end) {
+  if (from >= end) return end;
+  size_t w = from >> 6;
+  const size_t last = (end - 1) >> 6;
+  uint64_t m = word(w) & (~uint64_t{0} << (from & 63));
+  while (m == 0) {
+    if (w == last) return end;
+    m = word(++w);
+  }
+  const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(m));
+  return at < end ? at : end;
 }
 
-// The rebuilt line of a plain comma line of `n` fields (ends as
-// PlainCommaFields gives them) without column `column`, fields 1 to `k`
-// kept, written with its CR LF into `out`.
-void PutPlainRebuilt(std::string_view line, const uint32_t* ends, size_t n, size_t k,
-                     size_t column, TextWriter& out) {
-  const char* const data = line.data();
-  const size_t end = ends[n - 1];
-  // Fields n+1 to k are empty: each adds only its comma, except the removed
-  // one, and except the first kept field when nothing stands before it.
-  size_t commas = k - n - (column > n && column <= k ? 1 : 0);
-  char* p = out.Room(end + commas + 2);
-  if (column > n) {
-    p = PutBytes(p, data, end);
-  } else if (column == 1) {
-    if (n >= 2) {
-      p = PutBytes(p, data + ends[0] + 1, end - ends[0] - 1);
-    } else if (commas > 0) {
-      --commas;
+// The last byte at or before `at` that is not a blank, where the caller
+// knows there is one in the same line.
+inline size_t LastNonBlank(const SeparatorBits& bits, size_t at) {
+  size_t w = at >> 6;
+  uint64_t m = ~bits.blank[w] & (~uint64_t{0} >> (63 - (at & 63)));
+  while (m == 0) m = ~bits.blank[--w];
+  return (w << 6) + 63 - static_cast<size_t>(std::countl_zero(m));
+}
+
+// A comma field from `start` to `stop` without its outer blanks, with
+// offsets from `from`; a field of blanks only stays as it is.
+inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
+                            FieldPlaces& places) {
+  if (start < stop && (BitAt(bits.blank, start) || BitAt(bits.blank, stop - 1))) {
+    const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, start, stop);
+    if (first < stop) {
+      start = first;
+      stop = LastNonBlank(bits, stop - 1) + 1;
+      places.Loosen();
     }
+  }
+  return FieldPlaces::Span(start - from, stop - from);
+}
+
+// Comma mode: every comma ends a field, and the first CR or LF, or the end
+// of the line, ends the line. An empty line has no field, any other line at
+// least one (a line that is only LF has one empty field). The commas are
+// visited word by word through their bits.
+template <bool kTrim>
+inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
+                             const uint64_t* full, FieldPlaces& places) {
+  const uint64_t* const comma = bits.comma;
+  size_t start = from;
+  if (text_end > from) {
+    const size_t first = from >> 6;
+    const size_t last = (text_end - 1) >> 6;
+    for (size_t w = first;; ++w) {
+      uint64_t commas = comma[w];
+      if (w == first) commas &= ~uint64_t{0} << (from & 63);
+      if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
+      for (; commas != 0; commas &= commas - 1) {
+        const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(commas));
+        *out++ = kTrim ? TrimmedSpan(bits, from, start, at, places)
+                       : FieldPlaces::Span(start - from, at - from);
+        if (out == full) return out;
+        start = at + 1;
+      }
+      if (w == last) break;
+    }
+  }
+  *out++ = kTrim ? TrimmedSpan(bits, from, start, text_end, places)
+                 : FieldPlaces::Span(start - from, text_end - from);
+  return out;
+}
+
+// SplitFromBits, for comma mode (`kComma`) or blank mode.
+template <bool kComma>
+[[gnu::always_inline]] inline void SplitLine(const SeparatorBits& bits, size_t from, size_t end,
+                                             size_t limit, FieldPlaces& places) {
+  if (limit > places.capacity()) limit = places.capacity();
+  if constexpr (kComma) {
+    uint64_t* const out = places.Begin(false);
+    if (end == from || limit == 0) return places.End(out);
+    const size_t text_end = NextWhere([&](size_t w) { return bits.crlf[w]; }, from, end);
+    // Most lines hold no blank at all, and their fields need no trimming.
+    const bool trim = NextWhere([&](size_t w) { return bits.blank[w]; }, from, text_end) < text_end;
+    places.End(trim ? CommaFields<true>(bits, from, text_end, out, out + limit, places)
+                    : CommaFields<false>(bits, from, text_end, out, out + limit, places));
+    return;
+  }
+  const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, from, end);
+  // Empty, or blanks only: nothing to split, and no single blank either.
+  uint64_t* out = places.Begin(first < end);
+  if (first == end || limit == 0) return places.End(out);
+  const uint64_t* const full = out + limit;
+  // Fields are the runs between blanks, CR and LF. A run ended by a blank
+  // lets the walk go on; one ended by CR, LF or the end of the line is the
+  // last field. CR and LF between fields are stepped over. The edges of the
+  // runs are where a separator follows another byte or the other way round;
+  // the bytes before `first` and from `end` on count as separators.
+  const size_t last = (end - 1) >> 6;
+  uint64_t before = 1;  // bit 0: the byte before the word is a separator
+  bool in_run = false;
+  size_t start = 0;
+  size_t stop = first - 1;  // of the field before
+  for (size_t w = first >> 6; w <= last; ++w) {
+    uint64_t separators = bits.blank[w] | bits.crlf[w];
+    if (w == first >> 6) separators |= (uint64_t{1} << (first & 63)) - 1;
+    if (w == last && (end & 63) != 0) separators |= ~uint64_t{0} << (end & 63);
+    const uint64_t follows = (separators << 1) | before;  // the byte before is a separator
+    before = separators >> 63;
+    for (uint64_t edges = separators ^ follows; edges != 0; edges &= edges - 1) {
+      const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(edges));
+      if (!in_run) {
+        if (at != stop + 1) places.Loosen();
+        start = at;
+        in_run = true;
+        continue;
+      }
+      in_run = false;
+      stop = at;
+      *out++ = FieldPlaces::Span(start - from, stop - from);
+      if (out == full || at >= end || !BitAt(bits.blank, at)) return places.End(out);
+    }
+  }
+  if (in_run) *out++ = FieldPlaces::Span(start - from, end - from);
+  places.End(out);
+}
+
+}  // namespace
+
+void SplitFromBits(int16_t mode, const SeparatorBits& bits, size_t from, size_t end, size_t limit,
+                   FieldPlaces& places) {
+  if (mode == 1) {
+    SplitLine<true>(bits, from, end, limit, places);
   } else {
-    // The removed field goes with the comma before it.
-    const size_t cut = ends[column - 2];
-    p = PutBytes(p, data, cut);
-    p = PutBytes(p, data + ends[column - 1], end - ends[column - 1]);
+    SplitLine<false>(bits, from, end, limit, places);
   }
-  for (; commas > 0; --commas) *p++ = ',';
-  *p++ = '\r';
-  *p++ = '\n';
-  out.Commit(p);
 }
 
-// The quoted line of a plain comma line of `n` fields (ends as
-// PlainCommaFields gives them): the line's bytes with `quote` around the
-// fields marked in `marked`, then, for fields n+1 to marked.size(), a comma
-// and, when marked, two quotes; written with its CR LF into `out` and given.
-std::string_view PutPlainQuoted(std::string_view line, const uint32_t* ends, size_t n,
-                                const std::vector<char>& marked, char quote, TextWriter& out) {
-  const char* const data = line.data();
-  char* const begin = out.Room(ends[n - 1] + 3 * marked.size() + 2);
-  char* p = begin;
-  size_t from = 0;  // bytes of the line not copied yet
-  for (size_t i = 0; i < n; ++i) {
-    if (!marked[i]) continue;
-    const size_t start = PlainStart(ends, i);
-    p = PutBytes(p, data + from, start - from);
-    *p++ = quote;
-    p = PutBytes(p, data + start, ends[i] - start);
-    *p++ = quote;
-    from = ends[i];
-  }
-  p = PutBytes(p, data + from, ends[n - 1] - from);
-  for (size_t i = n; i < marked.size(); ++i) {
-    *p++ = ',';
-    if (marked[i]) {
-      *p++ = quote;
-      *p++ = quote;
-    }
-  }
-  *p++ = '\r';
-  *p++ = '\n';
-  out.Commit(p);
-  return std::string_view(begin, static_cast<size_t>(p - begin));
-}
+namespace simd {
+const SeparatorFinder kSeparatorsPlain = {FindPlain};
+}  // namespace simd
 
-// Whole lines in bulk, from the bytes a TextReader holds (Buffered): a line
-// that ends in LF within them and is at most a record long, LF included, is
-// one record whose text is the line with a CR before its LF dropped. The
-// walk stops before any other line, which then comes through Next.
-//
-// The lines are read 64 bytes at a time, commas, LFs, CRs and blanks found
-// for all of them at once, and the places of the commas and LFs are listed
-// for a few thousand bytes before the lines are taken one by one from the
-// lists. A plain comma line (as PlainCommaFields takes them: at least one
-// byte before its line end, no CR but the one of a CR LF end, no blank at
-// its start, before its line end or next to a comma) is handed over as a
-// BulkLine, every other line as its bytes.
-struct BlockMasks {
-  uint64_t comma = 0, lf = 0, cr = 0, blank = 0;
-};
-
-constexpr size_t kBulkBlock = 64;
-
-inline BlockMasks MasksOf(const char* p) {
-  BlockMasks m;
-#if defined(__SSE2__)
-  const __m128i comma = _mm_set1_epi8(',');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i blank = _mm_set1_epi8(' ');
-  const auto bits = [](__m128i v, __m128i of, int part) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, of))))
-           << (16 * part);
-  };
-  for (int part = 0; part < 4; ++part) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    m.comma |= bits(v, comma, part);
-    m.lf |= bits(v, lf, part);
-    m.cr |= bits(v, cr, part);
-    m.blank |= bits(v, blank, part);
-  }
+const SeparatorFinder& SeparatorFinderFor(cpu::Tier tier) {
+#if defined(TALVIX_X86_TIERS)
+  return cpu::TableFor(tier, simd::kSeparatorsPlain, simd::kSeparatorsSse2, simd::kSeparatorsAvx2);
 #else
-  for (size_t i = 0; i < kBulkBlock; ++i) {
-    const uint64_t bit = uint64_t{1} << i;
-    if (p[i] == ',') m.comma |= bit;
-    if (p[i] == '\n') m.lf |= bit;
-    if (p[i] == '\r') m.cr |= bit;
-    if (p[i] == ' ') m.blank |= bit;
-  }
-#endif
-  return m;
-}
-
-// The masks of the block at `at`; a block cut by the end of the bytes is
-// read from a copy padded with NULs, which match nothing.
-inline BlockMasks BlockAt(std::string_view bytes, size_t at) {
-  if (at >= bytes.size()) return {};
-  if (bytes.size() - at >= kBulkBlock) return MasksOf(bytes.data() + at);
-  char last[kBulkBlock] = {};
-  std::memcpy(last, bytes.data() + at, bytes.size() - at);
-  return MasksOf(last);
-}
-
-// The number of bits set in `x`, without a call into the run-time library
-// where the processor's own instruction may not be used.
-inline uint64_t Ones(uint64_t x) {
-#if defined(__POPCNT__)
-  return static_cast<uint64_t>(std::popcount(x));
-#else
-  x -= (x >> 1) & 0x5555555555555555ull;
-  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return (x * 0x0101010101010101ull) >> 56;
+  (void)tier;
+  return simd::kSeparatorsPlain;
 #endif
 }
 
-// One plain comma line of the bulk bytes. Its fields are the pieces between
-// its commas, as many as the line has, up to a limit.
-struct BulkLine {
-  const char* base;      // the bulk bytes, where comma offsets count from
-  const char* begin;     // the line's first byte
-  const char* text_end;  // its CR or LF
-  const char* end;       // behind its LF
-  const uint32_t* commas;
-  size_t comma_count;
+// ---- Lines of any length ----------------------------------------------------
 
-  // The fields found with a limit, as PlainCommaFields finds them.
-  size_t Fields(size_t limit) const { return comma_count < limit ? comma_count + 1 : limit; }
-  const char* FieldStart(size_t i) const { return i == 0 ? begin : base + commas[i - 1] + 1; }
-  const char* FieldEnd(size_t i) const { return i < comma_count ? base + commas[i] : text_end; }
+LineFields::LineFields(size_t capacity) : places_(capacity) {}
+LineFields::~LineFields() = default;
+
+void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
+  line_ = line;
+  // The line is copied into whole blocks padded with NULs, which match no
+  // separator, and the copy keeps a block behind it for copies that read
+  // ahead.
+  const size_t blocks = line.size() / kBlock + 1;
+  if (blocks > blocks_) {
+    blocks_ = blocks * 2;
+    words_.reset(new uint64_t[4 * blocks_]);
+    padded_.reset(new char[(blocks_ + 1) * kBlock]);
+  }
+  if (!line.empty()) std::memcpy(padded_.get(), line.data(), line.size());
+  std::memset(padded_.get() + line.size(), 0, (blocks + 1) * kBlock - line.size());
+  const SeparatorBits bits{words_.get(), words_.get() + blocks_, words_.get() + 2 * blocks_,
+                           words_.get() + 3 * blocks_};
+  Separators().find(padded_.get(), blocks, bits, 0);
+  SplitFromBits(mode, bits, 0, line.size(), limit, places_);
+}
+
+namespace {
+
+// ---- Writing lines out of their pieces -------------------------------------
+
+// A join text of at most four bytes, written four bytes at a time.
+struct Join {
+  char bytes[4];
+  size_t size;
+
+  // Whether the `size` bytes at `p` are this text.
+  bool At(const char* p) const {
+    if (size == 1) return p[0] == bytes[0];
+    for (size_t i = 0; i < size; ++i)
+      if (p[i] != bytes[i]) return false;
+    return true;
+  }
 };
+constexpr Join kNoJoin{{}, 0};
+constexpr Join kCommaJoin{{','}, 1};
 
-class BulkWalker {
+// Builds one output line at `out` from pieces of a line whose bytes may be
+// read up to `limit`. Pieces that stand next to each other in the line,
+// joined by the same bytes as there, are copied in one go, sixteen bytes at a
+// time where the line has that many bytes behind the piece (so up to fifteen
+// bytes behind the piece are written too).
+class PieceOut {
  public:
-  BulkWalker()
-      : commas_(new uint32_t[kCommaRoom]),
-        lfs_(new uint32_t[kLineRoom]),
-        commas_before_(new uint64_t[kLineRoom]),
-        faults_before_(new uint64_t[kLineRoom]) {}
+  static constexpr size_t kSpare = 16;
 
-  // Hands the lines of `bytes` to `plain` (a BulkLine) or to `odd` (their
-  // bytes), in order, and gives the end of the last one handed over.
-  template <class Plain, class Odd>
-  size_t Walk(std::string_view bytes, Plain&& plain, Odd&& odd) {
-    const char* const base = bytes.data();
-    // Commas and faults are counted from the start of the bytes; commas_
-    // lists the commas from number comma_base_ on.
-    uint64_t comma_total = 0, fault_total = 0;
-    uint64_t comma_base = 0;
-    size_t held = 0;
-    size_t line = 0;  // the current line: where it starts, and the counts there
-    uint64_t line_commas = 0, line_faults = 0;
-    uint64_t comma_before = 0;  // bit 0: the byte before the block is a comma
-    uint64_t lf_before = 1;     // ... an LF (the first line starts the bytes)
-    BlockMasks now = BlockAt(bytes, 0);
-    for (size_t part = 0; part < bytes.size(); part += kPart) {
-      const size_t part_end = part + kPart < bytes.size() ? part + kPart : bytes.size();
-      size_t lines = 0;
-      for (size_t block = part; block < part_end; block += kBulkBlock) {
-        const BlockMasks next = BlockAt(bytes, block + kBulkBlock);
-        // A CR with no LF behind it, and a blank after an LF (at a line's
-        // start), before a CR or LF, or next to a comma.
-        const uint64_t faults =
-            (now.cr & ~((now.lf >> 1) | (next.lf << 63))) |
-            (now.blank & ((now.lf << 1) | lf_before | ((now.cr | now.lf) >> 1) |
-                          ((next.cr | next.lf) << 63) | (now.comma << 1) | comma_before |
-                          (now.comma >> 1) | (next.comma << 63)));
-        comma_before = now.comma >> 63;
-        lf_before = now.lf >> 63;
-        for (uint64_t m = now.lf; m != 0; m &= m - 1) {
-          const uint64_t below = (m & (~m + 1)) - 1;
-          lfs_[lines] = static_cast<uint32_t>(block + static_cast<size_t>(std::countr_zero(m)));
-          commas_before_[lines] = comma_total + Ones(now.comma & below);
-          faults_before_[lines] =
-              fault_total + (faults == 0 ? 0 : Ones(faults & below));
-          ++lines;
-        }
-        List(now.comma, static_cast<uint32_t>(block), held);
-        comma_total += Ones(now.comma);
-        if (faults != 0) fault_total += Ones(faults);
-        now = next;
-      }
-      for (size_t i = 0; i < lines; ++i) {
-        const size_t lf = lfs_[i];
-        if (lf + 1 - line > kRecordMax) return line;
-        const size_t text_end = lf > line && base[lf - 1] == '\r' ? lf - 1 : lf;
-        if (faults_before_[i] != line_faults || text_end == line) {
-          odd(std::string_view(base + line, lf + 1 - line));
-        } else {
-          plain(BulkLine{base, base + line, base + text_end, base + lf + 1,
-                         commas_.get() + (line_commas - comma_base),
-                         static_cast<size_t>(commas_before_[i] - line_commas)});
-        }
-        line = lf + 1;
-        line_commas = commas_before_[i];
-        line_faults = faults_before_[i];
-      }
-      // The commas of the line not ended yet stay listed, while it can
-      // still be a record.
-      if (part_end - line > kRecordMax) return line;
-      const size_t first = static_cast<size_t>(line_commas - comma_base);
-      std::memmove(commas_.get(), commas_.get() + first, (held - first) * sizeof(uint32_t));
-      held -= first;
-      comma_base = line_commas;
+  PieceOut(char* out, const char* limit) : out_(out), limit_(limit) {}
+
+  // `join`, then the `size` bytes of the line at `at`.
+  void Piece(const Join& join, const char* at, size_t size) {
+    if (run_end_ != nullptr && at == run_end_ + join.size && join.At(run_end_)) {
+      run_end_ = at + size;
+      return;
     }
-    return line;
+    Flush();
+    Put(join);
+    run_begin_ = at;
+    run_end_ = at + size;
+  }
+  // `join`, then a text of at most one byte that is no piece of the line.
+  void Text(const Join& join, std::string_view text) {
+    Flush();
+    Put(join);
+    if (!text.empty()) *out_++ = text[0];
+  }
+  void Byte(char c) {
+    Flush();
+    *out_++ = c;
+  }
+  // Ends the line with CR LF and gives its end.
+  char* End() {
+    Flush();
+    *out_++ = '\r';
+    *out_++ = '\n';
+    return out_;
   }
 
  private:
-  // Bytes whose lines are listed at a time.
-  static constexpr size_t kPart = 64 * kBulkBlock;
-  // The commas of one part, of a line begun before it (shorter than a
-  // record), and the few listed behind the last.
-  static constexpr size_t kCommaRoom = kPart + kRecordMax + 16;
-  static constexpr size_t kLineRoom = kPart;
-
-  // Lists the places of the bits of `mask`, sixteen at a time: the places
-  // behind the last are overwritten later.
-  void List(uint64_t mask, uint32_t at, size_t& held) {
-    uint32_t* p = commas_.get() + held;
-    held += static_cast<size_t>(Ones(mask));
-    do {
-      for (int i = 0; i < 16; ++i) {
-        p[i] = at + static_cast<uint32_t>(std::countr_zero(mask));
-        mask &= mask - 1;
-      }
-      p += 16;
-    } while (mask != 0);
+  [[gnu::always_inline]] void Flush() {
+    if (run_end_ == nullptr) return;
+    const size_t size = static_cast<size_t>(run_end_ - run_begin_);
+    if (limit_ - run_begin_ >= static_cast<ptrdiff_t>(size + kSpare)) {
+      for (size_t i = 0; i < size; i += 16) std::memcpy(out_ + i, run_begin_ + i, 16);
+      out_ += size;
+    } else {
+      std::memcpy(out_, run_begin_, size);
+      out_ += size;
+    }
+    run_begin_ = run_end_ = nullptr;
+  }
+  void Put(const Join& join) {
+    std::memcpy(out_, join.bytes, 4);
+    out_ += join.size;
   }
 
-  std::unique_ptr<uint32_t[]> commas_;
-  std::unique_ptr<uint32_t[]> lfs_;
-  std::unique_ptr<uint64_t[]> commas_before_;
-  std::unique_ptr<uint64_t[]> faults_before_;
+  char* out_;
+  const char* limit_;
+  const char* run_begin_ = nullptr;  // bytes of the line not copied yet
+  const char* run_end_ = nullptr;
 };
 
-// The record a line taken in bulk stands for: its CR LF end arrives as LF.
-inline std::string_view RecordOf(std::string_view line, char (&record)[kRecordMax + 1]) {
-  size_t size = line.size();
-  std::memcpy(record, line.data(), size);
-  if (size >= 2 && record[size - 2] == '\r') {
-    record[size - 2] = '\n';
-    --size;
+// Field `i` (0-origin) of the line, or the missing text, after `join`.
+inline void PutField(PieceOut& out, const Join& join, const char* line, const FieldPlaces& places,
+                     size_t i) {
+  if (i < places.count()) {
+    const std::string_view field = places.Of(line, i);
+    out.Piece(join, field.data(), field.size());
+  } else {
+    out.Text(join, places.missing());
   }
-  return std::string_view(record, size);
 }
 
-// Output built in place in a writer's buffer, in rooms of kRoomMax bytes.
-// Pieces of the bulk bytes are copied sixteen bytes at a time, at least 64
-// (most pieces are shorter), where that reads no byte behind them, so each
-// room keeps 64 bytes to spare.
-// With a mirror, every byte taken is written there as well.
-class RoomOut {
+// Fields `from` to `to` - 1 (0-origin) of the line, the first after
+// `first_join` and every other after `join`, missing ones as the missing
+// text. When `join` is the line's own separator and the line is tight, the
+// fields found among them are one piece of the line.
+inline void PutFields(PieceOut& out, const char* line, const FieldPlaces& places, size_t from,
+                      size_t to, const Join& first_join, const Join& join, bool join_is_separator) {
+  if (from >= to) return;
+  size_t i = from;
+  const size_t found = to < places.count() ? to : places.count();
+  if (join_is_separator && places.tight() && i + 1 < found) {
+    const std::string_view first = places.Of(line, i);
+    const std::string_view last = places.Of(line, found - 1);
+    out.Piece(first_join, first.data(),
+              static_cast<size_t>(last.data() + last.size() - first.data()));
+    i = found;
+  } else {
+    PutField(out, first_join, line, places, i++);
+  }
+  for (; i < to; ++i) PutField(out, join, line, places, i);
+}
+
+// The end of the last field found: no piece of the line lies behind it.
+inline size_t Extent(const char* line, const FieldPlaces& places) {
+  if (places.count() == 0) return 0;
+  const std::string_view last = places.Of(line, places.count() - 1);
+  return static_cast<size_t>(last.data() + last.size() - line);
+}
+
+Join JoinText(int16_t mode) {
+  switch (mode) {
+    case 1:
+      return kCommaJoin;
+    case 2:
+      return {{' '}, 1};
+    default:
+      return {{' ', ' ', ' ', ' '}, 4};
+  }
+}
+
+// The rebuilt line of CUTCOLFILES and DEXTRACT.
+struct Rebuilt {
+  size_t k;
+  size_t column;
+  Join join;
+  // With column 1 removed in mode 1 the line would start with the comma
+  // that joined field 2, and that first byte is dropped: field 2 simply gets
+  // no join text. Modes 2 and 3 keep the join text at the start.
+  bool drop_first_join;
+  bool join_is_separator;  // "," in comma mode, one blank in blank mode
+
+  Rebuilt(size_t fields, size_t removed, int16_t mode)
+      : k(fields),
+        column(removed),
+        join(JoinText(mode)),
+        drop_first_join(removed == 1 && mode == 1),
+        join_is_separator(mode == 1 || mode == 2) {}
+
+  // The fields taken from each line.
+  size_t Fields() const { return k; }
+  // Every field is a piece of the line or a single blank; every join text at
+  // most four bytes; two more for the line end.
+  size_t Bound(const char* line, const FieldPlaces& places) const {
+    return Extent(line, places) + 5 * k + 2;
+  }
+  void Put(const char* line, const FieldPlaces& places, PieceOut& out) const {
+    const size_t removed = column - 1;
+    const size_t before = removed < k ? removed : k;  // the fields before the removed one
+    PutFields(out, line, places, 0, before, kNoJoin, join, join_is_separator);
+    PutFields(out, line, places, before + 1, k, drop_first_join ? kNoJoin : join, join,
+              join_is_separator);
+  }
+};
+
+// The quoted line of QUOTEFILES: fields 1 to the selection's length joined
+// by ",", the marked ones between quotes.
+struct Quoted {
+  std::vector<char> marked;
+  std::vector<size_t> next_mark;  // from each column on, the first marked one
+  char quote;
+  bool join_is_separator;  // comma mode
+
+  Quoted(std::string_view selection, char quote_mark, int16_t mode)
+      : marked(selection.size()),
+        next_mark(selection.size() + 1, selection.size()),
+        quote(quote_mark),
+        join_is_separator(mode == 1) {
+    for (size_t i = selection.size(); i-- > 0;) {
+      marked[i] = selection[i] == 'C' || selection[i] == 'c';
+      next_mark[i] = marked[i] ? i : next_mark[i + 1];
+    }
+  }
+
+  size_t Fields() const { return marked.size(); }
+  // Each column adds at most a comma, two quotes and a single blank.
+  size_t Bound(const char* line, const FieldPlaces& places) const {
+    return Extent(line, places) + 4 * marked.size() + 2;
+  }
+  void Put(const char* line, const FieldPlaces& places, PieceOut& out) const {
+    for (size_t i = 0; i < marked.size();) {
+      const Join& join = i > 0 ? kCommaJoin : kNoJoin;
+      if (!marked[i]) {
+        PutFields(out, line, places, i, next_mark[i], join, kCommaJoin, join_is_separator);
+        i = next_mark[i];
+        continue;
+      }
+      out.Text(join, {});
+      out.Byte(quote);
+      PutField(out, kNoJoin, line, places, i);
+      out.Byte(quote);
+      ++i;
+    }
+  }
+};
+
+// The clipped value of DEXTRACT: the removed column's field, or the missing
+// text on a line without it.
+struct Clipped {
+  size_t column;
+
+  size_t Bound(const char* line, const FieldPlaces& places) const {
+    return Extent(line, places) + 3;
+  }
+  void Put(const char* line, const FieldPlaces& places, PieceOut& out) const {
+    PutField(out, kNoJoin, line, places, column - 1);
+  }
+};
+
+// One record as the loop over the lines hands it over: its bytes, which may
+// be read up to `limit`, and its fields.
+struct Record {
+  const char* bytes;
+  const char* limit;
+  const FieldPlaces& places;
+};
+
+// Lines written in place into a writer's buffer, in rooms of kRoomMax bytes;
+// a line too long for a room is built apart and written whole. With a
+// mirror, every line is written there as well.
+class LineSink {
  public:
   static constexpr size_t kSpare = 64;
 
-  RoomOut(TextWriter& out, TextWriter* mirror) : out_(out), mirror_(mirror) {}
-  RoomOut(const RoomOut&) = delete;
-  RoomOut& operator=(const RoomOut&) = delete;
+  LineSink(TextWriter& out, TextWriter* mirror) : out_(out), mirror_(mirror) {}
+  LineSink(const LineSink&) = delete;
+  LineSink& operator=(const LineSink&) = delete;
 
-  // Starts on new bulk bytes; pieces are copied only from before `limit`.
-  void Source(const char* limit) { limit_ = limit; }
-  // Makes room for `size` more bytes (at most kRoomMax - kSpare).
-  void Reserve(size_t size) {
-    if (static_cast<size_t>(end_ - p_) >= size + kSpare) return;
-    Release();
-    begin_ = p_ = out_.Room(TextWriter::kRoomMax);
-    end_ = begin_ + TextWriter::kRoomMax;
-  }
-  // Copies the `size` bytes at `from`, bulk bytes or before `limit`.
-  void Copy(const char* from, size_t size, const char* limit) {
-#if defined(__SSE2__)
-    if (static_cast<size_t>(limit - from) >= size + kSpare) {
-      const auto move = [&](size_t i) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p_ + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-      };
-      move(0);
-      move(16);
-      move(32);
-      move(48);
-      for (size_t i = 64; i < size; i += 16) move(i);
-      p_ += size;
+  // Writes the line `shape` makes of `record`.
+  template <class Shape>
+  void Line(const Shape& shape, const Record& record) {
+    const char* const line = record.bytes;
+    const char* const limit = record.limit;
+    const FieldPlaces& places = record.places;
+    const size_t bound = shape.Bound(line, places) + kSpare;
+    if (bound > TextWriter::kRoomMax) {
+      Release();
+      if (apart_.size() < bound) apart_.resize(bound);
+      PieceOut out(apart_.data(), limit);
+      shape.Put(line, places, out);
+      const std::string_view built(apart_.data(), static_cast<size_t>(out.End() - apart_.data()));
+      out_.WriteRaw(built);
+      if (mirror_ != nullptr) mirror_->WriteRaw(built);
       return;
     }
-#else
-    static_cast<void>(limit);
-#endif
-    p_ = PutBytes(p_, from, size);
+    if (static_cast<size_t>(end_ - p_) < bound) {
+      Release();
+      begin_ = p_ = out_.Room(TextWriter::kRoomMax);
+      end_ = begin_ + TextWriter::kRoomMax;
+    }
+    PieceOut out(p_, limit);
+    shape.Put(line, places, out);
+    p_ = out.End();
   }
-  void Copy(const char* from, size_t size) { Copy(from, size, limit_); }
-  void CopyRange(const char* from, const char* to) {
-    Copy(from, static_cast<size_t>(to - from), limit_);
-  }
-  // Copies a text that has kSpare readable bytes behind it.
-  void CopyPadded(const char* from, size_t size) { Copy(from, size, from + size + kSpare); }
-  void Put(char c) { *p_++ = c; }
-  // Takes what is built into the writer; the next Reserve opens a new room.
+  bool failed() const { return out_.failed(); }
+  // Takes what is built into the writer.
   void Release() {
     if (p_ == nullptr) return;
     out_.Commit(p_);
@@ -475,348 +518,138 @@ class RoomOut {
  private:
   TextWriter& out_;
   TextWriter* mirror_;
-  const char* limit_ = nullptr;
   char* begin_ = nullptr;
   char* p_ = nullptr;
   char* end_ = nullptr;
+  std::string apart_;
 };
 
-// The rebuilt line of a plain comma line taken in bulk, the same bytes as
-// PutPlainRebuilt gives.
-class BulkRebuilder {
- public:
-  BulkRebuilder(size_t k, size_t column)
-      : k_(k), column_(column), commas_(k + 2 + RoomOut::kSpare, ',') {
-    commas_[k] = '\r';
-    commas_[k + 1] = '\n';
-  }
+// ---- The one loop over the lines of a source ------------------------------
 
-  void Line(const BulkLine& line, RoomOut& out) const {
-    out.Reserve(static_cast<size_t>(line.end - line.begin) + k_ + 2);
-    const size_t n = line.Fields(k_);
-    const char* const last = line.FieldEnd(n - 1);
-    size_t commas = k_ - n - (column_ > n && column_ <= k_ ? 1 : 0);
-    if (column_ > n) {
-      out.CopyRange(line.begin, last);
-    } else if (column_ == 1) {
-      if (n >= 2) {
-        out.CopyRange(line.FieldStart(1), last);
-      } else if (commas > 0) {
-        --commas;
-      }
-    } else {
-      // The removed field goes with the comma before it.
-      out.CopyRange(line.begin, line.FieldEnd(column_ - 2));
-      out.CopyRange(line.FieldEnd(column_ - 1), last);
-    }
-    out.CopyPadded(commas_.data() + (k_ - commas), commas + 2);
+// The records of a source, each split once into its fields. Whole lines are
+// taken straight from the reader's buffer: a line that ends in LF there and
+// is at most a record long, LF included, is the record whose text is the line
+// with a CR before its LF dropped, and splitting its bytes as they stand
+// gives the same fields (CR, like LF, ends a comma line and a blank-mode
+// field). Every other record (a piece of a long line, one cut at a NUL, the
+// last line without LF) comes through TextReader::Next.
+class ColumnLines {
+ public:
+  ColumnLines(int16_t mode, size_t capacity)
+      : mode_(mode),
+        tier_(Separators()),
+        places_(capacity),
+        record_(capacity > kMaxColumns ? capacity : kMaxColumns),
+        words_(new uint64_t[4 * kWindowBlocks]),
+        bits_{words_.get(), words_.get() + kWindowBlocks, words_.get() + 2 * kWindowBlocks,
+              words_.get() + 3 * kWindowBlocks} {}
+
+  // Opens the source, with `lock` on it, and reads its first record; false
+  // when it cannot be opened or read (error() tells why).
+  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
+    if (!in_.Open(source, lock)) return false;
+    pending_ = in_.Next(first_);
+    return pending_ || !in_.failed();
   }
+  // The number of fields of the first line, up to 128 (0 for an empty file).
+  size_t FirstCount() {
+    if (!pending_) return 0;
+    record_.Split(mode_, first_, kMaxColumns);
+    return record_.count();
+  }
+  // The one loop of the column operations: calls `line(record)` for each
+  // record in turn, split into its first `limit` fields, while none of
+  // `sinks` has failed, and then releases them.
+  template <class OnLine>
+  void Each(size_t limit, std::initializer_list<LineSink*> sinks, OnLine&& line) {
+    const auto going = [&] {
+      for (const LineSink* sink : sinks)
+        if (sink->failed()) return false;
+      return true;
+    };
+    std::string_view record;
+    bool more = pending_ || in_.Next(record);
+    if (pending_) record = first_;
+    pending_ = false;
+    while (more) {
+      record_.Split(mode_, record, limit);
+      line(Record{record_.padded(), record_.padded() + record.size() + kBlock, record_.places()});
+      while (going()) {
+        const size_t taken = TakeLines(in_.Buffered(), limit, line);
+        if (taken == 0) break;
+        in_.Drop(taken);
+      }
+      more = going() && in_.Next(record);
+    }
+    for (LineSink* sink : sinks) sink->Release();
+  }
+  bool failed() const { return in_.failed(); }
+  int error() const { return in_.error(); }
 
  private:
-  size_t k_;
-  size_t column_;
-  std::string commas_;  // k commas, CR LF, and spare bytes
-};
+  // Bytes whose bits are found at a time.
+  static constexpr size_t kWindowBlocks = 128;
 
-// ---- Short lines, one 64-byte window each ---------------------------------
-//
-// Where the processor has AVX2, BMI and POPCNT (checked when the operation
-// starts), CUTCOLFILES and DEXTRACT take plain comma lines of at most 64
-// bytes, line end included, one window of 64 bytes each: its commas, line
-// ends and blanks are found at once, the fields by their commas' bits, and
-// the pieces are copied 32 bytes at a time. Such a line gives the bytes that
-// BulkRebuilder gives. The walk stops in front of any other line, which then
-// takes the bulk walk or the way of a record.
-
-// What a walk over short lines took and wrote.
-struct ShortTaken {
-  size_t in = 0;     // bytes taken, up to the start of a line
-  size_t out = 0;    // bytes written for the shortened lines
-  size_t clip = 0;   // and for the clipped values
-  size_t lines = 0;  // lines taken
-};
-
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#define TALVIX_SHORT_LINES 1
-#define TALVIX_WIDE __attribute__((target("avx2,bmi,popcnt")))
-
-// The commas of a short line's text, by their bits.
-struct ShortCommas {
-  uint64_t bits;
-  size_t count;
-  size_t text_end;
-
-  // The fields found with a limit, as PlainCommaFields finds them.
-  size_t Fields(size_t limit) const { return count < limit ? count + 1 : limit; }
-  // Where field `i` (from 0) starts and ends.
-  TALVIX_WIDE size_t End(size_t i) const { return i < count ? Nth(i) : text_end; }
-  TALVIX_WIDE size_t Start(size_t i) const { return i == 0 ? 0 : Nth(i - 1) + 1; }
-  // The place of comma `i` (from 0), which is there.
-  TALVIX_WIDE size_t Nth(size_t i) const {
-    uint64_t mask = bits;
-    for (; i > 0; --i) mask &= mask - 1;
-    return static_cast<size_t>(__builtin_ctzll(mask));
+  template <class OnLine>
+  size_t TakeLines(std::string_view bytes, size_t limit, OnLine& line) {
+    return mode_ == 1 ? TakeLinesOf<true>(bytes, limit, line)
+                      : TakeLinesOf<false>(bytes, limit, line);
   }
+  template <bool kComma, class OnLine>
+  size_t TakeLinesOf(std::string_view bytes, size_t limit, OnLine& line) {
+    const char* const base = bytes.data();
+    const char* const end = base + bytes.size();
+    size_t at = 0;
+    while (at < bytes.size()) {
+      const size_t size =
+          bytes.size() - at < kWindowBlocks * kBlock ? bytes.size() - at : kWindowBlocks * kBlock;
+      const size_t whole = size / kBlock;
+      if (whole > 0) tier_.find(base + at, whole, bits_, 0);
+      if (size % kBlock != 0) {
+        // The last block, cut by the end of the bytes, from a copy padded
+        // with NULs.
+        char last[kBlock] = {};
+        std::memcpy(last, base + at + whole * kBlock, size % kBlock);
+        tier_.find(last, 1, bits_, whole);
+      }
+      size_t start = 0;  // of the next line, from `at`
+      for (size_t w = 0; w * kBlock < size; ++w) {
+        for (uint64_t m = bits_.lf[w]; m != 0; m &= m - 1) {
+          const size_t lf = w * kBlock + static_cast<size_t>(std::countr_zero(m));
+          if (lf + 1 - start > kRecordMax) return at + start;
+          SplitLine<kComma>(bits_, start, lf + 1, limit, places_);
+          line(Record{base + at + start, end, places_});
+          start = lf + 1;
+        }
+      }
+      if (start == 0) break;
+      at += start;
+    }
+    return at;
+  }
+
+  int16_t mode_;
+  const SeparatorFinder& tier_;
+  TextReader in_;
+  FieldPlaces places_;
+  LineFields record_;
+  std::unique_ptr<uint64_t[]> words_;
+  SeparatorBits bits_;
+  std::string_view first_;
+  bool pending_ = false;
 };
 
-// Copies `size` bytes 32 at a time; the bytes behind them up to the next
-// multiple of 32 are read and written too.
-TALVIX_WIDE inline char* CopyWide(char* to, const char* from, size_t size) {
-  for (size_t i = 0; i < size; i += 32) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-  }
-  return to + size;
-}
-
-// One bit for each byte `c` of the 64-byte window in `low` and `high`.
-TALVIX_WIDE inline uint64_t WindowBits(__m256i low, __m256i high, char c) {
-  const __m256i of = _mm256_set1_epi8(c);
-  const uint64_t l = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, of)));
-  const uint64_t h = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, of)));
-  return l | (h << 32);
-}
-
-bool ShortLinesUsable() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-         __builtin_cpu_supports("popcnt");
-}
-
-constexpr size_t kWindow = 64;
-
-// Takes lines from the start of `in` (`n` bytes) while each starts at least
-// two windows before the end of the bytes (so every copy reads bytes that are
-// there) and `out` (and `clip`, when not null) has room for one more as
-// `shape` writes it (Shape::Room).
+// Writes the line `shape` makes of every record of `in` to `out`, and to
+// `mirror` when it is not null; gives the number of lines.
 template <class Shape>
-TALVIX_WIDE ShortTaken WalkShortLines(const Shape& shape, const char* in, size_t n, char* out, size_t out_room,
-                                      char* clip, size_t clip_room) {
-  ShortTaken t;
-  const size_t room = shape.Room();
-  while (t.in + 2 * kWindow <= n && t.out + room <= out_room &&
-         (clip == nullptr || t.clip + room <= clip_room)) {
-    const char* const line = in + t.in;
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + 32));
-    const uint64_t lf = WindowBits(low, high, '\n');
-    if (lf == 0) break;
-    const unsigned end = static_cast<unsigned>(__builtin_ctzll(lf));
-    const uint64_t cr = WindowBits(low, high, '\r');
-    const uint64_t comma = WindowBits(low, high, ',');
-    const uint64_t blank = WindowBits(low, high, ' ');
-    // A CR with no LF behind it, and a blank at the line's start, before its
-    // line end or next to a comma.
-    const uint64_t faults =
-        (cr & ~(lf >> 1)) | (blank & (1 | ((cr | lf) >> 1) | (comma << 1) | (comma >> 1)));
-    const uint64_t before_end = (uint64_t{1} << end) - 1;
-    const unsigned text_end = end > 0 && ((cr >> (end - 1)) & 1) != 0 ? end - 1 : end;
-    if ((faults & before_end) != 0 || text_end == 0) break;
-    const uint64_t commas = comma & ((uint64_t{1} << text_end) - 1);
-    const ShortCommas at{commas, static_cast<size_t>(__builtin_popcountll(commas)), text_end};
-    t.out = static_cast<size_t>(shape.Put(line, at, out + t.out) - out);
-    if (clip != nullptr) t.clip = static_cast<size_t>(shape.PutClip(line, at, clip + t.clip) - clip);
-    t.in += end + 1;
-    ++t.lines;
-  }
-  return t;
-}
-
-// A short line without column `column`, the bytes BulkRebuilder gives, and
-// the clipped value.
-class ShortCut {
- public:
-  // Cuts column `column` out of lines of `k` fields; `tail` holds k commas,
-  // CR LF and 64 bytes to spare.
-  ShortCut(size_t k, size_t column, const char* tail) : k_(k), column_(column), tail_(tail) {}
-  // The room a line may take of each output: the line, the padding commas
-  // and CR LF, and what the 32-byte copies write behind them.
-  size_t Room() const { return kWindow + k_ + 2 + 64; }
-
-  TALVIX_WIDE char* Put(const char* line, const ShortCommas& at, char* o) const {
-    const size_t fields = at.Fields(k_);
-    const size_t last = at.End(fields - 1);
-    size_t pad = k_ - fields - (column_ > fields && column_ <= k_ ? 1 : 0);
-    if (column_ > fields) {
-      o = CopyWide(o, line, last);
-    } else if (column_ == 1) {
-      if (fields >= 2) {
-        o = CopyWide(o, line + at.Start(1), last - at.Start(1));
-      } else if (pad > 0) {
-        --pad;
-      }
-    } else {
-      // The removed field goes with the comma before it.
-      o = CopyWide(o, line, at.End(column_ - 2));
-      const size_t from = at.End(column_ - 1);
-      o = CopyWide(o, line + from, last - from);
-    }
-    return CopyWide(o, tail_ + (k_ - pad), pad + 2);
-  }
-  // The removed field, or the empty text on a line without it, and CR LF.
-  TALVIX_WIDE char* PutClip(const char* line, const ShortCommas& at, char* c) const {
-    const bool held = column_ <= at.Fields(k_);
-    const size_t from = held ? at.Start(column_ - 1) : 0;
-    const size_t to = held ? at.End(column_ - 1) : 0;
-    c = CopyWide(c, line + from, to - from);
-    c[0] = '\r';
-    c[1] = '\n';
-    return c + 2;
-  }
-
- private:
-  size_t k_;
-  size_t column_;
-  const char* tail_;
-};
-#endif
-
-// The bytes up to and including the first LF, if one stands within a
-// record's length of the start; else all of them.
-inline std::string_view FirstLine(std::string_view bytes) {
-  const size_t look = bytes.size() < kRecordMax + 1 ? bytes.size() : kRecordMax + 1;
-  const void* lf = look > 0 ? std::memchr(bytes.data(), '\n', look) : nullptr;
-  if (lf == nullptr) return bytes;
-  return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) + 1);
-}
-
-// k commas, CR LF, and the bytes the 32-byte copies may read behind them.
-inline std::string PaddingTail(size_t k) { return std::string(k, ',') + "\r\n" + std::string(64, '\0'); }
-
-// The quoted line of a plain comma line taken in bulk, the same bytes as
-// PutPlainQuoted gives.
-class BulkQuoter {
- public:
-  BulkQuoter(const std::vector<char>& marked, char quote)
-      : columns_(marked.size()), quote_(quote), tail_from_(marked.size() + 1) {
-    // For fields n+1 onwards of a line of n fields: a comma each, and two
-    // quotes for a marked one; then the line end.
-    for (size_t i = 0; i < columns_; ++i) {
-      if (marked[i]) marks_.push_back(i);
-      tail_from_[i] = tail_.size();
-      tail_ += ',';
-      if (marked[i]) tail_.append(2, quote);
-    }
-    tail_from_[columns_] = tail_.size();
-    tail_ += "\r\n";
-    tail_size_ = tail_.size();
-    tail_.append(RoomOut::kSpare, '\0');
-  }
-  // Whether the longest quoted line fits one room.
-  static bool Fits(size_t columns) {
-    return kRecordMax + 5 * columns + 2 + RoomOut::kSpare <= TextWriter::kRoomMax;
-  }
-
-  void Line(const BulkLine& line, RoomOut& out) const {
-    out.Reserve(static_cast<size_t>(line.end - line.begin) + 2 * marks_.size() + tail_size_);
-    const size_t n = line.Fields(columns_);
-    const char* from = line.begin;  // bytes of the line not copied yet
-    for (size_t m : marks_) {
-      if (m >= n) break;
-      const char* const start = line.FieldStart(m);
-      const char* const stop = line.FieldEnd(m);
-      out.CopyRange(from, start);
-      out.Put(quote_);
-      out.CopyRange(start, stop);
-      out.Put(quote_);
-      from = stop;
-    }
-    out.CopyRange(from, line.FieldEnd(n - 1));
-    out.CopyPadded(tail_.data() + tail_from_[n], tail_size_ - tail_from_[n]);
-  }
-
- private:
-  size_t columns_;
-  char quote_;
-  std::vector<size_t> marks_;      // the marked fields, 0-origin, in order
-  std::vector<size_t> tail_from_;  // where the tail of a line of n fields starts
-  std::string tail_;
-  size_t tail_size_ = 0;
-
-  friend class ShortQuote;
-};
-
-#if defined(TALVIX_SHORT_LINES)
-// A short line with its marked fields quoted, the bytes BulkQuoter gives.
-class ShortQuote {
- public:
-  explicit ShortQuote(const BulkQuoter& quoter) : q_(quoter) {}
-  // The room a line may take: the line, its quotes, the tail, and what the
-  // 32-byte copies write behind them.
-  size_t Room() const { return kWindow + 2 * q_.marks_.size() + q_.tail_size_ + 64; }
-
-  TALVIX_WIDE char* Put(const char* line, const ShortCommas& at, char* o) const {
-    const size_t n = at.Fields(q_.columns_);
-    size_t from = 0;  // bytes of the line not copied yet
-    for (size_t m : q_.marks_) {
-      if (m >= n) break;
-      const size_t start = at.Start(m);
-      const size_t stop = at.End(m);
-      o = CopyWide(o, line + from, start - from);
-      *o++ = q_.quote_;
-      o = CopyWide(o, line + start, stop - start);
-      *o++ = q_.quote_;
-      from = stop;
-    }
-    o = CopyWide(o, line + from, at.End(n - 1) - from);
-    const size_t tail_from = q_.tail_from_[n];
-    return CopyWide(o, q_.tail_.data() + tail_from, q_.tail_size_ - tail_from);
-  }
-  // Nothing is clipped.
-  char* PutClip(const char*, const ShortCommas&, char* c) const { return c; }
-
- private:
-  const BulkQuoter& q_;
-};
-#endif
-
-#if defined(TALVIX_SHORT_LINES)
-// Short lines from the bytes `in` holds, written through `shape` into `out`,
-// the clipped values into `clip` and the lines again into `mirror` when they
-// are not null. Returns the lines taken; when it takes none, narrows `bytes`
-// to the next line (or all of them near their end), for the bulk walk.
-template <class Shape, class Reader>
-size_t TakeShortLines(const Shape& shape, Reader& in, std::string_view& bytes, TextWriter& out,
-                      TextWriter* clip, TextWriter* mirror) {
-  char* const to = out.Room(TextWriter::kRoomMax);
-  char* const clip_to = clip != nullptr ? clip->Room(TextWriter::kRoomMax) : nullptr;
-  const ShortTaken t = WalkShortLines(shape, bytes.data(), bytes.size(), to, TextWriter::kRoomMax, clip_to,
-                                      TextWriter::kRoomMax);
-  out.Commit(to + t.out);
-  if (clip != nullptr) clip->Commit(clip_to + t.clip);
-  if (mirror != nullptr) mirror->WriteRaw(std::string_view(to, t.out));
-  in.Drop(t.in);
-  if (t.in == 0) bytes = FirstLine(bytes);
-  return t.lines;
-}
-#endif
-
-// The bulk walk over `bytes`, the bytes `in` holds, building into `rooms`:
-// plain lines go to `plain`, every other line to `one_line` as the record it
-// stands for, with the rooms released before it. Returns the bytes taken,
-// which `in` drops.
-template <class Reader, class Plain, class OneLine>
-size_t WalkBulkLines(BulkWalker& walker, Reader& in, std::string_view bytes,
-                     std::initializer_list<RoomOut*> rooms, Plain&& plain, OneLine&& one_line) {
-  for (RoomOut* room : rooms) room->Source(bytes.data() + bytes.size());
-  char record[kRecordMax + 1];
-  const size_t taken = walker.Walk(bytes, plain, [&](std::string_view odd) {
-    for (RoomOut* room : rooms) room->Release();
-    one_line(RecordOf(odd, record));
+int64_t WriteLines(ColumnLines& in, const Shape& shape, TextWriter& out, TextWriter* mirror) {
+  LineSink lines(out, mirror);
+  int64_t count = 0;
+  in.Each(shape.Fields(), {&lines}, [&](const Record& record) {
+    lines.Line(shape, record);
+    ++count;
   });
-  for (RoomOut* room : rooms) room->Release();
-  in.Drop(taken);
-  return taken;
-}
-
-std::string_view JoinText(int16_t mode) {
-  switch (mode) {
-    case 1:
-      return ",";
-    case 2:
-      return " ";
-    default:
-      return "    ";
-  }
+  return count;
 }
 
 // Why a column number or a separator mode of CUTCOLFILES or DEXTRACT is
@@ -830,210 +663,24 @@ Failure ColumnAndModeRefusal(int16_t column, int16_t mode) {
 
 }  // namespace
 
-LineFields::LineFields(size_t capacity)
-    : fields_(new std::string_view[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
-
-void LineFields::Split(int16_t mode, std::string_view line, size_t limit) {
-  if (limit > capacity_) limit = capacity_;
-  count_ = 0;
-  line_ = line;
-  const char* const data = line.data();
-  const size_t size = line.size();
-  // The line is read eight bytes at a time; the separators of each word are
-  // visited in order through its mask.
-  if (mode == 1) {
-    // Every comma, CR or LF ends a field, and CR, LF or the end of the line
-    // ends the line. A missing comma field is the empty text; an empty line
-    // has no field, any other line at least one (a line that is only LF has
-    // one empty field).
-    missing_ = {};
-    if (size == 0 || limit == 0) return;
-    size_t start = 0;
-    for (size_t word = 0; word < size; word += 8) {
-      for (uint64_t mask = SeparatorMask(data + word, size - word, ','); mask != 0;
-           mask &= mask - 1) {
-        size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
-        fields_[count_++] = Trimmed(data + start, data + at);
-        if (data[at] != ',' || count_ == limit) return;
-        start = at + 1;
-      }
-    }
-    fields_[count_++] = Trimmed(data + start, data + size);
-    return;
-  }
-  size_t first = 0;
-  while (first < size && data[first] == ' ') ++first;
-  if (first == size) {
-    // Empty, or blanks only: nothing to split, and no single blank either.
-    missing_ = {};
-    return;
-  }
-  missing_ = kSingleBlank;
-  if (limit == 0) return;
-  // Fields are the runs between blanks, CR and LF. A run ended by a blank
-  // lets the walk go on; one ended by CR, LF or the end of the line is the
-  // last field. CR and LF between fields are stepped over.
-  size_t start = first;
-  for (size_t word = first - first % 8; word < size; word += 8) {
-    for (uint64_t mask = SeparatorMask(data + word, size - word, ' '); mask != 0;
-         mask &= mask - 1) {
-      size_t at = word + static_cast<size_t>(std::countr_zero(mask)) / 8;
-      if (at < start) continue;
-      if (at > start) {
-        fields_[count_++] = std::string_view(data + start, at - start);
-        if (data[at] != ' ' || count_ == limit) return;
-      }
-      start = at + 1;
-    }
-  }
-  if (start < size) fields_[count_++] = std::string_view(data + start, size - start);
+std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, size_t column,
+                        int16_t mode) {
+  const Rebuilt shape(k, column, mode);
+  std::string built(shape.Bound(line, places) + PieceOut::kSpare, '\0');
+  // No byte behind the last field is read.
+  PieceOut out(built.data(), line + Extent(line, places));
+  shape.Put(line, places, out);
+  built.resize(static_cast<size_t>(out.End() - built.data()) - 2);
+  return built;
 }
 
-void LineBuilder::Start(std::string_view source, size_t bound) {
-  if (buffer_.size() < bound) buffer_.resize(bound > 4096 ? bound * 2 : 4096);
-  out_ = buffer_.data();
-  source_begin_ = reinterpret_cast<uintptr_t>(source.data());
-  source_end_ = source_begin_ + source.size();
-  run_begin_ = run_end_ = nullptr;
-}
-
-void LineBuilder::AppendByte(char c) {
-  Flush();
-  *out_++ = c;
-}
-
-std::string_view LineBuilder::Finish(std::string_view line_end) {
-  Flush();
-  Put(line_end);
-  return std::string_view(buffer_.data(), static_cast<size_t>(out_ - buffer_.data()));
-}
-
-void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, LineBuilder& out) {
-  const std::string_view join = JoinText(mode);
-  const size_t removed = column > 0 ? static_cast<size_t>(column) : 0;
-  // Every field is a piece of the line or a single blank; every join text at
-  // most four bytes; two more for the line end.
-  out.Start(fields.line(), fields.line().size() + k * 5 + 2);
-  // With column 1 removed in mode 1 the line would start with the comma that
-  // joined field 2, and that first byte is dropped: field 2 simply gets no
-  // join text. Modes 2 and 3 keep the join text at the start.
-  bool skip_join = removed == 1 && mode == 1;
-  for (size_t i = 1; i <= k; ++i) {
-    if (i == removed) continue;
-    std::string_view field = fields.Get(i).text;
-    if (i == 1 || skip_join) {
-      skip_join = false;
-      out.Append({}, field);
-    } else {
-      out.Append(join, field);
-    }
-  }
-}
-
-// A source read line by line for the column operations. The number of fields
-// of its first line, up to 128, is the number of fields taken from every line.
-class ColumnSource {
- public:
-  explicit ColumnSource(int16_t mode) : mode_(mode), fields_(kMaxColumns) {}
-
-  // Opens the source and splits its first line; false when it cannot be
-  // opened or read.
-  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
-    if (!in_.Open(source, lock)) return false;
-    std::string_view line;
-    pending_ = in_.Next(line);
-    if (!pending_ && in_.failed()) return false;
-    if (pending_) {
-      fields_.Split(mode_, line, kMaxColumns);
-      k_ = fields_.count();
-    }
-    return true;
-  }
-
-  // Steps to the next line, the first one included, without splitting it;
-  // Split then splits it into its first K fields.
-  bool NextLine(std::string_view& line) {
-    if (pending_) {
-      pending_ = false;
-      line = fields_.line();
-      return true;
-    }
-    return in_.Next(line);
-  }
-  void Split(std::string_view line) { fields_.Split(mode_, line, k_); }
-  // The bytes read and not delivered (TextReader::Buffered), once the first
-  // line is taken.
-  std::string_view Buffered() const { return pending_ ? std::string_view() : in_.Buffered(); }
-  void Drop(size_t size) { in_.Drop(size); }
-
-  size_t k() const { return k_; }
-  const LineFields& fields() const { return fields_; }
-  bool failed() const { return in_.failed(); }
-  int error() const { return in_.error(); }
-
- private:
-  int16_t mode_;
-  TextReader in_;
-  LineFields fields_;
-  size_t k_ = 0;
-  bool pending_ = false;
-};
-
-Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column,
-                             int16_t mode) {
+Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode) {
   if (Failure f = ColumnAndModeRefusal(column, mode)) return {0, f};
-  ColumnSource in(mode);
   TextWriter out;
+  ColumnLines in(mode, kMaxColumns);
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
-  LineBuilder rebuilt;
-  uint32_t ends[kMaxColumns];
-  const size_t k = in.k();
-  const size_t removed = static_cast<size_t>(column);
-  const bool plain_lines = mode == 1 && k > 0;
-  int64_t count = 0;
-  const auto one_line = [&](std::string_view line) {
-    ++count;
-    if (plain_lines) {
-      if (size_t n = PlainCommaFields(line, k, ends); n > 0) {
-        PutPlainRebuilt(line, ends, n, k, removed, out);
-        return;
-      }
-    }
-    in.Split(line);
-    RebuildLine(in.fields(), k, column, mode, rebuilt);
-    out.WriteRaw(rebuilt.Finish(kLineEnd));
-  };
-  RoomOut room(out, nullptr);
-  BulkWalker walker;
-  const BulkRebuilder bulk(k, removed);
-#if defined(TALVIX_SHORT_LINES)
-  const std::string tail = PaddingTail(k);
-  const ShortCut cutter(k, removed, tail.data());
-  const bool short_lines = plain_lines && ShortLinesUsable();
-#endif
-  std::string_view line;
-  while (!out.failed()) {
-    if (plain_lines) {
-      std::string_view bytes = in.Buffered();
-#if defined(TALVIX_SHORT_LINES)
-      if (short_lines) {
-        const size_t taken = TakeShortLines(cutter, in, bytes, out, nullptr, nullptr);
-        count += static_cast<int64_t>(taken);
-        if (taken > 0) continue;
-      }
-#endif
-      const size_t taken = WalkBulkLines(
-          walker, in, bytes, {&room},
-          [&](const BulkLine& plain) {
-            ++count;
-            bulk.Line(plain, room);
-          },
-          one_line);
-      if (taken > 0) continue;
-    }
-    if (!in.NextLine(line)) break;
-    one_line(line);
-  }
+  const int64_t count =
+      WriteLines(in, Rebuilt(in.FirstCount(), static_cast<size_t>(column), mode), out, nullptr);
   if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate32(count);
 }
@@ -1041,98 +688,22 @@ Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t col
 Outcome<int32_t> QuoteFiles(const char* source, const char* result, std::string_view selection,
                             int16_t mode, int16_t quote_kind, int16_t overwrite) {
   if (quote_kind != 1 && quote_kind != 2) return {0, Refusal("quote_kind", "neither 1 nor 2")};
-  const char quote = quote_kind == 1 ? '\'' : '"';
   // The source's new lines are written while the result is, and replace its
   // old ones only when both are complete.
   const bool replace = overwrite == 1;
-  TextReader in;
-  TextWriter out;
+  ColumnLines lines(mode, selection.size());
+  TextWriter quoted_out;
   TextWriter new_source;
-  if (Failure f = OpenSourceAndResult(source, in, result, out, replace ? &new_source : nullptr))
+  if (Failure f =
+          OpenSourceAndResult(source, lines, result, quoted_out, replace ? &new_source : nullptr))
     return {0, f};
-
-  const size_t columns = selection.size();
-  LineFields fields(columns);
-  LineBuilder rebuilt;
-  std::vector<char> marked(columns);
-  for (size_t i = 0; i < columns; ++i) marked[i] = selection[i] == 'C' || selection[i] == 'c';
-  // Plain comma lines are written straight into the result's buffer while
-  // the quoted line fits its room; whole lines go in bulk while two of them
-  // do.
-  const bool plain_lines =
-      mode == 1 && columns > 0 && kRecordMax + 3 * columns + 2 <= TextWriter::kRoomMax;
-  const bool bulk_lines = plain_lines && BulkQuoter::Fits(columns);
-  std::vector<uint32_t> ends(plain_lines ? columns : 0);
-  int64_t count = 0;
-  const auto one_line = [&](std::string_view line) {
-    ++count;
-    if (plain_lines) {
-      if (size_t n = PlainCommaFields(line, columns, ends.data()); n > 0) {
-        std::string_view built = PutPlainQuoted(line, ends.data(), n, marked, quote, out);
-        if (replace) new_source.WriteRaw(built);
-        return;
-      }
-    }
-    fields.Split(mode, line, columns);
-    // Each column adds at most a comma, two quotation marks and a single
-    // blank to the pieces of the line.
-    rebuilt.Start(line, line.size() + columns * 4 + 2);
-    for (size_t i = 1; i <= columns; ++i) {
-      std::string_view join = i > 1 ? std::string_view(",") : std::string_view();
-      std::string_view field = fields.Get(i).text;
-      char mark = selection[i - 1];
-      if (mark == 'C' || mark == 'c') {
-        rebuilt.Append(join, {});
-        rebuilt.AppendByte(quote);
-        rebuilt.Append({}, field);
-        rebuilt.AppendByte(quote);
-      } else {
-        rebuilt.Append(join, field);
-      }
-    }
-    std::string_view built = rebuilt.Finish(kLineEnd);
-    out.WriteRaw(built);
-    if (replace) new_source.WriteRaw(built);
-  };
-  RoomOut room(out, replace ? &new_source : nullptr);
-  std::optional<BulkWalker> walker;
-  std::optional<BulkQuoter> bulk;
-  if (bulk_lines) {
-    walker.emplace();
-    bulk.emplace(marked, quote);
-  }
-#if defined(TALVIX_SHORT_LINES)
-  std::optional<ShortQuote> short_quote;
-  if (bulk_lines && ShortLinesUsable()) short_quote.emplace(*bulk);
-#endif
-  std::string_view line;
-  while (!out.failed()) {
-    if (bulk_lines) {
-      std::string_view bytes = in.Buffered();
-#if defined(TALVIX_SHORT_LINES)
-      if (short_quote) {
-        const size_t taken =
-            TakeShortLines(*short_quote, in, bytes, out, nullptr, replace ? &new_source : nullptr);
-        count += static_cast<int64_t>(taken);
-        if (taken > 0) continue;
-      }
-#endif
-      const size_t taken = WalkBulkLines(
-          *walker, in, bytes, {&room},
-          [&](const BulkLine& plain) {
-            ++count;
-            bulk->Line(plain, room);
-          },
-          one_line);
-      if (taken > 0) continue;
-    }
-    if (!in.Next(line)) break;
-    one_line(line);
-  }
+  const Quoted quoted(selection, quote_kind == 1 ? '\'' : '"', mode);
+  const int64_t quoted_lines =
+      WriteLines(lines, quoted, quoted_out, replace ? &new_source : nullptr);
   if (new_source.failed()) return {0, SystemFailure(source, new_source.error())};
-  if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
+  if (Failure f = WrittenAndRead(quoted_out, result, lines, source)) return {0, f};
   if (replace && !new_source.Close()) return {0, SystemFailure(source, new_source.error())};
-  return Saturate32(count);
+  return Saturate32(quoted_lines);
 }
 
 Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, int16_t mode) {
@@ -1140,96 +711,31 @@ Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, 
   // The shortened lines replace the source's, and the clipped values the
   // clip file's, each whole; the source keeps its lines until the clip file
   // is complete.
-  ColumnSource in(mode);
+  ColumnLines in(mode, kMaxColumns);
   TextWriter clip_out;
   TextWriter lines_out;
   if (Failure f = OpenSourceAndResult(source, in, clip, clip_out, &lines_out, "clip"))
     return {0, f};
-  const bool clipping = static_cast<size_t>(column) <= in.k();
-  LineBuilder rebuilt;
-  uint32_t ends[kMaxColumns];
-  const size_t k = in.k();
-  const size_t removed = static_cast<size_t>(column);
-  const bool plain_lines = mode == 1 && k > 0;
-  int64_t count = 0;
-  const auto one_line = [&](std::string_view line) {
-    size_t n = plain_lines ? PlainCommaFields(line, k, ends) : 0;
-    std::string_view value;
-    if (n > 0) {
-      if (removed <= n) {
-        const size_t from = PlainStart(ends, removed - 1);
-        value = line.substr(from, ends[removed - 1] - from);
-      }
-    } else {
-      in.Split(line);
-      if (clipping) value = in.fields().Get(removed).text;
-    }
-    if (clipping) {
-      // A field is at most a record long, so it always fits the room.
-      char* p = PutBytes(clip_out.Room(value.size() + 2), value.data(), value.size());
-      *p++ = '\r';
-      *p++ = '\n';
-      clip_out.Commit(p);
-      ++count;
-    }
-    if (n > 0) {
-      PutPlainRebuilt(line, ends, n, k, removed, lines_out);
-    } else {
-      RebuildLine(in.fields(), k, column, mode, rebuilt);
-      lines_out.WriteRaw(rebuilt.Finish(kLineEnd));
-    }
-    ++count;
-  };
-  RoomOut lines_room(lines_out, nullptr);
-  RoomOut clip_room(clip_out, nullptr);
-  BulkWalker walker;
-  const BulkRebuilder bulk(k, removed);
-#if defined(TALVIX_SHORT_LINES)
-  const std::string tail = PaddingTail(k);
-  const ShortCut cutter(k, removed, tail.data());
-  const bool short_lines = plain_lines && clipping && ShortLinesUsable();
-#endif
-  std::string_view line;
-  while (!lines_out.failed() && !clip_out.failed()) {
-    if (plain_lines) {
-      std::string_view bytes = in.Buffered();
-#if defined(TALVIX_SHORT_LINES)
-      if (short_lines) {
-        const size_t taken = TakeShortLines(cutter, in, bytes, lines_out, &clip_out, nullptr);
-        count += 2 * static_cast<int64_t>(taken);
-        if (taken > 0) continue;
-      }
-#endif
-      const size_t taken = WalkBulkLines(
-          walker, in, bytes, {&lines_room, &clip_room},
-          [&](const BulkLine& plain) {
-            if (clipping) {
-              // The removed field, or the empty text on a line without it.
-              const bool held = removed <= plain.Fields(k);
-              const char* const from = held ? plain.FieldStart(removed - 1) : plain.begin;
-              const char* const to = held ? plain.FieldEnd(removed - 1) : plain.begin;
-              clip_room.Reserve(static_cast<size_t>(to - from) + 2);
-              clip_room.CopyRange(from, to);
-              clip_room.Put('\r');
-              clip_room.Put('\n');
-              ++count;
-            }
-            bulk.Line(plain, lines_room);
-            ++count;
-          },
-          one_line);
-      if (taken > 0) continue;
-    }
-    if (!in.NextLine(line)) break;
-    one_line(line);
-  }
+  const Clipped value{static_cast<size_t>(column)};
+  const Rebuilt rebuilt(in.FirstCount(), value.column, mode);
+  // Each line counts once, and its clipped value once more when the column
+  // is among the first line's.
+  const int64_t per_line = value.column <= rebuilt.Fields() ? 2 : 1;
+  LineSink values(clip_out, nullptr);
+  LineSink lines(lines_out, nullptr);
+  int64_t records = 0;
+  in.Each(rebuilt.Fields(), {&lines, &values}, [&](const Record& record) {
+    if (per_line == 2) values.Line(value, record);
+    lines.Line(rebuilt, record);
+    ++records;
+  });
   // The clipped values take their name first: should the source's
   // replacement fail, it still holds all its lines.
   if (in.failed()) return {0, SystemFailure(source, in.error())};
   if (lines_out.failed()) return {0, SystemFailure(source, lines_out.error())};
   if (!clip_out.Close()) return {0, SystemFailure(clip, clip_out.error())};
   if (!lines_out.Close()) return {0, SystemFailure(source, lines_out.error())};
-  return Saturate32(count);
+  return Saturate32(per_line * records);
 }
 
 }  // namespace talvix

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Column operations: remove, quote or clip one column of every line.
 //
-// Every line is taken apart into its fields once (LineFields), with exactly
-// the results that ExtractField gives when it is called for fields 1, 2, 3 ...
-// one after another on one buffer holding the line:
+// Every line is taken apart into its fields once, with exactly the results
+// that ExtractField gives when it is called for fields 1, 2, 3 ... one after
+// another on one buffer holding the line:
 //
 // - comma mode (mode 1): the line ends at its first CR or LF; fields are the
 //   pieces between commas, empty ones included, each trimmed of its outer
@@ -25,36 +25,121 @@
 // result (the comma before field 2), while modes 2 and 3 keep the join text
 // at the start of the line.
 //
-// The common comma line (a whole record ending in LF, with no CR, and no
-// blank at either end or next to a comma) needs no trimming: its fields are
-// the pieces between commas, so its rebuilt or quoted line is the line's own
-// bytes with one field and its comma left out, or with quotes put in, written
-// straight into the writer's buffer. Every other line takes the general
-// splitter; both give the same bytes. In comma mode whole lines are taken in
-// bulk from the reader's buffer: one pass over them finds the commas and line
-// ends of many lines at once, and each plain line among them is built from
-// those places; a line that is no plain comma line, or no whole record, goes
-// the way of a line read on its own.
+// How a line is taken apart: a speed tier marks the commas, blanks, CRs and
+// LFs of 64-byte blocks as bits (SeparatorBits), and the one splitter below
+// reads the field edges off those bits, trimming included, into FieldPlaces.
+// Whole lines are taken that way straight from the reader's buffer, many at a
+// time; the rebuilt line, the quoted line and the clipped value are written
+// from FieldPlaces straight into the writer's buffer, with pieces that stand
+// next to each other in the line, joined as there, copied in one go.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <vector>
 
+#include "cpu.h"
 #include "fields.h"
 #include "outcome.h"
 
 namespace talvix {
 
-// The fields of one line, found in one pass. Holds views into the line (and a
-// constant single blank): they live as long as the line's bytes do.
+// The bits of the separator bytes of a run of 64-byte blocks: bit j of word
+// w stands for byte 64 w + j.
+struct SeparatorBits {
+  uint64_t* comma;
+  uint64_t* blank;
+  uint64_t* crlf;  // CR or LF
+  uint64_t* lf;
+};
+
+// Finding the separator bits: the one interface that every tier fills
+// (columns.cpp for the plain tier, simd/columns_*.cpp for the others). Every
+// tier gives the same bits.
+struct SeparatorFinder {
+  // Sets words `first` to `first + blocks - 1` of `bits` from the 64 × blocks
+  // bytes at `p`; reads no other byte.
+  void (*find)(const char* p, size_t blocks, const SeparatorBits& bits, size_t first);
+};
+
+const SeparatorFinder& SeparatorFinderFor(cpu::Tier tier);
+inline const SeparatorFinder& Separators() { return SeparatorFinderFor(cpu::ActiveTier()); }
+
+namespace simd {
+// The tables of the tiers, for SeparatorFinderFor only.
+extern const SeparatorFinder kSeparatorsPlain;
+#if defined(TALVIX_X86_TIERS)
+extern const SeparatorFinder kSeparatorsSse2;
+extern const SeparatorFinder kSeparatorsAvx2;
+#endif
+}  // namespace simd
+
+// Where the fields of one line stand: field i (0-origin) is the bytes from
+// start[i] to stop[i] of the line. Every way of splitting fills this.
+class FieldPlaces {
+ public:
+  explicit FieldPlaces(size_t capacity)
+      : spans_(new uint64_t[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
+
+  size_t capacity() const { return capacity_; }
+  // The number of fields found.
+  size_t count() const { return count_; }
+  // Field i (0-origin) of `line`, when i < count().
+  std::string_view Of(const char* line, size_t i) const {
+    const uint64_t span = spans_[i];
+    const auto start = static_cast<uint32_t>(span);
+    return std::string_view(line + start, static_cast<uint32_t>(span >> 32) - start);
+  }
+  // What a missing field reads as: the empty text, or in blank mode on a
+  // line with anything but blanks, a single blank.
+  std::string_view missing() const {
+    return blank_missing_ ? std::string_view(" ", 1) : std::string_view();
+  }
+  // Whether each field after the first starts one byte behind the one before
+  // it: the comma or blank that separates them.
+  bool tight() const { return tight_; }
+
+  // A field's place as the spans hold it.
+  static uint64_t Span(size_t start, size_t stop) {
+    return static_cast<uint32_t>(start) | uint64_t{static_cast<uint32_t>(stop)} << 32;
+  }
+  // Fills the places anew: the spans are written from Begin on, and End
+  // takes the end of those written.
+  uint64_t* Begin(bool blank_missing) {
+    blank_missing_ = blank_missing;
+    tight_ = true;
+    return spans_.get();
+  }
+  void End(const uint64_t* end) { count_ = static_cast<uint32_t>(end - spans_.get()); }
+  void Loosen() { tight_ = false; }
+
+ private:
+  // A field's start in the low half, its stop in the high half: stored and
+  // read whole, so that reading a field just found waits for no two stores.
+  std::unique_ptr<uint64_t[]> spans_;
+  size_t capacity_;
+  uint32_t count_ = 0;  // of another type than the spans, so no store of a span changes it
+  bool blank_missing_ = false;
+  bool tight_ = true;
+};
+
+// Splits the line from byte `from` to byte `end` (not included) of the bytes
+// whose separator bits are `bits`, in separator mode `mode` (1 comma, other
+// values blank), finding at most `limit` fields (at most the capacity), with
+// offsets from `from`.
+void SplitFromBits(int16_t mode, const SeparatorBits& bits, size_t from, size_t end, size_t limit,
+                   FieldPlaces& places);
+
+// The fields of one line of any length, split through the tier in use.
+// Holds views into the line (and a constant single blank): they live as long
+// as the line's bytes do.
 class LineFields {
  public:
   // Room for `capacity` fields, allocated once for all lines of a call.
   explicit LineFields(size_t capacity);
+  ~LineFields();
 
   // Splits `line` (a record's text, which holds no NUL) in the separator mode
   // `mode` (1 comma, other values blank), finding at most `limit` fields
@@ -64,84 +149,32 @@ class LineFields {
   // The line last split.
   std::string_view line() const { return line_; }
   // The number of fields found, at most the limit.
-  size_t count() const { return count_; }
+  size_t count() const { return places_.count(); }
+  const FieldPlaces& places() const { return places_; }
+  // A copy of the line's bytes with at least 64 bytes behind it that may be
+  // read.
+  const char* padded() const { return padded_.get(); }
 
   // What ExtractField gives for field `i` (1-origin) of the line; fields
   // beyond the count read as missing.
   Field Get(size_t i) const {
-    if (i >= 1 && i <= count_) return {0, fields_[i - 1]};
-    return {1, missing_};
+    if (i >= 1 && i <= places_.count()) return {0, places_.Of(line_.data(), i - 1)};
+    return {1, places_.missing()};
   }
 
  private:
-  std::unique_ptr<std::string_view[]> fields_;
-  size_t capacity_;
-  size_t count_ = 0;
+  FieldPlaces places_;
   std::string_view line_;
-  std::string_view missing_;
+  size_t blocks_ = 0;
+  std::unique_ptr<uint64_t[]> words_;
+  std::unique_ptr<char[]> padded_;
 };
 
-// Builds one output line in a buffer that is reused from line to line and
-// grows only when a line needs more room. Pieces that stand next to each
-// other in the source line, joined by the same bytes as there, are copied in
-// one go.
-class LineBuilder {
- public:
-  // Starts a line built from pieces of `source`, at most `bound` bytes long.
-  void Start(std::string_view source, size_t bound);
-  // Appends `join` and then `field`.
-  void Append(std::string_view join, std::string_view field) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(field.data());
-    const bool in_source = at >= source_begin_ && at + field.size() <= source_end_;
-    if (in_source && run_begin_ != nullptr &&
-        at - reinterpret_cast<uintptr_t>(run_end_) == join.size() && SameBytes(run_end_, join)) {
-      // The join text stands between the two in the source: one run.
-      run_end_ = field.data() + field.size();
-      return;
-    }
-    Flush();
-    Put(join);
-    if (in_source) {
-      run_begin_ = field.data();
-      run_end_ = field.data() + field.size();
-    } else {
-      Put(field);
-    }
-  }
-  // Appends one byte.
-  void AppendByte(char c);
-  // Appends `line_end` and gives the whole line; it lives until the next Start.
-  std::string_view Finish(std::string_view line_end);
-
- private:
-  static bool SameBytes(const char* p, std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i)
-      if (p[i] != text[i]) return false;
-    return true;
-  }
-  void Flush() {
-    if (run_begin_ != nullptr)
-      Put(std::string_view(run_begin_, static_cast<size_t>(run_end_ - run_begin_)));
-    run_begin_ = run_end_ = nullptr;
-  }
-  void Put(std::string_view bytes) {
-    if (bytes.empty()) return;
-    std::memcpy(out_, bytes.data(), bytes.size());
-    out_ += bytes.size();
-  }
-
-  std::string buffer_;
-  char* out_ = nullptr;
-  uintptr_t source_begin_ = 0;
-  uintptr_t source_end_ = 0;
-  const char* run_begin_ = nullptr;  // bytes of the source not copied yet
-  const char* run_end_ = nullptr;
-};
-
-// Builds into `out` the line made of fields 1 to `k` of `fields` without
-// column `column`, joined as separator mode `mode` (1, 2 or 3) says. The
-// caller adds the line end with `out.Finish`.
-void RebuildLine(const LineFields& fields, size_t k, int column, int16_t mode, LineBuilder& out);
+// The rebuilt line of `line` (fields as `places` gives them): fields 1 to
+// `k` without column `column`, joined as separator mode `mode` (1, 2 or 3)
+// says, without a line end.
+std::string RebuildLine(const char* line, const FieldPlaces& places, size_t k, size_t column,
+                        int16_t mode);
 
 Outcome<int32_t> CutColFiles(const char* source, const char* result, int16_t column, int16_t mode);
 

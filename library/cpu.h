@@ -52,6 +52,22 @@ std::optional<Tier> ParseTier(std::string_view name);
 // Every tier up to ProcessTier, lowest first: those a test can run.
 std::vector<Tier> UsableTiers();
 
+// The table of `tier` among the tables of one family of speed paths: the
+// plain one for none, the SSE2 one for sse2 and ssse3, the AVX2 one for avx2.
+template <class Table>
+const Table& TableFor(Tier tier, const Table& plain, const Table& sse2, const Table& avx2) {
+  switch (tier) {
+    case Tier::Avx2:
+      return avx2;
+    case Tier::Ssse3:
+    case Tier::Sse2:
+      return sse2;
+    case Tier::None:
+      break;
+  }
+  return plain;
+}
+
 // Makes the speed paths of this thread take `tier` (at most ProcessTier) while
 // it lives; the one before comes back when it goes.
 class ScopedTier {

@@ -37,19 +37,11 @@ const LineFinder kLinesPlain = {LinefeedMask, FindLinefeed, FindRecordEnd};
 
 const LineFinder& LineFinderFor(cpu::Tier tier) {
 #if defined(TALVIX_X86_TIERS)
-  switch (tier) {
-    case cpu::Tier::Avx2:
-      return simd::kLinesAvx2;
-    case cpu::Tier::Ssse3:
-    case cpu::Tier::Sse2:
-      return simd::kLinesSse2;
-    case cpu::Tier::None:
-      break;
-  }
+  return cpu::TableFor(tier, simd::kLinesPlain, simd::kLinesSse2, simd::kLinesAvx2);
 #else
   (void)tier;
-#endif
   return simd::kLinesPlain;
+#endif
 }
 
 }  // namespace talvix

@@ -23,6 +23,7 @@ namespace talvix {
 namespace {
 
 using testing::FileExists;
+using testing::ForEachTier;
 using testing::ReadFile;
 using testing::TempDir;
 
@@ -46,8 +47,11 @@ TEST_P(CutColTest, WritesRebuiltLines) {
   std::string source = dir.Write("src.txt", c.source);
   std::string result = dir / "res.txt";
   EXPECT_EQ(CUTCOLFILES(source.c_str(), result.c_str(), c.column, c.mode), c.count);
-  EXPECT_EQ(ReadFile(result), c.result);
-  EXPECT_EQ(ReadFile(source), c.source);
+  ForEachTier([&] {
+    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), c.column, c.mode).value, c.count);
+    EXPECT_EQ(ReadFile(result), c.result);
+    EXPECT_EQ(ReadFile(source), c.source);
+  });
 }
 
 const std::string kLong(1021, 'q');
@@ -244,12 +248,17 @@ TEST_P(QuoteTest, WritesQuotedLines) {
     TempDir dir;
     std::string source = dir.Write("src.txt", c.source);
     std::string result = dir / "res.txt";
-    EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, overwrite),
-              c.count);
-    EXPECT_EQ(ReadFile(result), c.result);
-    // With the overwrite flag the source holds exactly the result's bytes.
-    EXPECT_EQ(ReadFile(source), overwrite == 1 ? c.result : c.source);
-    EXPECT_EQ(dir.Listing(), "res.txt\nsrc.txt\n");
+    EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, 0), c.count);
+    ForEachTier([&] {
+      dir.Write("src.txt", c.source);
+      EXPECT_EQ(
+          QuoteFiles(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, overwrite).value,
+          c.count);
+      EXPECT_EQ(ReadFile(result), c.result);
+      // With the overwrite flag the source holds exactly the result's bytes.
+      EXPECT_EQ(ReadFile(source), overwrite == 1 ? c.result : c.source);
+      EXPECT_EQ(dir.Listing(), "res.txt\nsrc.txt\n");
+    });
   }
 }
 
@@ -311,7 +320,8 @@ TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
   WalkFaults([&](TempDir& dir) { dir.Write("src.txt", bytes); },
              [](TempDir& dir) {
                return QuoteFiles((dir / "src.txt").c_str(), (dir / "res.txt").c_str(), "#C#", 2, 2,
-                                 1).value;
+                                 1)
+                   .value;
              },
              [&](TempDir& dir, int32_t result) {
                EXPECT_EQ(result, 0);
@@ -346,12 +356,16 @@ class DextractTest : public ::testing::TestWithParam<DextractCase> {};
 TEST_P(DextractTest, ExchangesNames) {
   const DextractCase& c = GetParam();
   TempDir dir;
+  ForEachTier([&] {
+    std::string source = dir.Write("src.txt", c.source);
+    std::string clip = dir.Write("clip.txt", "old clip contents\r\n");
+    EXPECT_EQ(Dextract(source.c_str(), clip.c_str(), c.column, c.mode).value, c.count);
+    EXPECT_EQ(ReadFile(source), c.shortened);
+    EXPECT_EQ(ReadFile(clip), c.clipped);
+    EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
+  });
   std::string source = dir.Write("src.txt", c.source);
-  std::string clip = dir.Write("clip.txt", "old clip contents\r\n");
-  EXPECT_EQ(DEXTRACT(source.c_str(), clip.c_str(), c.column, c.mode), c.count);
-  EXPECT_EQ(ReadFile(source), c.shortened);
-  EXPECT_EQ(ReadFile(clip), c.clipped);
-  EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
+  EXPECT_EQ(DEXTRACT(source.c_str(), (dir / "clip.txt").c_str(), c.column, c.mode), c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -564,45 +578,47 @@ std::string GenerateFile(std::mt19937& rng) {
 }
 
 TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
-  std::mt19937 rng(42);
-  TempDir dir;
-  for (int round = 0; round < 10; ++round) {
-    std::string bytes = GenerateFile(rng);
-    // New names throughout: emptying and replacing files is slow on some file
-    // systems.
-    const std::string tag = std::to_string(round);
-    std::string source = dir.Write("src" + tag, bytes);
-    std::vector<std::string> lines = Reference::Lines(source);
-    for (int16_t mode : {1, 2, 3}) {
-      size_t k = lines.empty() ? 0 : Reference::Count(mode, lines[0]);
-      for (int16_t column : {1, 2, 3, 5}) {
-        std::string shortened, clipped;
-        for (const std::string& line : lines)
-          shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
-        const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
-        std::string result = dir / ("res" + name);
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode).value,
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
-        std::string clip = dir / ("clip" + name);
-        std::string work = dir.Write("work" + name, bytes);
-        int32_t expected_count =
-            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode).value, expected_count);
-        EXPECT_EQ(ReadFile(work), shortened);
-        EXPECT_EQ(ReadFile(clip), clipped);
-      }
-      for (const char* selection : {"C", "#C#", "CC#cC", ""}) {
-        std::string quoted;
-        for (const std::string& line : lines)
-          quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
-        std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
-        EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0).value,
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
+  ForEachTier([] {
+    std::mt19937 rng(42);
+    TempDir dir;
+    for (int round = 0; round < 10; ++round) {
+      std::string bytes = GenerateFile(rng);
+      // New names throughout: emptying and replacing files is slow on some file
+      // systems.
+      const std::string tag = std::to_string(round);
+      std::string source = dir.Write("src" + tag, bytes);
+      std::vector<std::string> lines = Reference::Lines(source);
+      for (int16_t mode : {1, 2, 3}) {
+        size_t k = lines.empty() ? 0 : Reference::Count(mode, lines[0]);
+        for (int16_t column : {1, 2, 3, 5}) {
+          std::string shortened, clipped;
+          for (const std::string& line : lines)
+            shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
+          const std::string name = tag + "-" + std::to_string(mode) + "-" + std::to_string(column);
+          std::string result = dir / ("res" + name);
+          EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), shortened) << "mode " << mode << " column " << column;
+          std::string clip = dir / ("clip" + name);
+          std::string work = dir.Write("work" + name, bytes);
+          int32_t expected_count =
+              static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+          EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode).value, expected_count);
+          EXPECT_EQ(ReadFile(work), shortened);
+          EXPECT_EQ(ReadFile(clip), clipped);
+        }
+        for (const char* selection : {"C", "#C#", "CC#cC", ""}) {
+          std::string quoted;
+          for (const std::string& line : lines)
+            quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
+          std::string result = dir / ("quoted" + tag + "-" + std::to_string(mode) + selection);
+          EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), selection, mode, 2, 0).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), quoted) << "mode " << mode << " selection " << selection;
+        }
       }
     }
-  }
+  });
 }
 
 // Comma lines that are mostly plain (no blank next to a comma or at the
@@ -611,9 +627,8 @@ TEST(ColumnReference, GeneratedFilesMatchFieldByFieldAlgorithms) {
 // tab, an empty field, fewer or more fields than the first line, no LF at
 // the end of the file, and lines longer than a record, read as pieces.
 std::string GeneratePlainishFile(std::mt19937& rng, size_t first_fields) {
-  static const std::vector<std::string> texts = {"a",     "bc",       "0123",     "\x81\x40",
-                                                 "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t",
-                                                 ""};
+  static const std::vector<std::string> texts = {
+      "a", "bc", "0123", "\x81\x40", "\x93\xfa\x96\x7b", "\x83\x5c", "x y", "\t", ""};
   static const std::vector<std::string> faults = {" ",  "  ", "\r", std::string(1, '\0'),
                                                   "\t", ",",  ", ", " ,"};
   std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
@@ -641,45 +656,47 @@ std::string GeneratePlainishFile(std::mt19937& rng, size_t first_fields) {
 }
 
 TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
-  std::mt19937 rng(7);
-  TempDir dir;
-  for (size_t first_fields : {1, 2, 3, 6, 8}) {
-    for (int round = 0; round < 3; ++round) {
-      std::string bytes = GeneratePlainishFile(rng, first_fields);
-      const std::string tag = std::to_string(first_fields) + "-" + std::to_string(round);
-      std::string source = dir.Write("src" + tag, bytes);
-      std::vector<std::string> lines = Reference::Lines(source);
-      size_t k = Reference::Count(1, lines[0]);
-      for (int16_t column = 1; column <= static_cast<int16_t>(k + 1); ++column) {
-        std::string shortened, clipped;
-        for (const std::string& line : lines)
-          shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
-        const std::string name = tag + "-" + std::to_string(column);
-        std::string result = dir / ("res" + name);
-        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), shortened) << tag << " column " << column;
-        std::string clip = dir / ("clip" + name);
-        std::string work = dir.Write("work" + name, bytes);
-        int32_t expected_count =
-            static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1).value, expected_count);
-        EXPECT_EQ(ReadFile(work), shortened) << tag << " column " << column;
-        EXPECT_EQ(ReadFile(clip), clipped) << tag << " column " << column;
-      }
-      for (const char* selection : {"C", "#C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
-        std::string quoted;
-        for (const std::string& line : lines)
-          quoted += Reference::Quote(1, line, selection, '\'') + "\r\n";
-        std::string result = dir / ("quoted" + tag + selection);
-        std::string copy = dir.Write("copy" + tag + selection, bytes);
-        EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1).value,
-                  static_cast<int32_t>(lines.size()));
-        EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
-        EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
+  ForEachTier([] {
+    std::mt19937 rng(7);
+    TempDir dir;
+    for (size_t first_fields : {1, 2, 3, 6, 8}) {
+      for (int round = 0; round < 3; ++round) {
+        std::string bytes = GeneratePlainishFile(rng, first_fields);
+        const std::string tag = std::to_string(first_fields) + "-" + std::to_string(round);
+        std::string source = dir.Write("src" + tag, bytes);
+        std::vector<std::string> lines = Reference::Lines(source);
+        size_t k = Reference::Count(1, lines[0]);
+        for (int16_t column = 1; column <= static_cast<int16_t>(k + 1); ++column) {
+          std::string shortened, clipped;
+          for (const std::string& line : lines)
+            shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
+          const std::string name = tag + "-" + std::to_string(column);
+          std::string result = dir / ("res" + name);
+          EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), shortened) << tag << " column " << column;
+          std::string clip = dir / ("clip" + name);
+          std::string work = dir.Write("work" + name, bytes);
+          int32_t expected_count =
+              static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+          EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1).value, expected_count);
+          EXPECT_EQ(ReadFile(work), shortened) << tag << " column " << column;
+          EXPECT_EQ(ReadFile(clip), clipped) << tag << " column " << column;
+        }
+        for (const char* selection : {"C", "#C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
+          std::string quoted;
+          for (const std::string& line : lines)
+            quoted += Reference::Quote(1, line, selection, '\'') + "\r\n";
+          std::string result = dir / ("quoted" + tag + selection);
+          std::string copy = dir.Write("copy" + tag + selection, bytes);
+          EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 1, 1).value,
+                    static_cast<int32_t>(lines.size()));
+          EXPECT_EQ(ReadFile(result), quoted) << tag << " selection " << selection;
+          EXPECT_EQ(ReadFile(copy), quoted) << tag << " selection " << selection;
+        }
       }
     }
-  }
+  });
 }
 
 // Files of a few hundred kilobytes, more than the reader holds at a time, so
@@ -692,18 +709,18 @@ TEST(ColumnReference, PlainCommaLinesMatchFieldByFieldAlgorithms) {
 // to 1026 bytes, on either side of what is taken in bulk), lines over two
 // records, and at the very end a 0x1A or a last line without its line end.
 std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
-  static const std::vector<std::string> texts = {"a",   "bc",       "0123",     "\x81\x40",
-                                                 "99",  "\x93\xfa\x96\x7b", "\x83\x5c", "x y",
-                                                 "\t",  "\xb1\xb2\xb3", ""};
-  static const std::vector<std::string> faults = {" ",    "  ", "\r",  std::string(1, '\0'),
-                                                  ", ",   " ,", " , ", "\r\r"};
+  static const std::vector<std::string> texts = {
+      "a",        "bc",  "0123", "\x81\x40",     "99", "\x93\xfa\x96\x7b",
+      "\x83\x5c", "x y", "\t",   "\xb1\xb2\xb3", ""};
+  static const std::vector<std::string> faults = {" ",  "  ", "\r",  std::string(1, '\0'),
+                                                  ", ", " ,", " , ", "\r\r"};
   std::uniform_int_distribution<size_t> pick_text(0, texts.size() - 1);
   std::uniform_int_distribution<size_t> pick_fault(0, faults.size() - 1);
   std::uniform_int_distribution<int> percent(0, 999);
   std::uniform_int_distribution<size_t> pieces(1, 4);
   std::string file;
   bool first = true;
-  while (file.size() < 600 * 1000) {
+  while (file.size() < 320 * 1000) {
     size_t fields = first_fields;
     if (!first && percent(rng) < 300) fields = std::uniform_int_distribution<size_t>(1, 10)(rng);
     std::string text;
@@ -714,8 +731,9 @@ std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
     const int odd = percent(rng);
     if (odd < 40) {
       // At the start, at the end or anywhere in between.
-      const size_t at = odd < 8 ? 0 : odd < 16 ? text.size()
-                                    : std::uniform_int_distribution<size_t>(0, text.size())(rng);
+      const size_t at = odd < 8    ? 0
+                        : odd < 16 ? text.size()
+                                   : std::uniform_int_distribution<size_t>(0, text.size())(rng);
       text.insert(at, faults[pick_fault(rng)]);
     } else if (odd < 45) {
       text.clear();
@@ -731,84 +749,166 @@ std::string GenerateBulkFile(std::mt19937& rng, size_t first_fields) {
     first = false;
   }
   switch (percent(rng) % 3) {
-    case 0: file.insert(file.size() - 3000, 1, '\x1a'); break;
-    case 1: file += "a,b,c"; break;
-    default: break;
+    case 0:
+      file.insert(file.size() - 3000, 1, '\x1a');
+      break;
+    case 1:
+      file += "a,b,c";
+      break;
+    default:
+      break;
   }
   return file;
 }
 
+// The separators of a generated comma file written in another shape: blank
+// runs for blank-separated files, and blanks on either side of the commas.
+std::string InShape(const std::string& file, const std::string& shape, std::mt19937& rng) {
+  if (shape == ",") return file;
+  std::string out;
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (char c : file) {
+    if (c != ',') {
+      out += c;
+    } else if (shape == " ") {
+      out += percent(rng) < 80 ? " " : percent(rng) < 50 ? "  " : "    ";
+    } else {
+      out += percent(rng) < 80 ? " , " : percent(rng) < 50 ? ", " : "  ,";
+    }
+  }
+  return out;
+}
+
+// One generated file in every shape, each in the modes that read it, cut,
+// clipped and quoted under every tier.
 TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
+  struct Reading {
+    const char* shape;
+    std::vector<int16_t> modes;
+  };
+  // clang-format off
+  const Reading readings[] = {
+      {",", {1}},       // plain comma lines
+      {" ", {2, 3}},    // blank-separated lines
+      {" , ", {1, 2}},  // blanks around the commas
+  };
+  // clang-format on
   std::mt19937 rng(11);
   TempDir dir;
   for (size_t first_fields : {1, 3, 8}) {
-    std::string bytes = GenerateBulkFile(rng, first_fields);
-    const std::string tag = std::to_string(first_fields);
-    std::string source = dir.Write("src" + tag, bytes);
-    std::vector<std::string> lines = Reference::Lines(source);
-    size_t k = Reference::Count(1, lines[0]);
-    for (int16_t column : {1, 2, 3, 9}) {
-      if (static_cast<size_t>(column) > k + 1) continue;
-      std::string shortened, clipped;
-      for (const std::string& line : lines)
-        shortened += Reference::Rebuild(1, line, k, column, &clipped) + "\r\n";
-      const std::string name = tag + "-" + std::to_string(column);
-      std::string result = dir / ("res" + name);
-      EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
-                static_cast<int32_t>(lines.size()));
-      EXPECT_TRUE(testing::SameBytes(ReadFile(result), shortened)) << name;
-      std::string clip = dir / ("clip" + name);
-      std::string work = dir.Write("work" + name, bytes);
-      int32_t expected_count =
-          static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
-      EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, 1).value, expected_count);
-      EXPECT_TRUE(testing::SameBytes(ReadFile(work), shortened)) << name;
-      EXPECT_TRUE(testing::SameBytes(ReadFile(clip), clipped)) << name;
-    }
-    for (const char* selection : {"C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
-      std::string quoted;
-      for (const std::string& line : lines)
-        quoted += Reference::Quote(1, line, selection, '"') + "\r\n";
-      std::string result = dir / ("quoted" + tag + selection);
-      std::string copy = dir.Write("copy" + tag + selection, bytes);
-      EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, 1, 2, 1).value,
-                static_cast<int32_t>(lines.size()));
-      EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << tag << " " << selection;
-      EXPECT_TRUE(testing::SameBytes(ReadFile(copy), quoted)) << tag << " " << selection;
+    const std::string comma_file = GenerateBulkFile(rng, first_fields);
+    for (const Reading& reading : readings) {
+      const std::string bytes = InShape(comma_file, reading.shape, rng);
+      for (int16_t mode : reading.modes) {
+        const std::string tag = std::to_string(first_fields) + "-" +
+                                std::string(reading.shape == std::string(",") ? "c" : "b") +
+                                std::to_string(std::string(reading.shape).size()) + "-" +
+                                std::to_string(mode);
+        std::string source = dir.Write("src" + tag, bytes);
+        std::vector<std::string> lines = Reference::Lines(source);
+        size_t k = Reference::Count(mode, lines[0]);
+        std::vector<std::pair<int16_t, std::string>> cuts;  // column, the shortened file
+        std::vector<std::string> clips;
+        for (int16_t column : {1, 2, 3, 9}) {
+          if (static_cast<size_t>(column) > k + 1) continue;
+          std::string shortened, clipped;
+          for (const std::string& line : lines)
+            shortened += Reference::Rebuild(mode, line, k, column, &clipped) + "\r\n";
+          cuts.emplace_back(column, shortened);
+          clips.push_back(clipped);
+        }
+        std::vector<std::pair<const char*, std::string>> quotes;
+        for (const char* selection : {"C", "##C#####", "C#C#C#C#C#C", "cccccccc"}) {
+          std::string quoted;
+          for (const std::string& line : lines)
+            quoted += Reference::Quote(mode, line, selection, '"') + "\r\n";
+          quotes.emplace_back(selection, quoted);
+        }
+        ForEachTier([&] {
+          for (size_t c = 0; c < cuts.size(); ++c) {
+            const int16_t column = cuts[c].first;
+            const std::string name = tag + "-" + std::to_string(column);
+            std::string result = dir / ("res" + name);
+            EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, mode).value,
+                      static_cast<int32_t>(lines.size()));
+            EXPECT_TRUE(testing::SameBytes(ReadFile(result), cuts[c].second)) << name;
+            std::string clip = dir / ("clip" + name);
+            std::string work = dir.Write("work" + name, bytes);
+            int32_t expected_count =
+                static_cast<int32_t>(lines.size() * (static_cast<size_t>(column) <= k ? 2 : 1));
+            EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, mode).value, expected_count);
+            EXPECT_TRUE(testing::SameBytes(ReadFile(work), cuts[c].second)) << name;
+            EXPECT_TRUE(testing::SameBytes(ReadFile(clip), clips[c])) << name;
+          }
+          for (const auto& [selection, quoted] : quotes) {
+            std::string result = dir / ("quoted" + tag + selection);
+            std::string copy = dir.Write("copy" + tag + selection, bytes);
+            EXPECT_EQ(QuoteFiles(copy.c_str(), result.c_str(), selection, mode, 2, 1).value,
+                      static_cast<int32_t>(lines.size()));
+            EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << tag << " " << selection;
+            EXPECT_TRUE(testing::SameBytes(ReadFile(copy), quoted)) << tag << " " << selection;
+          }
+        });
+      }
     }
   }
 }
 
-// A blank next to a comma, and a CR, at every offset of lines up to three
-// blocks of sixteen bytes long, so each falls on both sides of a block's
-// edge; the plain lines around them stay in the file.
-TEST(ColumnReference, BlankNextToCommaAtEveryOffset) {
-  std::string bytes = "a,b,c,d\r\n";
-  for (size_t offset = 0; offset < 50; ++offset) {
-    for (const char* fault : {" ,", ", ", "\r,", ",\r", ",,", " "}) {
-      bytes += std::string(offset, 'a') + fault + "b,c\r\n";
-      bytes += std::string(offset, 'a') + ",b" + fault + "c,d,e\r\n";
+// Near misses at every offset of lines up to three blocks of 64 bytes long,
+// so each falls on both sides of a block's edge, with the plain lines of
+// their shape around them: a blank next to a comma, a CR or a doubled
+// separator in comma lines; runs of blanks, a blank at either end, a CR, a
+// tab and an empty line in blank-separated lines.
+TEST(ColumnReference, NearMissesAtEveryOffset) {
+  struct Near {
+    int16_t mode;
+    const char* plain;  // a plain line of the shape: four fields
+    std::vector<const char*> faults;
+    const char* sep;
+  };
+  // clang-format off
+  const Near shapes[] = {
+      {1, "a,b,c,d\r\n", {" ,", ", ", "\r,", ",\r", ",,", " ", " , "}, ","},
+      {2, "a b c d\r\n", {"  ", "   ", " \r", "\r ", "\t", " \r\n", "\r\n "}, " "},
+      {3, "a b c d\r\n", {"  ", " \r ", "\t "}, " "},
+  };
+  // clang-format on
+  for (const Near& near : shapes) {
+    std::string bytes = near.plain;
+    const std::string sep = near.sep;
+    for (size_t offset = 0; offset < 140; ++offset) {
+      const std::string lead(offset, 'a');
+      for (const char* fault : near.faults) {
+        bytes += lead + fault + "b" + sep + "c\r\n";
+        bytes += lead + sep + "b" + fault + "c" + sep + "d" + sep + "e\r\n";
+        bytes += std::string(fault) + lead + sep + "b\r\n";
+      }
+      bytes += lead + sep + "b" + sep + "c" + sep + "d" + sep + "e\r\n";
+      if (offset % 16 == 0) bytes += near.mode == 1 ? "\r\n" : "   \r\n";
     }
-    bytes += std::string(offset, 'a') + ",b,c,d,e\r\n";
+    TempDir dir;
+    std::string source = dir.Write("src", bytes);
+    std::vector<std::string> lines = Reference::Lines(source);
+    ForEachTier([&] {
+      for (int16_t column : {1, 2, 4, 5}) {
+        std::string shortened;
+        for (const std::string& line : lines)
+          shortened += Reference::Rebuild(near.mode, line, 4, column, nullptr) + "\r\n";
+        std::string result = dir / ("res" + std::to_string(column));
+        EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, near.mode).value,
+                  static_cast<int32_t>(lines.size()));
+        EXPECT_TRUE(testing::SameBytes(ReadFile(result), shortened))
+            << "mode " << near.mode << " column " << column;
+      }
+      std::string quoted;
+      for (const std::string& line : lines)
+        quoted += Reference::Quote(near.mode, line, "C#CC", '"') + "\r\n";
+      std::string result = dir / "quoted";
+      EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", near.mode, 2, 0).value,
+                static_cast<int32_t>(lines.size()));
+      EXPECT_TRUE(testing::SameBytes(ReadFile(result), quoted)) << "mode " << near.mode;
+    });
   }
-  TempDir dir;
-  std::string source = dir.Write("src", bytes);
-  std::vector<std::string> lines = Reference::Lines(source);
-  for (int16_t column : {1, 2, 4, 5}) {
-    std::string shortened;
-    for (const std::string& line : lines)
-      shortened += Reference::Rebuild(1, line, 4, column, nullptr) + "\r\n";
-    std::string result = dir / ("res" + std::to_string(column));
-    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, 1).value,
-              static_cast<int32_t>(lines.size()));
-    EXPECT_EQ(ReadFile(result), shortened) << "column " << column;
-  }
-  std::string quoted;
-  for (const std::string& line : lines) quoted += Reference::Quote(1, line, "C#CC", '"') + "\r\n";
-  std::string result = dir / "quoted";
-  EXPECT_EQ(QuoteFiles(source.c_str(), result.c_str(), "C#CC", 1, 2, 0).value,
-            static_cast<int32_t>(lines.size()));
-  EXPECT_EQ(ReadFile(result), quoted);
 }
 
 }  // namespace

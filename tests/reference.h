@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cpu.h"
+
 namespace talvix::testing {
 
 enum class Shape {
@@ -155,6 +157,17 @@ inline ::testing::AssertionResult SameBytes(const std::string& got, const std::s
   return ::testing::AssertionFailure()
          << got.size() << " bytes against " << want.size() << ", first difference at byte " << at
          << ":\n  got  \"" << around(got) << "\"\n  want \"" << around(want) << "\"";
+}
+
+// Runs `check` once under each tier of the speed paths that the machine has,
+// on this thread and in the core the test links; failures name the tier.
+template <class Check>
+void ForEachTier(Check&& check) {
+  for (cpu::Tier tier : cpu::UsableTiers()) {
+    SCOPED_TRACE(std::string("tier ") + cpu::TierName(tier));
+    const cpu::ScopedTier scope(tier);
+    check();
+  }
 }
 
 }  // namespace talvix::testing

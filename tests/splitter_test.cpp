@@ -10,6 +10,7 @@
 
 #include "columns.h"
 #include "fields.h"
+#include "reference.h"
 
 namespace talvix {
 namespace {
@@ -101,6 +102,7 @@ std::string GenerateLine(std::mt19937& rng) {
 const int16_t kModes[] = {1, 2, 3, 0, 7};
 
 TEST(Splitter, FieldsMatchExtractFieldOnGeneratedLines) {
+  testing::ForEachTier([] {
   std::mt19937 rng(20261220);
   for (int round = 0; round < 20000; ++round) {
     std::string line = GenerateLine(rng);
@@ -120,9 +122,11 @@ TEST(Splitter, FieldsMatchExtractFieldOnGeneratedLines) {
           << "mode " << mode << " line [" << line << "]";
     }
   }
+  });
 }
 
 TEST(Splitter, RebuildMatchesFieldByFieldRebuild) {
+  testing::ForEachTier([] {
   std::mt19937 rng(7);
   for (int round = 0; round < 5000; ++round) {
     std::string first = GenerateLine(rng);
@@ -131,13 +135,61 @@ TEST(Splitter, RebuildMatchesFieldByFieldRebuild) {
       size_t k = ReferenceCount(mode, first);
       LineFields fields(128);
       fields.Split(mode, line, k);
-      LineBuilder rebuilt;
       for (int column = 1; column <= static_cast<int>(k) + 1; ++column) {
-        RebuildLine(fields, k, column, mode, rebuilt);
-        ASSERT_EQ(rebuilt.Finish(""), ReferenceRebuild(line, k, column, mode))
+        ASSERT_EQ(RebuildLine(line.data(), fields.places(), k, static_cast<size_t>(column), mode),
+                  ReferenceRebuild(line, k, column, mode))
             << "mode " << mode << " k " << k << " column " << column << " line [" << line << "]";
       }
     }
+  }
+  });
+}
+
+// Bytes where every separator and end mark is frequent.
+std::string SeparatorBytes(uint32_t seed, size_t n) {
+  std::mt19937 random(seed);
+  const char kinds[] = {',', ' ', '\r', '\n', '\0', '\t', '\x81', '\xFF'};
+  std::string s(n, 'x');
+  for (char& c : s) {
+    const uint32_t r = random() % 16;
+    c = r < sizeof kinds ? kinds[r] : static_cast<char>('A' + r);
+  }
+  return s;
+}
+
+// Every tier marks the same separator bits as the plain one, from every
+// offset of the bytes.
+TEST(SeparatorFinder, EveryTierFindsThePlainBits) {
+  constexpr size_t kBlocks = 4;
+  std::vector<uint64_t> plain_words(4 * kBlocks), tier_words(4 * kBlocks);
+  const auto bits_of = [](std::vector<uint64_t>& w) {
+    return SeparatorBits{w.data(), w.data() + kBlocks, w.data() + 2 * kBlocks,
+                         w.data() + 3 * kBlocks};
+  };
+  for (cpu::Tier t : cpu::UsableTiers()) {
+    SCOPED_TRACE(cpu::TierName(t));
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+      const std::string s = SeparatorBytes(seed, 64 * kBlocks + 64);
+      for (size_t at = 0; at <= 64; ++at) {
+        for (size_t blocks = 1; blocks <= kBlocks - 1; ++blocks) {
+          std::fill(plain_words.begin(), plain_words.end(), 0);
+          std::fill(tier_words.begin(), tier_words.end(), 0);
+          SeparatorFinderFor(cpu::Tier::None).find(s.data() + at, blocks, bits_of(plain_words), 1);
+          SeparatorFinderFor(t).find(s.data() + at, blocks, bits_of(tier_words), 1);
+          ASSERT_EQ(tier_words, plain_words) << "seed " << seed << " at " << at;
+        }
+      }
+    }
+  }
+  // The plain bits are the bytes themselves.
+  const std::string s = SeparatorBytes(99, 64);
+  std::fill(plain_words.begin(), plain_words.end(), 0);
+  SeparatorFinderFor(cpu::Tier::None).find(s.data(), 1, bits_of(plain_words), 0);
+  for (size_t i = 0; i < 64; ++i) {
+    EXPECT_EQ((plain_words[0] >> i) & 1, uint64_t{s[i] == ','}) << i;
+    EXPECT_EQ((plain_words[kBlocks] >> i) & 1, uint64_t{s[i] == ' '}) << i;
+    EXPECT_EQ((plain_words[2 * kBlocks] >> i) & 1, uint64_t{s[i] == '\r' || s[i] == '\n'}) << i;
+    EXPECT_EQ((plain_words[3 * kBlocks] >> i) & 1, uint64_t{s[i] == '\n'}) << i;
   }
 }
 

@@ -200,6 +200,10 @@ class TextViewerTest : public QObject {
     QVERIFY(!OpenViewer(h, QStringLiteral("/nonexistent/none.txt")));
     QCOMPARE(h.user.boxes.size(), size_t(1));
     QVERIFY(h.user.boxes[0].box.text.contains(QStringLiteral("/nonexistent/none.txt")));
+    // An empty field names no file.
+    QVERIFY(!OpenViewer(h, QString()));
+    QCOMPARE(h.user.boxes.size(), size_t(2));
+    QCOMPARE(h.user.boxes[1].box.text, U("ファイル名が指定されていません."));
   }
 
   // The external editor only when chosen: $VISUAL or $EDITOR (the stand-in

@@ -2,13 +2,17 @@
 // The column functions against their plain reference path: every line taken
 // apart field by field with ExtractField, rescanning the line for each field
 // as the field model describes, and built again. Whatever splitter the
-// library uses per line must give the same files and counts.
+// library uses per line must give the same files and counts, on every tier
+// of the speed paths the machine has.
 //
 // Input: "function column mode quote_kind overwrite" ~~ file ~~ selection.
 // function 0 CUTCOLFILES, 1 QUOTEFILES, 2 DEXTRACT.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "columns.h"
+#include "cpu.h"
 #include "fields.h"
 #include "support.h"
 #include "talvixf.h"
@@ -83,32 +87,48 @@ std::string Quote(const std::string& record, std::string_view selection, int16_t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Folder& dir = Here();
-  dir.Reset();
   talvix::fuzz::Input input(data, size);
   const long function = input.Number(0, 0, 2);
   const int column = static_cast<int>(input.Number(1, 1, 130));
   const auto mode = static_cast<int16_t>(input.Number(2, 1, 3));
   const std::string file(input.Piece(1));
-  const std::string source = dir.Write("a.txt", file);
-  const std::string out = dir / "out.txt";
   const std::vector<std::string> records = ReferenceRecords(file);
   const int k = records.empty() ? 0 : ColumnCount(records[0], mode);
+  if ((function == 0 || function == 2) && column > 128) return 0;  // beyond a line's columns
 
+  std::string rebuilt, clips, quoted, selection;
+  int16_t kind = 1, overwrite = 0;
   if (function == 0 || function == 2) {
-    if (column > 128) return 0;  // outside the columns a line can have
-    std::string rebuilt, clips;
     for (const std::string& record : records) {
       std::string clip;
       rebuilt += Rebuild(record, k, column, mode, &clip) + "\r\n";
       if (column <= k) clips += clip + "\r\n";
     }
+  } else {
+    selection = std::string(talvix::fuzz::ExactText(input.Piece(2)).view());
+    kind = static_cast<int16_t>(input.Number(3, 1, 2));
+    overwrite = static_cast<int16_t>(input.Number(4, 0, 1));
+    for (const std::string& record : records)
+      quoted += Quote(record, selection, mode, kind == 1 ? '\'' : '"') + "\r\n";
+  }
+
+  // The export once, then the core on every tier.
+  for (int run = -1; run < static_cast<int>(talvix::cpu::UsableTiers().size()); ++run) {
+    std::optional<talvix::cpu::ScopedTier> tier;
+    if (run >= 0) tier.emplace(talvix::cpu::UsableTiers()[static_cast<size_t>(run)]);
+    dir.Reset();
+    const std::string source = dir.Write("a.txt", file);
+    const std::string out = dir / "out.txt";
+    const auto col = static_cast<int16_t>(column);
     if (function == 0) {
-      int32_t r = CUTCOLFILES(source.c_str(), out.c_str(), static_cast<int16_t>(column), mode);
+      int32_t r = run < 0 ? CUTCOLFILES(source.c_str(), out.c_str(), col, mode)
+                          : talvix::CutColFiles(source.c_str(), out.c_str(), col, mode).value;
       Check(r == static_cast<int32_t>(records.size()), "CUTCOLFILES count");
       Check(dir.Read("out.txt") == rebuilt, "CUTCOLFILES lines");
       Check(dir.Read("a.txt") == file, "CUTCOLFILES keeps the source");
-    } else {
-      int32_t r = DEXTRACT(source.c_str(), out.c_str(), static_cast<int16_t>(column), mode);
+    } else if (function == 2) {
+      int32_t r = run < 0 ? DEXTRACT(source.c_str(), out.c_str(), col, mode)
+                          : talvix::Dextract(source.c_str(), out.c_str(), col, mode).value;
       size_t lines = records.size() * (column <= k ? 2 : 1);
       Check(r == static_cast<int32_t>(lines), "DEXTRACT count");
       if (r > 0) {
@@ -119,24 +139,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(dir.Read("a.txt") == file || (records.empty() && dir.Read("a.txt").empty()),
               "DEXTRACT keeps a source it did not rewrite");
       }
+    } else {
+      talvix::fuzz::ExactText sel(selection);
+      int32_t r =
+          run < 0
+              ? QUOTEFILES(source.c_str(), out.c_str(), sel.data(), mode, kind, overwrite)
+              : talvix::QuoteFiles(source.c_str(), out.c_str(), sel.view(), mode, kind, overwrite)
+                    .value;
+      Check(r == static_cast<int32_t>(records.size()), "QUOTEFILES count");
+      Check(dir.Read("out.txt") == quoted, "QUOTEFILES lines");
+      const std::string after = dir.Read("a.txt");
+      Check(after == (overwrite == 1 && r > 0 ? quoted : file) ||
+                (overwrite == 1 && records.empty() && after.empty()),
+            "QUOTEFILES source");
     }
-  } else {
-    const std::string selection(talvix::fuzz::ExactText(input.Piece(2)).view());
-    const auto kind = static_cast<int16_t>(input.Number(3, 1, 2));
-    const auto overwrite = static_cast<int16_t>(input.Number(4, 0, 1));
-    std::string quoted;
-    for (const std::string& record : records)
-      quoted += Quote(record, selection, mode, kind == 1 ? '\'' : '"') + "\r\n";
-    talvix::fuzz::ExactText sel(selection);
-    int32_t r = QUOTEFILES(source.c_str(), out.c_str(), sel.data(), mode, kind, overwrite);
-    Check(r == static_cast<int32_t>(records.size()), "QUOTEFILES count");
-    Check(dir.Read("out.txt") == quoted, "QUOTEFILES lines");
-    const std::string after = dir.Read("a.txt");
-    Check(after == (overwrite == 1 && r > 0 ? quoted : file) ||
-              (overwrite == 1 && records.empty() && after.empty()),
-          "QUOTEFILES source");
+    for (const std::string& name : dir.Names())
+      Check(name == "a.txt" || name == "out.txt", "no scratch file is left");
   }
-  for (const std::string& name : dir.Names())
-    Check(name == "a.txt" || name == "out.txt", "no scratch file is left");
   return 0;
 }
