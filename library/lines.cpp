@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "bits.h"
+#include "simd/lines_blocks.h"
 
 namespace talvix {
 namespace simd {
@@ -48,12 +49,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
       if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts) / 8;
     }
   }
-  for (; i < n; ++i) {
-    const char c = p[i];
-    if (c == '\n' || c == 0x1A) return p + i;
-    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
-  }
-  return nullptr;
+  return FindRecordEndFrom(p, i, n, cut);
 }
 
 }  // namespace

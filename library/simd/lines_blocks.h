@@ -14,6 +14,17 @@
 namespace talvix::simd {
 namespace {
 
+// The record-end search byte by byte, from `i` on: the bytes behind the last
+// whole block of any tier.
+inline const char* FindRecordEndFrom(const char* p, size_t i, size_t n, size_t& cut) {
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\n' || c == 0x1A) return p + i;
+    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
+  }
+  return nullptr;
+}
+
 template <class Block>
 inline const char* FindLinefeedIn(const char* p, size_t n) {
   size_t i = 0;
@@ -40,12 +51,7 @@ inline const char* FindRecordEndIn(const char* p, size_t n, size_t& cut) {
     }
     if (cuts != 0 && cut == SIZE_MAX) cut = i + bits::Lowest(cuts);
   }
-  for (; i < n; ++i) {
-    const char c = p[i];
-    if (c == '\n' || c == 0x1A) return p + i;
-    if ((c == '\r' || c == '\0') && cut == SIZE_MAX) cut = i;
-  }
-  return nullptr;
+  return FindRecordEndFrom(p, i, n, cut);
 }
 
 }  // namespace
