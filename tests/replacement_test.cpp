@@ -5,8 +5,9 @@
 // file get the new contents; a link stays a link and the file it leads to is
 // replaced; a second hard link keeps sharing the file; a FIFO and a device
 // are written into, and a FIFO nobody reads fails at once; a file the caller
-// may not write is refused; owner, group, bits and attributes stay, and a
-// set-user-ID bit never passes to another owner. Then two processes
+// may not write is refused; owner, group, bits, attributes and access lists
+// stay, and a set-user-ID bit never passes to another owner; a file in a
+// folder that takes no new file is rewritten in place. Then two processes
 // rewriting one source at once.
 #include <fcntl.h>
 #include <grp.h>
@@ -18,6 +19,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -118,6 +120,9 @@ struct Row {
       check;
   // The user the call runs as, when the test runs as root.
   uid_t as = kSelf;
+  // The call's folder for temporary files is a folder "tmp" of the test's
+  // own, which must be empty after the call.
+  bool own_temporary = false;
 };
 
 void ExpectSuccess(Result result, const WriterCase& c) {
@@ -181,6 +186,78 @@ void ExpectReplacedWithBits(const TempDir&, const std::string& at, Result result
   EXPECT_EQ(ReadFile(at), want);
   EXPECT_EQ(StatOf(at).st.st_mode & 07777, bits);
   EXPECT_EQ(StatOf(at).st.st_uid, ::geteuid());
+}
+
+// An access list giving user 65534 reading and writing, as the system keeps
+// it in the attribute system.posix_acl_access: a version, then entries of a
+// tag, the permissions and an id, sorted by tag.
+std::string AccessList() {
+  struct Entry {
+    uint16_t tag, perm;
+    uint32_t id;
+  };
+  constexpr uint32_t kAny = static_cast<uint32_t>(-1);
+  // clang-format off
+  const Entry entries[] = {
+      {0x01, 6, kAny},     // the owner
+      {0x02, 6, kNobody},  // user 65534
+      {0x04, 4, kAny},     // the group
+      {0x10, 6, kAny},     // the mask
+      {0x20, 4, kAny},     // others
+  };
+  // clang-format on
+  std::string bytes;
+  const uint32_t version = 2;
+  bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
+  for (const Entry& e : entries) {
+    bytes.append(reinterpret_cast<const char*>(&e.tag), sizeof e.tag);
+    bytes.append(reinterpret_cast<const char*>(&e.perm), sizeof e.perm);
+    bytes.append(reinterpret_cast<const char*>(&e.id), sizeof e.id);
+  }
+  return bytes;
+}
+std::string AccessListOf(const std::string& path) {
+  std::string value(256, '\0');
+  ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", value.data(), value.size());
+  value.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return value;
+}
+// The access list on the file at `at` (the old result where none is there
+// yet); the reason when the file system refuses it.
+std::string WithAccessList(const TempDir& d, const std::string& at) {
+  if (!FileExists(at)) d.Write(std::filesystem::path(at).filename().string(), kOld);
+  const std::string list = AccessList();
+  if (::setxattr(at.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+    return std::string("the file system refuses access lists: ") + std::strerror(errno);
+  return AccessListOf(at) == list ? "" : std::string("the file system changes access lists");
+}
+void ExpectAccessListKept(const TempDir&, const std::string& at, Result result, const WriterCase& c,
+                          const std::string& want) {
+  ExpectSuccess(result, c);
+  EXPECT_EQ(ReadFile(at), want);
+  EXPECT_TRUE(AccessListOf(at) == AccessList()) << "the access list was lost";
+  EXPECT_EQ(StatOf(at).st.st_mode & 070, 060u);  // the group bits show the mask
+}
+
+// An old result, and every input, that the caller may write, in a folder
+// where it may not make a file.
+std::string InFolderWithoutRoom(const TempDir& d, const std::string&) {
+  d.Write("out.txt", kOld);
+  for (const auto& entry : std::filesystem::directory_iterator(d.path()))
+    ::chmod(entry.path().c_str(), 0666);
+  if (::mkdir((d / "tmp").c_str(), 0777) != 0 || ::chmod((d / "tmp").c_str(), 0777) != 0)
+    return std::string("no folder for temporary files");
+  ::chmod(d.path().c_str(), 0555);
+  return std::string();
+}
+// Rewritten in place (no other file could take the name): the new contents,
+// the bits as they were.
+void ExpectRewrittenInPlace(const TempDir& d, const std::string& at, Result result,
+                            const WriterCase& c, const std::string& want) {
+  ::chmod(d.path().c_str(), 0755);
+  ExpectSuccess(result, c);
+  EXPECT_EQ(ReadFile(at), want);
+  EXPECT_EQ(StatOf(at).st.st_mode & 07777, 0666u);
 }
 
 // The bytes a FIFO holds, read without waiting; the read end is opened
@@ -351,6 +428,11 @@ const std::vector<Row>& Rows() {
          EXPECT_EQ(::getxattr(at.c_str(), "user.talvix", value, sizeof value), 4);
          EXPECT_STREQ(value, "kept");
        }},
+      {"AccessList", false, WithAccessList, ExpectAccessListKept},
+      {"SourceWithAccessList", true, WithAccessList, ExpectAccessListKept},
+      // Run as user 65534, who may write the files but not the folder.
+      {"FolderWithoutRoom", false, InFolderWithoutRoom, ExpectRewrittenInPlace, kNobody, true},
+      {"SourceInFolderWithoutRoom", true, InFolderWithoutRoom, ExpectRewrittenInPlace, kNobody, true},
   };
   return rows;
 }
@@ -387,7 +469,11 @@ TEST_P(Names, AreWrittenAsWhatStandsThere) {
   const std::string want = row.at_source ? clean.source : clean.out;
   if (std::string why = row.make(dir, at); !why.empty()) GTEST_SKIP() << why;
   const uid_t as = ::geteuid() == 0 ? row.as : kSelf;
-  auto call = [&] { return c.call(dir, dir / "out.txt"); };
+  const std::string temporary = dir / "tmp";
+  auto call = [&] {
+    if (row.own_temporary) ::setenv("TMPDIR", temporary.c_str(), 1);  // in the child only
+    return c.call(dir, dir / "out.txt");
+  };
   if (row.check == nullptr) {
     // The FIFO's reader gets the bytes of a clean run, and the FIFO stays.
     FifoReader reader(at);
@@ -402,6 +488,9 @@ TEST_P(Names, AreWrittenAsWhatStandsThere) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().rfind(".talvix-", 0), std::string::npos)
         << entry.path();
+  if (row.own_temporary) {
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << temporary;
+  }
 }
 
 void PrintTo(const Pairing& p, std::ostream* os) { *os << p.c.name << " " << p.row->name; }
