@@ -9,7 +9,8 @@
    the call, and the files expected after it. After each call the folder must
    hold exactly the files the case knows of (nothing left behind), the process
    must be in the folder it was in, and every area and text with an expected
-   content must start with those bytes.
+   content must start with those bytes; an area given by TVX_AREA_ONLY must
+   also hold the fill byte in every byte behind them.
 
    Names of files are relative to the case folder, with '/' between folders; a
    name ending in '/' is a folder. While a case runs, the case folder is also
@@ -22,11 +23,12 @@
 
 enum TvxArgKind {
   TVX_ARG_END = 0,
-  TVX_ARG_INT,  /* an integer by value, 16 or 32 bits as the export takes it */
-  TVX_ARG_TEXT, /* a writable copy of a NUL-terminated text, of its exact size */
-  TVX_ARG_PATH, /* the full name of a file of the case folder ("" the folder) */
-  TVX_ARG_AREA, /* a result area of the given size */
-  TVX_ARG_NULL  /* a null pointer */
+  TVX_ARG_INT,      /* an integer by value, 16 or 32 bits as the export takes it */
+  TVX_ARG_TEXT,     /* a writable copy of a NUL-terminated text, of its exact size */
+  TVX_ARG_PATH,     /* the full name of a file of the case folder ("" the folder) */
+  TVX_ARG_AREA,     /* a result area of the given size */
+  TVX_ARG_NULL,     /* a null pointer */
+  TVX_ARG_AREA_ONLY /* an area whose bytes behind the expected ones stay untouched */
 };
 
 typedef struct TvxArg {
@@ -65,6 +67,8 @@ typedef struct TvxCall {
   { TVX_ARG_PATH, (n), 0, NULL, 0 }
 #define TVX_AREA(n, a) \
   { TVX_ARG_AREA, NULL, (n), (a), sizeof(a) - 1 }
+#define TVX_AREA_ONLY(n, a) \
+  { TVX_ARG_AREA_ONLY, NULL, (n), (a), sizeof(a) - 1 }
 #define TVX_NULL \
   { TVX_ARG_NULL, NULL, 0, NULL, 0 }
 

@@ -173,6 +173,7 @@ inline void Prepare(const Host& host, const TvxArg* args, Slots& a) {
         break;
       }
       case TVX_ARG_AREA:
+      case TVX_ARG_AREA_ONLY:
         slot.bytes.assign(static_cast<size_t>(arg->value), static_cast<char>(TVX_FILL_BYTE));
         break;
       default:
@@ -242,6 +243,15 @@ inline std::vector<std::string> RunCase(const TvxCall* call, size_t count, const
       if (got != want) {
         fault(step, Join({"argument ", std::to_string(i + 1), " holds ", Escaped(got),
                           ", expected ", Escaped(want)}));
+      }
+      if (arg.kind != TVX_ARG_AREA_ONLY) continue;
+      for (size_t k = arg.after_size; k < b.size(); ++k) {
+        if (static_cast<unsigned char>(b[k]) != TVX_FILL_BYTE) {
+          fault(step, Join({"argument ", std::to_string(i + 1), " changed at byte ",
+                            std::to_string(k + 1), " of ", std::to_string(b.size()),
+                            ", behind the expected bytes"}));
+          break;
+        }
       }
     }
     for (const TvxFile& f : c.expect) {

@@ -8,7 +8,9 @@
 /* clang-format off */
 
 #define TVX_KEYED(text, key, area) {TVX_TEXT(text), TVX_TEXT(key), TVX_AREA(256, area)}
-#define TVX_ENTRY(path, mode, area) {TVX_TEXT(path), TVX_AREA(256, area), TVX_INT(mode)}
+/* The name and its NUL and not a byte behind them; a refused call leaves
+   the whole area untouched. */
+#define TVX_ENTRY(path, mode, area) {TVX_TEXT(path), TVX_AREA_ONLY(256, area), TVX_INT(mode)}
 #define TVX_TYPES(text, after) {TVX_TEXT_AFTER(text, after)}
 
 static const TvxCall tvx_strings_cases[] = {
