@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "box_check.h"
 #include "fileops.h"
 #include "fixtures.h"
 #include "records.h"
@@ -143,16 +144,8 @@ TEST_P(FileOpsReference, BoxPieceOfEveryEdgeOverGeneratedRecords) {
     std::string content = records_[r];
     if (!content.empty() && content.back() == '\n') content.pop_back();
     content = content.substr(0, 48);
-    const int length = static_cast<int>(content.size());
-    for (int start = 0; start <= length + 1; ++start) {
-      for (int end = start + 1; end <= length + 2; ++end) {
-        for (bool within : {true, false}) {
-          ASSERT_EQ(BoxPiece(content, start, end, within),
-                    model::BoxPiece(content, start, end, within))
-              << "record " << r << ", bytes " << start << " to " << end << ", within " << within;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        testing::ExpectEveryBoxPieceAsModel(content, "record " + std::to_string(r)));
   }
 }
 

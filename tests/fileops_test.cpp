@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "box_check.h"
 #include "fixtures.h"
 #include "reference.h"
 #include "sjis_model.h"
@@ -241,16 +242,7 @@ TEST(BoxPiece, AgreesWithCharacterWalkAtEveryEdge) {
   std::mt19937 pick(20261220);
   for (int round = 0; round < 400; ++round) {
     const std::string content = EdgeRecord(pick, pick() % 40);
-    const int length = static_cast<int>(content.size());
-    for (int start = 0; start <= length + 1; ++start) {
-      for (int end = start + 1; end <= length + 2; ++end) {
-        for (bool within : {true, false}) {
-          ASSERT_EQ(BoxPiece(content, start, end, within),
-                    model::BoxPiece(content, start, end, within))
-              << model::Hex(content) << " bytes " << start << " to " << end << " within " << within;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::ExpectEveryBoxPieceAsModel(content, model::Hex(content)));
   }
 }
 

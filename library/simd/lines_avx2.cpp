@@ -32,16 +32,10 @@ struct Block32 {
   }
 };
 
-uint64_t ByteMask(const char* p, char b) {
-  return Block32::Bits(p, b) | (Block32::Bits(p + 32, b) << 32);
-}
-
-uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
-
 }  // namespace
 
-const LineFinder kLinesAvx2 = {LinefeedMask, ByteMask, FindLinefeedIn<Block32>,
-                               FindRecordEndIn<Block32>};
+const LineFinder kLinesAvx2 = {LinefeedMaskIn<Block32>, ByteMaskIn<Block32>,
+                               FindLinefeedIn<Block32>, FindRecordEndIn<Block32>};
 
 }  // namespace talvix::simd
 TALVIX_TARGET_END

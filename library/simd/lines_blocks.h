@@ -25,6 +25,19 @@ inline const char* FindRecordEndFrom(const char* p, size_t i, size_t n, size_t& 
   return nullptr;
 }
 
+// One bit for each byte `b` among the 64 bytes at `p`, bit i for p[i].
+template <class Block>
+inline uint64_t ByteMaskIn(const char* p, char b) {
+  uint64_t mask = 0;
+  for (size_t i = 0; i < 64; i += Block::kWidth) mask |= Block::Bits(p + i, b) << i;
+  return mask;
+}
+
+template <class Block>
+inline uint64_t LinefeedMaskIn(const char* p) {
+  return ByteMaskIn<Block>(p, '\n');
+}
+
 template <class Block>
 inline const char* FindLinefeedIn(const char* p, size_t n) {
   size_t i = 0;

@@ -25,17 +25,10 @@ struct Block16 {
   }
 };
 
-uint64_t ByteMask(const char* p, char b) {
-  return Block16::Bits(p, b) | (Block16::Bits(p + 16, b) << 16) | (Block16::Bits(p + 32, b) << 32) |
-         (Block16::Bits(p + 48, b) << 48);
-}
-
-uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
-
 }  // namespace
 
-const LineFinder kLinesSse2 = {LinefeedMask, ByteMask, FindLinefeedIn<Block16>,
-                               FindRecordEndIn<Block16>};
+const LineFinder kLinesSse2 = {LinefeedMaskIn<Block16>, ByteMaskIn<Block16>,
+                               FindLinefeedIn<Block16>, FindRecordEndIn<Block16>};
 
 }  // namespace talvix::simd
 #endif

@@ -14,19 +14,13 @@
 #include <cstdio>
 #include <string>
 
+#include "check_report.h"
 #include "talvixf.h"
 #include "talvixf_version.h"
 
 namespace {
 
-int failures = 0;
-int passes = 0;
-
-void Report(bool ok, const std::string& what, const std::string& detail = "") {
-  ok ? ++passes : ++failures;
-  std::printf("%s %s%s%s\n", ok ? "ok  " : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-}
+using check::Report;
 
 std::string Hex(const std::string& bytes) {
   std::string out;
@@ -216,6 +210,5 @@ int main() {
     CheckForms("EBC2ASC", ebc2asc, false, std::begin(kEbcdic), std::end(kEbcdic));
   }
   FreeLibrary(library);
-  std::printf("%d checks passed, %d failed\n", passes, failures);
-  return failures == 0 ? 0 : 1;
+  return check::Summary();
 }

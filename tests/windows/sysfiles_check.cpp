@@ -10,20 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "check_report.h"
 #include "sysfiles.h"
 
 namespace {
 
 using namespace talvix;
 
-int failures = 0;
-int passes = 0;
 std::string root;
 
-void Check(bool ok, const char* what) {
-  ok ? ++passes : ++failures;
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-}
+void Check(bool ok, const char* what) { check::Report(ok, what); }
 
 std::string At(const std::string& name) { return root + "\\" + name; }
 
@@ -304,6 +300,5 @@ int main() {
   CheckFolders();
   CheckFaults();
   RemoveAll(root);
-  std::printf("%d checks passed, %d failed\n", passes, failures);
-  return failures == 0 ? 0 : 1;
+  return check::Summary();
 }

@@ -16,18 +16,12 @@
 #include "cases/exports.h"
 #include "cases/runner.h"
 #include "cases/windows_cases.h"
+#include "check_report.h"
 
 namespace {
 
 HMODULE library = nullptr;
-int failures = 0;
-int passes = 0;
-
-void Report(bool ok, const std::string& what, const std::string& detail = "") {
-  ok ? ++passes : ++failures;
-  std::printf("%s %s%s%s\n", ok ? "ok  " : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-}
+using check::Report;
 
 void* Bind(const char* function) {
   return reinterpret_cast<void*>(GetProcAddress(library, function));
@@ -297,6 +291,5 @@ int main() {
 
   RemoveAll(root);
   FreeLibrary(library);
-  std::printf("%d checks passed, %d failed\n", passes, failures);
-  return failures == 0 ? 0 : 1;
+  return check::Summary();
 }
