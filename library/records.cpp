@@ -2,6 +2,7 @@
 #include "records.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "bits.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
 constexpr size_t kMinBuffer = 4 * 1024;
+// The areas a writer chooses to write behind through: larger than its
+// buffer, so that the threads hand over less often.
+constexpr size_t kBehindArea = 1024 * 1024;
 // The reader looks at 64 bytes at a time and may look past the bytes read.
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;
@@ -239,16 +243,28 @@ bool TextReader::Close() {
 
 TextWriter::TextWriter() : TextWriter(kBufferSize) {}
 
-TextWriter::TextWriter(size_t buffer_size)
-    : size_(buffer_size > kRoomMax ? buffer_size : kRoomMax), buffer_(new char[size_]) {}
+TextWriter::TextWriter(size_t buffer_size, Writing writing)
+    : writing_(writing),
+      buffer_size_(buffer_size > kRoomMax ? buffer_size : kRoomMax),
+      size_(buffer_size_),
+      buffer_(new char[size_]),
+      base_(buffer_.get()) {}
 
 TextWriter::~TextWriter() = default;
 
 bool TextWriter::Start(const char* path, sys::Target target, const char* model) {
+  behind_.reset();  // a thread still writing the file before ends first
+  base_ = buffer_.get();
+  size_ = buffer_size_;
   used_ = 0;
   failed_ = false;
   error_ = 0;
-  if (!target_.Begin(path, target, model)) Fail();
+  plain_ = writing_ == Writing::kPlain;
+  if (!target_.Begin(path, target, model)) {
+    Fail();
+  } else if (writing_ == Writing::kBehind) {
+    behind_ = sys::WriteBehind::Start(target_.file(), size_);
+  }
   return !failed_;
 }
 
@@ -258,18 +274,78 @@ bool TextWriter::Create(const char* path, const char* model) {
 
 bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
-void TextWriter::Flush() {
-  if (used_ > 0 && !failed_ && !target_.file().Write(buffer_.get(), used_)) {
+// Writing behind starts once a regular file has more to take than one
+// buffer: a result that never fills one is written in one go at the end.
+void TextWriter::Choose() {
+  if (behind_ || plain_) return;
+  const size_t area = size_ > kBehindArea ? size_ : kBehindArea;
+  if (sys::WriteBehind::Worthwhile(target_.file()))
+    behind_ = sys::WriteBehind::Start(target_.file(), area);
+  if (behind_) {
+    size_ = area;
+    std::memcpy(behind_->Area(), base_, used_);
+    base_ = behind_->Area();
+  } else {
+    plain_ = true;
+  }
+}
+
+void TextWriter::Flush(bool last) {
+  if (used_ == 0 || failed_) {
+    used_ = 0;
+    return;
+  }
+  if (!last) Choose();
+  const size_t used = used_;
+  used_ = 0;
+  if (behind_) {
+    int error = 0;
+    char* next = behind_->Hand(used, error);
+    if (next != nullptr) {
+      base_ = next;
+    } else {
+      EndBehind();
+    }
+    return;
+  }
+  if (!target_.file().Write(base_, used)) {
     target_.WriteFailed();
     Fail();
   }
-  used_ = 0;
+}
+
+// Waits for the thread to write what it was given, and goes back to the
+// writer's own buffer; a write that failed there fails the writing.
+void TextWriter::EndBehind() {
+  int error = 0;
+  const bool written = behind_->Finish(error);
+  behind_.reset();
+  base_ = buffer_.get();
+  size_ = buffer_size_;
+  if (!written && !failed_) {
+    errno = error;  // the replacement records the reason of this thread
+    target_.WriteFailed();
+    Fail();
+  }
 }
 
 void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   if (size >= size_) {
+    if (!failed_) Choose();
     Flush();
+    if (behind_) {
+      // The caller's bytes go through the areas, a buffer at a time.
+      while (size > 0 && !failed_) {
+        const size_t n = size < size_ ? size : size_;
+        std::memcpy(base_, data, n);
+        used_ = n;
+        Flush();
+        data += n;
+        size -= n;
+      }
+      return;
+    }
     if (!failed_ && !target_.file().Write(data, size)) {
       target_.WriteFailed();
       Fail();
@@ -277,7 +353,8 @@ void TextWriter::Put(const char* data, size_t size) {
     return;
   }
   if (used_ + size > size_) Flush();
-  std::memcpy(buffer_.get() + used_, data, size);
+  if (failed_) return;  // the buffer may be a smaller one now
+  std::memcpy(base_ + used_, data, size);
   used_ += size;
 }
 
@@ -306,7 +383,7 @@ void TextWriter::WriteRecord(std::string_view record) {
     Write(record);
     return;
   }
-  char* out = buffer_.get() + used_;
+  char* out = base_ + used_;
   std::memcpy(out, record.data(), n);
   if (record.back() == '\n') {
     out[n - 1] = '\r';
@@ -338,11 +415,12 @@ void TextWriter::WriteRaw(std::string_view bytes) { Put(bytes.data(), bytes.size
 
 char* TextWriter::Room(size_t size) {
   if (used_ + size > size_) Flush();
-  return buffer_.get() + used_;
+  return base_ + used_;
 }
 
 bool TextWriter::Close() {
-  Flush();
+  Flush(true);
+  if (behind_) EndBehind();  // every byte is written before the file is given its name
   if (failed_) return false;
   if (!target_.Commit()) Fail();
   return !failed_;

@@ -24,6 +24,7 @@
 #include "outcome.h"
 #include "readahead.h"
 #include "sysfiles.h"
+#include "writebehind.h"
 
 namespace talvix {
 
@@ -113,12 +114,21 @@ class TextReader {
   void Fail();
 };
 
+// How a writer hands its bytes to the file: by its own writes, or written
+// behind on a thread of their own while it fills the next buffer
+// (sys::WriteBehind). The second is chosen once a result in a regular file
+// outgrows the buffer, the first for anything smaller, a device or a FIFO,
+// and whenever the second cannot be had; both store the same bytes.
+enum class Writing { kChosen, kPlain, kBehind };
+
 class TextWriter {
  public:
   TextWriter();
   // A writer with a buffer of `buffer_size` bytes (kRoomMax at least)
-  // instead of the usual 256 KB, for work that writes little.
-  explicit TextWriter(size_t buffer_size);
+  // instead of the usual 256 KB, for work that writes little. `writing`
+  // forces one way of writing, for tests that compare them; kBehind then
+  // writes behind from the first byte, whatever the file.
+  explicit TextWriter(size_t buffer_size, Writing writing = Writing::kChosen);
   ~TextWriter();
   // Starts the file `path` anew: the bytes written replace its contents when
   // Close succeeds, whole (see sys::Replacement); until then, and after any
@@ -148,7 +158,7 @@ class TextWriter {
   // filled in place and then taken with Commit; valid until the next call.
   char* Room(size_t size);
   // Takes the bytes filled in the room, up to (not including) `end`.
-  void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - base_); }
   static constexpr size_t kRoomMax = 64 * 1024;
   // Flushes, and gives the file its new contents; false when any write or
   // step failed, and the old file is then kept.
@@ -157,16 +167,26 @@ class TextWriter {
   // The system's reason for the first failure: the creation, a write or the
   // close.
   int error() const { return error_; }
+  // True while the file is written behind.
+  bool WritingBehind() const { return behind_ != nullptr; }
 
  private:
   bool Start(const char* path, sys::Target target, const char* model);
-  void Flush();
+  void Flush(bool last = false);
   void Put(const char* data, size_t size);
+  void Choose();
+  void EndBehind();
 
   sys::Replacement target_;
-  size_t size_;  // of the buffer
+  Writing writing_;
+  size_t buffer_size_;  // of buffer_
+  size_t size_;         // of the buffer in use: buffer_, or an area of behind_
   std::unique_ptr<char[]> buffer_;
+  // Declared after target_, so that the thread ends before the file closes.
+  std::unique_ptr<sys::WriteBehind> behind_;
+  char* base_;  // the bytes to write: buffer_, or an area of behind_
   size_t used_ = 0;
+  bool plain_ = false;  // written without a thread, decided
   bool failed_ = false;
   int error_ = 0;
   // Marks the writing failed, keeping the system's reason of the first failure.
