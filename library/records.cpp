@@ -264,6 +264,7 @@ bool TextWriter::Start(const char* path, sys::Target target, const char* model) 
     Fail();
   } else if (writing_ == Writing::kBehind) {
     behind_ = sys::WriteBehind::Start(target_.file(), size_);
+    if (behind_) base_ = behind_->Area();
   }
   return !failed_;
 }
