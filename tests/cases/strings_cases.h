@@ -114,10 +114,12 @@ static const TvxCall tvx_strings_cases[] = {
     /* 0x83 0x5C is one character whose second byte is a backslash: it
        does not separate. */
     {"EntryNameBackslashAsSecondByte", "ENTRYNAME", TVX_ENTRY("C:\\\x83\\AB.TXT", 0, "\x83\\AB.TXT" "\0"), 8, {}, {}},
-    {"EntryNameExtensionKanjiEndingIn5C", "ENTRYNAME", TVX_ENTRY("a\\\xfa\x5c\\\xfb\x5c", 2, "\xfb\x5c" "\0"), 2, {}, {}},
+    {"EntryNameExtensionKanjiEndingIn5C", "ENTRYNAME", TVX_ENTRY("a\\\xfa\x5c\\\xfb\x5c", 2, "\xfb\x5c" "\0"), 2, {},
+     {}},
     /* 'ア.TXT': the 0x41 of 0x83 0x41 is no letter A. */
     {"EntryNameDoubleByteKeptInLower", "ENTRYNAME", TVX_ENTRY("C:\\\x83\x41.TXT", 2, "\x83\x41.txt" "\0"), 6, {}, {}},
-    {"EntryNameDoubleByteKeptInUpper", "ENTRYNAME", TVX_ENTRY("\x82\x61z\\\x82\x61z", 1, "\x82\x61Z" "\0"), 3, {}, {}},
+    {"EntryNameDoubleByteKeptInUpper", "ENTRYNAME", TVX_ENTRY("\x82\x61z\\\x82\x61z", 1, "\x82\x61Z" "\0"), 3, {},
+     {}},
     {"EntryNameLeadE0ToFC", "ENTRYNAME", TVX_ENTRY("\xE0\x41\xFC\x61\xF0\x62", 1, "\xE0\x41\xFC\x61\xF0\x62" "\0"), 6, {}, {}},
     {"EntryNameHalfWidthKanaIsSingle", "ENTRYNAME", TVX_ENTRY("\xB1\x61", 1, "\xB1\x41" "\0"), 2, {}, {}},
     {"EntryNameLeadAsLastByte", "ENTRYNAME", TVX_ENTRY("ab\x83", 1, "AB\x83" "\0"), 3, {}, {}},
