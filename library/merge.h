@@ -48,6 +48,7 @@ class RawReader {
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
+  friend bool RawTakeRecord(RawReader& handle, const char*& record, size_t& size, size_t& text);
   bool Fill();
 
   sys::File file_;
@@ -57,6 +58,11 @@ class RawReader {
   const LineFinder* lines_ = nullptr;
   size_t begin_ = 0;
   size_t end_ = 0;
+  // The 64 bytes at block_ whose record ends and cuts
+  // (lines_->record_marks) are in ends_ and cuts_, or SIZE_MAX for none.
+  size_t block_ = SIZE_MAX;
+  uint64_t ends_ = 0;
+  uint64_t cuts_ = 0;
   bool ended_ = false;
   bool failed_ = false;
   int error_ = 0;
@@ -71,6 +77,14 @@ int16_t RawReadRecord(char* area, RawReader& handle);
 // The same, and sets `text` to the length of the record's text, up to its
 // first CR or NUL, when the result is not -4.
 int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
+
+// The next record without a copy, when it stands whole in the bytes read:
+// `record` points at its `size` bytes in the reader's buffer (valid until the
+// next read of `handle`) and `text` is the length of its text, as
+// RawReadRecord gives them. False, with nothing taken, when the record's end
+// is not among the bytes read or the record is longer than 1024 bytes:
+// RawReadRecord then reads it.
+bool RawTakeRecord(RawReader& handle, const char*& record, size_t& size, size_t& text);
 
 // The separator of one merge call.
 struct Separator {
