@@ -24,15 +24,23 @@ std::atomic<unsigned char> SeparatorByte{0};
 }  // namespace
 
 // The buffer has 64 bytes behind it for the record marks of its last block.
-RawReader::RawReader() : buffer_(new char[kReadBufferSize + 64]()) {}
+RawReader::RawReader(Reading reading)
+    : reading_(reading), buffer_(new char[kReadBufferSize + 64]()) {}
 
 bool RawReader::Open(const char* path) {
+  ahead_.reset();  // its thread ends before the file it reads is closed
   file_ = sys::OpenRead(path, sys::ReadLock::kSharedDenyWrite);
+  base_ = buffer_.get();
   lines_ = &Lines();
   begin_ = end_ = 0;
   block_ = SIZE_MAX;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
+  if (file_.IsOpen() &&
+      (reading_ == Reading::kAhead ||
+       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, kReadBufferSize)))) {
+    ahead_ = sys::ReadAhead::Start(file_, kReadBufferSize);
+  }
   return file_.IsOpen();
 }
 
@@ -40,10 +48,17 @@ bool RawReader::Open(const char* path) {
 bool RawReader::Fill() {
   if (ended_) return false;
   block_ = SIZE_MAX;
-  long n = file_.Read(buffer_.get(), kReadBufferSize);
+  long n = 0;
+  int read_error = 0;
+  if (ahead_) {
+    base_ = ahead_->Take(base_, 0, n, read_error);
+  } else {
+    n = file_.Read(base_, kReadBufferSize);
+    if (n < 0) read_error = sys::LastError();
+  }
   if (n <= 0) {
     ended_ = true;
-    const int read_error = n < 0 ? sys::LastError() : 0;
+    if (ahead_) ahead_->Finish();
     if (!file_.Close() || n < 0) {
       failed_ = true;
       error_ = read_error != 0 ? read_error : sys::LastError();
@@ -71,7 +86,7 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
       text = cut < n ? cut : n;
       return static_cast<int16_t>(n);
     }
-    const char* p = handle.buffer_.get() + handle.begin_;
+    const char* p = handle.base_ + handle.begin_;
     // Bytes that may still be stored, the one that makes the record too long
     // included.
     size_t room = kRawRecordMax + 1 - n;
@@ -97,7 +112,7 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
 }
 
 bool RawTakeRecord(RawReader& handle, const char*& record, size_t& size, size_t& text) {
-  const char* const base = handle.buffer_.get();
+  const char* const base = handle.base_;
   const size_t from = handle.begin_;
   // The end of a record of at most 1024 bytes stands before `limit`.
   const size_t limit = std::min(handle.end_, from + kRawRecordMax + 1);

@@ -22,6 +22,7 @@
 
 #include "lines.h"
 #include "outcome.h"
+#include "readahead.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -33,11 +34,14 @@ inline constexpr size_t kRawRecordMax = 1024;
 // that ADDFILES writes behind the text it cuts.
 inline constexpr size_t kRawAreaSize = kRawRecordMax + 4;
 
-// Reads raw records through a large buffer; delivers exactly the records and
+// Reads raw records through a large buffer, a large file read ahead on a
+// thread of its own (sys::ReadAhead); delivers exactly the records and
 // results of reading one byte per system call.
 class RawReader {
  public:
-  RawReader();
+  // `reading` forces one way of reading (see Reading), for tests that
+  // compare them.
+  explicit RawReader(Reading reading = Reading::kChosen);
   // Opens an existing file for reading, with writing denied to others.
   bool Open(const char* path);
   // True when a read failed (or the close did): the file was not read to its
@@ -52,7 +56,13 @@ class RawReader {
   bool Fill();
 
   sys::File file_;
+  Reading reading_;
   std::unique_ptr<char[]> buffer_;
+  // A large file is read ahead (declared after file_, so that the thread
+  // ends before the file closes); base_ is the block in hand: buffer_, or a
+  // block of ahead_.
+  std::unique_ptr<sys::ReadAhead> ahead_;
+  char* base_ = nullptr;
   // Finds the end of each record: the line-end finder of the tier in use,
   // taken when the file is opened.
   const LineFinder* lines_ = nullptr;
