@@ -616,8 +616,8 @@ TEST(AddFiles, MatchesRecordRoutinesOnLargeFiles) {
         ReferenceAddFiles(base_bytes, join_bytes, start, 1, expected_count);
     ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), start, 1).value, expected_count);
     ASSERT_EQ(ReadFile(result), expected) << "start " << start;
-    EXPECT_GE(expected_count,
-              std::count(base_bytes.begin(), base_bytes.end(), '\n'));  // read whole
+    // Both files are joined to their ends.
+    EXPECT_GE(expected_count, std::count(base_bytes.begin(), base_bytes.end(), '\n'));
   }
   int32_t expected_count = 0;
   const std::string expected = ReferenceAddFiles(base_bytes, join_bytes, 0, 1, expected_count);
