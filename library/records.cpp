@@ -268,7 +268,9 @@ void TextWriter::Flush() {
 
 void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
-  if (size >= size_) {
+  // Bytes that would fill half the buffer are written from where they stand,
+  // without a copy.
+  if (size >= size_ / 2) {
     Flush();
     if (!failed_ && !target_.file().Write(data, size)) {
       target_.WriteFailed();
