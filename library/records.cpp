@@ -152,8 +152,12 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   uint64_t carry = 0;  // a CR in the last byte of the previous block
   uint64_t lone_lf = 0;
   count = 0;
+  // The bytes read hold no 0x1A, and those before `stop` no NUL when
+  // `lines` is set: the record ends among them are their LFs, and the cuts
+  // their CRs.
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
-    const uint64_t lf = lines_->linefeed_mask(base + pos);
+    uint64_t cr = 0;
+    const uint64_t lf = lines_->record_marks(base + pos, cr);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
       if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
@@ -165,7 +169,6 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
     if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
     if (lines) {
-      const uint64_t cr = lines_->byte_mask(base + pos, '\r');
       lone_lf |= lf & ~((cr << 1) | carry);
       carry = cr >> 63;
     }
