@@ -58,7 +58,8 @@ uint64_t RecordMarks(const char* p, uint64_t& cuts) {
   if constexpr (bits::kWords) {
     for (size_t i = 0; i < 64; i += 8) {
       const uint64_t w = bits::Word(p + i);
-      ends |= bits::HighBitsPacked(ByteHighBits(w, '\n') | ByteHighBits(w, 0x1A)) << i;
+      // LF and 0x1A differ in bit 4 alone: one test finds both.
+      ends |= bits::HighBitsPacked(ByteHighBits(w & 0xEFEFEFEFEFEFEFEFULL, '\n')) << i;
       cuts |= bits::HighBitsPacked(ByteHighBits(w, '\r') | ZeroByteHighBits(w)) << i;
     }
   } else {
