@@ -286,7 +286,8 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
 
 Outcome<int32_t> InsColFiles(const char* file, int16_t mode) {
   SetSeparator(mode);
-  RawReader in;
+  // Only the first record is read: nothing is read ahead.
+  RawReader in(Reading::kPlain);
   if (!in.Open(file)) return {-1, SystemFailure(file, in.error())};
   char area[kRawAreaSize];
   int16_t first = RawReadRecord(area, in);
