@@ -20,6 +20,7 @@
 namespace talvix {
 namespace {
 
+using testing::FileExists;
 using testing::Filler;
 using testing::ReadFile;
 using testing::TempDir;
