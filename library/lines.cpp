@@ -52,9 +52,29 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
   return FindRecordEndFrom(p, i, n, cut);
 }
 
+uint64_t RecordMarks(const char* p, uint64_t& cuts) {
+  uint64_t ends = 0;
+  cuts = 0;
+  if constexpr (bits::kWords) {
+    for (size_t i = 0; i < 64; i += 8) {
+      const uint64_t w = bits::Word(p + i);
+      // LF and 0x1A differ in bit 4 alone: one test finds both.
+      ends |= bits::HighBitsPacked(ByteHighBits(w & 0xEFEFEFEFEFEFEFEFULL, '\n')) << i;
+      cuts |= bits::HighBitsPacked(ByteHighBits(w, '\r') | ZeroByteHighBits(w)) << i;
+    }
+  } else {
+    for (size_t i = 0; i < 64; ++i) {
+      const char c = p[i];
+      ends |= static_cast<uint64_t>(c == '\n' || c == 0x1A) << i;
+      cuts |= static_cast<uint64_t>(c == '\r' || c == '\0') << i;
+    }
+  }
+  return ends;
+}
+
 }  // namespace
 
-const LineFinder kLinesPlain = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd};
+const LineFinder kLinesPlain = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd, RecordMarks};
 
 }  // namespace simd
 

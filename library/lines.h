@@ -25,6 +25,10 @@ struct LineFinder {
   // to the offset of the first CR or NUL in front of it when `cut` is still
   // SIZE_MAX; leaves it otherwise. Reads no byte past the `n`.
   const char* (*find_record_end)(const char* p, size_t n, size_t& cut);
+  // One bit for each byte among the 64 at `p` that ends a raw record (LF,
+  // 0x1A); `cuts` gets one for each that cuts its text (CR, NUL). All 64
+  // bytes are read.
+  uint64_t (*record_marks)(const char* p, uint64_t& cuts);
 };
 
 const LineFinder& LineFinderFor(cpu::Tier tier);

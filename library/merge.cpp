@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "merge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "bits.h"
 #include "lines.h"
 #include "saturate.h"
 
@@ -21,24 +23,42 @@ std::atomic<unsigned char> SeparatorByte{0};
 
 }  // namespace
 
-RawReader::RawReader() : buffer_(new char[kReadBufferSize]) {}
+// The buffer has 64 bytes behind it for the record marks of its last block.
+RawReader::RawReader(Reading reading)
+    : reading_(reading), buffer_(new char[kReadBufferSize + 64]()) {}
 
 bool RawReader::Open(const char* path) {
+  ahead_.reset();  // its thread ends before the file it reads is closed
   file_ = sys::OpenRead(path, sys::ReadLock::kSharedDenyWrite);
+  base_ = buffer_.get();
   lines_ = &Lines();
   begin_ = end_ = 0;
+  block_ = SIZE_MAX;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
+  if (file_.IsOpen() &&
+      (reading_ == Reading::kAhead ||
+       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, kReadBufferSize)))) {
+    ahead_ = sys::ReadAhead::Start(file_, kReadBufferSize);
+  }
   return file_.IsOpen();
 }
 
 // Reads the next block. False at the end of the file or after an error.
 bool RawReader::Fill() {
   if (ended_) return false;
-  long n = file_.Read(buffer_.get(), kReadBufferSize);
+  block_ = SIZE_MAX;
+  long n = 0;
+  int read_error = 0;
+  if (ahead_) {
+    base_ = ahead_->Take(base_, 0, n, read_error);
+  } else {
+    n = file_.Read(base_, kReadBufferSize);
+    if (n < 0) read_error = sys::LastError();
+  }
   if (n <= 0) {
     ended_ = true;
-    const int read_error = n < 0 ? sys::LastError() : 0;
+    if (ahead_) ahead_->Finish();
     if (!file_.Close() || n < 0) {
       failed_ = true;
       error_ = read_error != 0 ? read_error : sys::LastError();
@@ -66,7 +86,7 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
       text = cut < n ? cut : n;
       return static_cast<int16_t>(n);
     }
-    const char* p = handle.buffer_.get() + handle.begin_;
+    const char* p = handle.base_ + handle.begin_;
     // Bytes that may still be stored, the one that makes the record too long
     // included.
     size_t room = kRawRecordMax + 1 - n;
@@ -89,6 +109,43 @@ int16_t RawReadRecord(char* area, RawReader& handle, size_t& text) {
     handle.begin_ += look;
     if (n > kRawRecordMax) return -4;  // 1025 bytes stored, no NUL
   }
+}
+
+bool RawTakeRecord(RawReader& handle, const char*& record, size_t& size, size_t& text) {
+  const char* const base = handle.base_;
+  const size_t from = handle.begin_;
+  // The end of a record of at most 1024 bytes stands before `limit`.
+  const size_t limit = std::min(handle.end_, from + kRawRecordMax + 1);
+  size_t block = handle.block_;
+  uint64_t ends;
+  uint64_t cuts;
+  if (block != SIZE_MAX && from >= block && from < block + 64) {
+    ends = handle.ends_ & bits::FromBit(from - block);
+    cuts = handle.cuts_ & bits::FromBit(from - block);
+  } else {
+    block = from;
+    ends = handle.lines_->record_marks(base + block, cuts);
+  }
+  size_t cut = SIZE_MAX;  // the first CR or NUL
+  while (ends == 0) {
+    if (cut == SIZE_MAX && cuts != 0) cut = block + bits::Lowest(cuts);
+    block += 64;
+    if (block >= limit) return false;
+    ends = handle.lines_->record_marks(base + block, cuts);
+  }
+  const size_t at = block + bits::Lowest(ends);
+  if (at >= limit) return false;
+  if (const uint64_t before = cuts & bits::Below(bits::Lowest(ends));
+      cut == SIZE_MAX && before != 0)
+    cut = block + bits::Lowest(before);
+  handle.block_ = block;
+  handle.ends_ = ends;
+  handle.cuts_ = cuts;
+  handle.begin_ = at + 1;  // the LF or 0x1A is consumed, not stored
+  record = base + from;
+  size = at - from;
+  text = (cut < at ? cut : at) - from;
+  return true;
 }
 
 Separator SetSeparator(int16_t mode) {
@@ -135,6 +192,8 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
 
   char base_area[kRawAreaSize] = {};
   char join_area[kRawAreaSize] = {};
+  const char* base_text = base_area;
+  const char* join_text = join_area;
   size_t base_length = 0;
   size_t join_length = 0;
   bool base_ended = false;
@@ -143,14 +202,27 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
 
   // Reads the next record of a file and cuts it at its line end; false, with
   // the file's end flag set, when the read gives 0 or less.
-  auto next = [](RawReader& in, char* area, bool& ended, size_t& length) {
+  // The text is taken where it stands in the reader's buffer when the record
+  // is whole there, else from a copy in `area`; `part` points at it, and
+  // stays valid until the next read of the same file.
+  auto next = [](RawReader& in, char* area, const char*& part, bool& ended, size_t& length) {
+    size_t size = 0;
     size_t text = 0;
+    if (RawTakeRecord(in, part, size, text)) {
+      if (size == 0) {
+        ended = true;
+        return false;
+      }
+      length = text;
+      return true;
+    }
     if (RawReadRecord(area, in, text) <= 0) {
       ended = true;
       return false;
     }
     // The text ends at the record's first CR or NUL (a record holds no LF).
     std::memset(area + text, 0, 4);
+    part = area;
     length = text;
     return true;
   };
@@ -175,8 +247,8 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
   if (start < 0) {
     // Join records before base record 0; the base file is not read.
     for (int64_t step = 0; step < -static_cast<int64_t>(start) && !out.failed(); ++step) {
-      if (!join_ended && next(join_in, join_area, join_ended, join_length)) {
-        write("", 0, join_area, join_length);
+      if (!join_ended && next(join_in, join_area, join_text, join_ended, join_length)) {
+        write("", 0, join_text, join_length);
       } else {
         write("", 0, "", 0);
       }
@@ -185,8 +257,8 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
     // Base records before the join file's first record; the join file is not
     // read.
     for (int64_t step = 0; step < start && !out.failed(); ++step) {
-      if (!base_ended && next(base_in, base_area, base_ended, base_length)) {
-        write(base_area, base_length, "", 0);
+      if (!base_ended && next(base_in, base_area, base_text, base_ended, base_length)) {
+        write(base_text, base_length, "", 0);
       } else {
         write("", 0, "", 0);
       }
@@ -195,14 +267,14 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
   while (!(base_ended && join_ended) && !out.failed()) {
     if (!base_ended) {
       // The end of the base file writes nothing in its step.
-      if (!next(base_in, base_area, base_ended, base_length)) continue;
-      if (!join_ended && next(join_in, join_area, join_ended, join_length)) {
-        write(base_area, base_length, join_area, join_length);
+      if (!next(base_in, base_area, base_text, base_ended, base_length)) continue;
+      if (!join_ended && next(join_in, join_area, join_text, join_ended, join_length)) {
+        write(base_text, base_length, join_text, join_length);
       } else {
-        write(base_area, base_length, "", 0);
+        write(base_text, base_length, "", 0);
       }
-    } else if (next(join_in, join_area, join_ended, join_length)) {
-      write("", 0, join_area, join_length);
+    } else if (next(join_in, join_area, join_text, join_ended, join_length)) {
+      write("", 0, join_text, join_length);
     }
   }
   if (out.failed()) return {-3, SystemFailure(result, out.error())};
@@ -214,7 +286,8 @@ Outcome<int32_t> AddFiles(const char* base, const char* join, const char* result
 
 Outcome<int32_t> InsColFiles(const char* file, int16_t mode) {
   SetSeparator(mode);
-  RawReader in;
+  // Only the first record is read: nothing is read ahead.
+  RawReader in(Reading::kPlain);
   if (!in.Open(file)) return {-1, SystemFailure(file, in.error())};
   char area[kRawAreaSize];
   int16_t first = RawReadRecord(area, in);

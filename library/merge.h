@@ -22,6 +22,7 @@
 
 #include "lines.h"
 #include "outcome.h"
+#include "readahead.h"
 #include "records.h"
 #include "sysfiles.h"
 
@@ -33,11 +34,14 @@ inline constexpr size_t kRawRecordMax = 1024;
 // that ADDFILES writes behind the text it cuts.
 inline constexpr size_t kRawAreaSize = kRawRecordMax + 4;
 
-// Reads raw records through a large buffer; delivers exactly the records and
+// Reads raw records through a large buffer, a large file read ahead on a
+// thread of its own (sys::ReadAhead); delivers exactly the records and
 // results of reading one byte per system call.
 class RawReader {
  public:
-  RawReader();
+  // `reading` forces one way of reading (see Reading), for tests that
+  // compare them.
+  explicit RawReader(Reading reading = Reading::kChosen);
   // Opens an existing file for reading, with writing denied to others.
   bool Open(const char* path);
   // True when a read failed (or the close did): the file was not read to its
@@ -48,15 +52,27 @@ class RawReader {
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
+  friend bool RawTakeRecord(RawReader& handle, const char*& record, size_t& size, size_t& text);
   bool Fill();
 
   sys::File file_;
+  Reading reading_;
   std::unique_ptr<char[]> buffer_;
+  // A large file is read ahead (declared after file_, so that the thread
+  // ends before the file closes); base_ is the block in hand: buffer_, or a
+  // block of ahead_.
+  std::unique_ptr<sys::ReadAhead> ahead_;
+  char* base_ = nullptr;
   // Finds the end of each record: the line-end finder of the tier in use,
   // taken when the file is opened.
   const LineFinder* lines_ = nullptr;
   size_t begin_ = 0;
   size_t end_ = 0;
+  // The 64 bytes at block_ whose record ends and cuts
+  // (lines_->record_marks) are in ends_ and cuts_, or SIZE_MAX for none.
+  size_t block_ = SIZE_MAX;
+  uint64_t ends_ = 0;
+  uint64_t cuts_ = 0;
   bool ended_ = false;
   bool failed_ = false;
   int error_ = 0;
@@ -71,6 +87,14 @@ int16_t RawReadRecord(char* area, RawReader& handle);
 // The same, and sets `text` to the length of the record's text, up to its
 // first CR or NUL, when the result is not -4.
 int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
+
+// The next record without a copy, when it stands whole in the bytes read:
+// `record` points at its `size` bytes in the reader's buffer (valid until the
+// next read of `handle`) and `text` is the length of its text, as
+// RawReadRecord gives them. False, with nothing taken, when the record's end
+// is not among the bytes read or the record is longer than 1024 bytes:
+// RawReadRecord then reads it.
+bool RawTakeRecord(RawReader& handle, const char*& record, size_t& size, size_t& text);
 
 // The separator of one merge call.
 struct Separator {

@@ -156,8 +156,12 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   uint64_t carry = 0;  // a CR in the last byte of the previous block
   uint64_t lone_lf = 0;
   count = 0;
+  // The bytes read hold no 0x1A, and those before `stop` no NUL when
+  // `lines` is set: the record ends among them are their LFs, and the cuts
+  // their CRs.
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
-    const uint64_t lf = lines_->linefeed_mask(base + pos);
+    uint64_t cr = 0;
+    const uint64_t lf = lines_->record_marks(base + pos, cr);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
       if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
@@ -169,7 +173,6 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
     if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
     if (lines) {
-      const uint64_t cr = lines_->byte_mask(base + pos, '\r');
       lone_lf |= lf & ~((cr << 1) | carry);
       carry = cr >> 63;
     }
@@ -332,9 +335,14 @@ void TextWriter::EndBehind() {
 
 void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
-  if (size >= size_) {
-    if (!failed_) Choose();
-    Flush();
+  // Bytes that would fill half the buffer are written from where they stand,
+  // without a copy; written behind the work, they go through the areas, so
+  // that they stay in order.
+  if (size >= size_ / 2) {
+    // Only a result that outgrows the buffer is written behind.
+    const bool outgrows = used_ + size > size_;
+    if (!failed_ && outgrows) Choose();
+    Flush(!outgrows);
     if (behind_) {
       // The caller's bytes go through the areas, a buffer at a time.
       while (size > 0 && !failed_) {

@@ -53,11 +53,11 @@ TEST(Tier, ScopedTierForcesLowersAndRestores) {
   EXPECT_EQ(cpu::ActiveTier(), process);
 }
 
-// Bytes where line ends, record ends and cuts are frequent, with LF at every
-// place of a block somewhere.
+// Bytes where line ends, record ends, cuts and bytes a bit away from them are
+// frequent, with LF at every place of a block somewhere.
 std::string LineBytes(uint32_t seed, size_t n) {
   std::mt19937 random(seed);
-  const char kinds[] = {'\n', '\r', 0x1A, '\0', 'a', ',', '\x81', '\xFF'};
+  const char kinds[] = {'\n', '\r', 0x1A, '\0', 'a', ',', '\x81', '\xFF', '\x8A', '\x9A', 0x0B};
   std::string s(n, 'x');
   for (char& c : s) {
     const uint32_t r = random() % 64;
@@ -78,6 +78,12 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
         for (char b : {'\r', ',', '\x81'}) {
           ASSERT_EQ(tier.byte_mask(s.data() + at, b), plain.byte_mask(s.data() + at, b)) << at;
         }
+        uint64_t cuts_tier = 0;
+        uint64_t cuts_plain = 0;
+        ASSERT_EQ(tier.record_marks(s.data() + at, cuts_tier),
+                  plain.record_marks(s.data() + at, cuts_plain))
+            << at;
+        ASSERT_EQ(cuts_tier, cuts_plain) << at;
       }
       for (size_t at = 0; at < s.size(); at += 7) {
         for (size_t n : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31},
@@ -108,8 +114,18 @@ TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
     const std::string s = LineBytes(seed, 200);
     for (size_t at = 0; at + 64 <= s.size(); ++at) {
       uint64_t mask = 0;
-      for (size_t i = 0; i < 64; ++i) mask |= uint64_t{s[at + i] == '\n'} << i;
+      uint64_t ends = 0;
+      uint64_t cuts = 0;
+      for (size_t i = 0; i < 64; ++i) {
+        const char c = s[at + i];
+        mask |= uint64_t{c == '\n'} << i;
+        ends |= uint64_t{c == '\n' || c == 0x1A} << i;
+        cuts |= uint64_t{c == '\r' || c == '\0'} << i;
+      }
       ASSERT_EQ(plain.linefeed_mask(s.data() + at), mask) << at;
+      uint64_t got_cuts = 0;
+      ASSERT_EQ(plain.record_marks(s.data() + at, got_cuts), ends) << at;
+      ASSERT_EQ(got_cuts, cuts) << at;
     }
     for (size_t at = 0; at < s.size(); ++at) {
       for (size_t n = 0; n <= std::min<size_t>(20, s.size() - at); ++n) {

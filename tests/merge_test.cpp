@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -19,6 +20,7 @@
 namespace talvix {
 namespace {
 
+using testing::FileExists;
 using testing::Filler;
 using testing::ReadFile;
 using testing::TempDir;
@@ -465,6 +467,103 @@ TEST(AddFiles, MatchesRecordRoutinesOnGeneratedFiles) {
       ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), p, mode).value,
                 expected_count);
       ASSERT_EQ(ReadFile(result), expected) << "start " << p << " mode " << mode;
+    }
+  }
+}
+
+// Records of every kind for files larger than the read buffer: lengths up to
+// `longest` bytes, lone CRs, CR LF pairs, NULs, 0x1A bytes and, with `empty`,
+// empty records and records run together by a lone CR or a NUL, many of them
+// on both sides of a block's edge.
+std::string LargeRecords(std::mt19937& rng, size_t size, size_t longest, bool empty = true) {
+  std::string data;
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<size_t> length(empty ? 0 : 1, 70);
+  std::uniform_int_distribution<size_t> near_limit(1018, longest);
+  while (data.size() < size) {
+    const int k = kind(rng);
+    data += Filler(k == 0 ? near_limit(rng) : length(rng), static_cast<char>('a' + k));
+    data += k == 1   ? "\x1a"
+            : k == 2 ? (empty ? "\r" : "\rz\n")
+            : k == 3 ? "\r\n"
+            : k == 4 ? (empty ? "\n\n" : "\n")
+            : k == 5 ? (empty ? std::string(1, '\0') : std::string("\0z\n", 3))
+                     : "\n";
+  }
+  return data;
+}
+
+// Records taken where they stand in the buffer, mixed with records copied out
+// as RawReadRecord copies them, on both ways of reading: the results of
+// reading byte by byte.
+TEST(RawRead, TakenInPlaceMatchesByteByByteReading) {
+  std::mt19937 rng(7);
+  TempDir dir;
+  for (Reading reading : {Reading::kPlain, Reading::kAhead}) {
+    for (int round = 0; round < 3; ++round) {
+      const std::string data = LargeRecords(rng, 700 * 1024, 1030);
+      RawReader in(reading);
+      ASSERT_TRUE(in.Open(dir.Write("f.bin", data).c_str()));
+      ByteByByte reference(data);
+      for (size_t call = 0; !reference.AtEnd(); ++call) {
+        const Read expected = reference.Next();
+        const char* record = nullptr;
+        size_t size = 0;
+        size_t text = 0;
+        if (call % 4 != 0 && RawTakeRecord(in, record, size, text)) {
+          const std::string got(record, size);
+          ASSERT_EQ((Read{static_cast<int>(size), got}), expected) << "call " << call;
+          ASSERT_EQ(text, std::min(got.find_first_of(std::string("\r\0", 2)), size))
+              << "call " << call;
+        } else {
+          ASSERT_EQ(ReadOne(in), expected) << "call " << call;
+        }
+      }
+      EXPECT_EQ(ReadOne(in), (Read{0, ""}));
+      EXPECT_FALSE(in.failed());
+    }
+  }
+}
+
+// Files larger than the read buffer, read ahead: the join of the record
+// routines, and under the fault seam either that whole join or a failure
+// value with no result left behind.
+TEST(AddFiles, MatchesRecordRoutinesOnLargeFiles) {
+  std::mt19937 rng(11);
+  TempDir dir;
+  // No empty record: each file is read to its end.
+  const std::string base_bytes = LargeRecords(rng, 600 * 1024, 1020, false);
+  const std::string join_bytes = LargeRecords(rng, 500 * 1024, 1020, false);
+  const std::string base = dir.Write("base.txt", base_bytes);
+  const std::string join = dir.Write("join.txt", join_bytes);
+  for (int16_t start : {-3, 0, 5}) {
+    const std::string result = dir / ("res" + std::to_string(start));
+    int32_t expected_count = 0;
+    const std::string expected =
+        ReferenceAddFiles(base_bytes, join_bytes, start, 1, expected_count);
+    ASSERT_EQ(AddFiles(base.c_str(), join.c_str(), result.c_str(), start, 1).value, expected_count);
+    ASSERT_EQ(ReadFile(result), expected) << "start " << start;
+    // Both files are joined to their ends.
+    EXPECT_GE(expected_count, std::count(base_bytes.begin(), base_bytes.end(), '\n'));
+  }
+  int32_t expected_count = 0;
+  const std::string expected = ReferenceAddFiles(base_bytes, join_bytes, 0, 1, expected_count);
+  for (long n = 0;; ++n) {
+    const std::string result = dir / ("faulted" + std::to_string(n));
+    sys::FaultPlan plan{n};
+    int32_t got;
+    {
+      sys::ScopedFaultPlan seam(plan);
+      got = AddFiles(base.c_str(), join.c_str(), result.c_str(), 0, 1).value;
+    }
+    // A step whose failure changes nothing (closing a file read to its end
+    // after the result took its name) may give the whole result.
+    if (got >= 0 || plan.seen <= n) {
+      EXPECT_EQ(got, expected_count) << "operation " << n << " failing";
+      EXPECT_EQ(ReadFile(result), expected) << "operation " << n << " failing";
+      if (plan.seen <= n) break;
+    } else {
+      EXPECT_FALSE(FileExists(result)) << "operation " << n << " failing";
     }
   }
 }

@@ -35,7 +35,8 @@ struct Block32 {
 }  // namespace
 
 const LineFinder kLinesAvx2 = {LinefeedMaskIn<Block32>, ByteMaskIn<Block32>,
-                               FindLinefeedIn<Block32>, FindRecordEndIn<Block32>};
+                               FindLinefeedIn<Block32>, FindRecordEndIn<Block32>,
+                               RecordMarksIn<Block32>};
 
 }  // namespace talvix::simd
 TALVIX_TARGET_END

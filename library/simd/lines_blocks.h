@@ -38,6 +38,19 @@ inline uint64_t LinefeedMaskIn(const char* p) {
   return ByteMaskIn<Block>(p, '\n');
 }
 
+// One bit for each LF or 0x1A among the 64 bytes at `p`, and in `cuts` one
+// for each CR or NUL.
+template <class Block>
+inline uint64_t RecordMarksIn(const char* p, uint64_t& cuts) {
+  uint64_t ends = 0;
+  cuts = 0;
+  for (size_t i = 0; i < 64; i += Block::kWidth) {
+    ends |= (Block::Bits(p + i, '\n') | Block::Bits(p + i, 0x1A)) << i;
+    cuts |= (Block::Bits(p + i, '\r') | Block::Bits(p + i, '\0')) << i;
+  }
+  return ends;
+}
+
 template <class Block>
 inline const char* FindLinefeedIn(const char* p, size_t n) {
   size_t i = 0;

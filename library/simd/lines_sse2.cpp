@@ -28,7 +28,8 @@ struct Block16 {
 }  // namespace
 
 const LineFinder kLinesSse2 = {LinefeedMaskIn<Block16>, ByteMaskIn<Block16>,
-                               FindLinefeedIn<Block16>, FindRecordEndIn<Block16>};
+                               FindLinefeedIn<Block16>, FindRecordEndIn<Block16>,
+                               RecordMarksIn<Block16>};
 
 }  // namespace talvix::simd
 #endif
