@@ -162,7 +162,9 @@ class Replacement {
   enum class Mode { kNone, kDirect, kAnonymous, kScratch, kInPlace };
 
   bool Fail(Step step, const std::string& name);
+  bool HoldOld(int how);
   bool OpenNew(bool in_place);
+  bool StartWriteBack();
   bool CarryIdentity();
   bool TakeName();
   bool CopyInPlace();
