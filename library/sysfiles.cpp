@@ -187,9 +187,9 @@ std::mt19937_64 ScratchPicker() {
   return std::mt19937_64(seed() ^ (static_cast<uint64_t>(::getpid()) << 32));
 }
 
-// The one scratch name of a target: the same for every writer of that name,
-// so that a later writer finds what a killed one left.
-std::string TargetScratchName(const std::string& target) {
+}  // namespace
+
+std::string ScratchNameOf(const std::string& target) {
   const std::string prefix = FolderPrefix(target);
   uint64_t hash = 14695981039346656037ull;  // FNV-1a over the last part
   for (size_t i = prefix.size(); i < target.size(); ++i) {
@@ -200,6 +200,8 @@ std::string TargetScratchName(const std::string& target) {
   std::snprintf(leaf, sizeof leaf, ".talvix-%016llx.tmp", static_cast<unsigned long long>(hash));
   return prefix + leaf;
 }
+
+namespace {
 
 // True for the file systems whose locks only the holder's own open file
 // shares: local ones, where a lock that no process holds any more is gone.
@@ -565,7 +567,7 @@ bool Replacement::TakeName() {
       locked = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0 && !LockUnavailable(errno)) return Fail(Step::kLock, target_);
-    std::string name = locked == 0 ? TargetScratchName(target_) : std::string();
+    std::string name = locked == 0 ? ScratchNameOf(target_) : std::string();
     bool cleared = false;  // a leftover at the target's scratch name was looked at
     std::mt19937_64 pick;
     bool seeded = false;

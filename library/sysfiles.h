@@ -183,6 +183,14 @@ class Replacement {
   StepFailure failure_;
 };
 
+#ifndef _WIN32
+// The name under which the new contents of the file `target` (its links
+// followed) stand for an instant before they take its name: the same for
+// every writer of that name, so that what a writer killed in that instant
+// left there is found and removed by the next replacement of the file.
+std::string ScratchNameOf(const std::string& target);
+#endif
+
 // Appends `bytes` to the file, creating it when missing, whole or not at all:
 // a write that fails is cut back to the old length. Appenders that lock are
 // held off meanwhile.
