@@ -488,37 +488,13 @@ bool Replacement::OpenNew(bool in_place) {
   }
   return true;
 }
-// Starts writing the new contents back to the disk without waiting for it.
-// A rename that replaces a file makes some file systems write the new file
-// back first (so that a crash cannot leave the name empty); started here, it
-// runs while the identity is carried over, and the rename finds little left,
-// so the instant between the new file's link and its rename stays short. A
-// small file is written back in a moment anyway, and there the call would
-// only cost time.
-constexpr off_t kWriteBackFrom = 256 * 1024;
-
-bool Replacement::StartWriteBack() {
-  if (Faulted()) return Fail(Step::kWrite, target_);
-  int r;
-  do {
-    r = ::sync_file_range(out_.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
-  } while (r != 0 && errno == EINTR);
-  if (r == 0 || errno == EINVAL || errno == ESPIPE || errno == ENOSYS || errno == EOPNOTSUPP)
-    return true;
-  return Fail(Step::kWrite, target_);
-}
-
 // Owner and group first (a change of owner clears the set-ID bits), then the
 // attributes, then the permission bits: the set-user-ID bit only where the
 // owner is the old one, the set-group-ID bit only where the group is.
-// The write-back of a large new file starts first, so that it runs
-// meanwhile.
 bool Replacement::CarryIdentity() {
   const int fd = out_.Descriptor();
   struct stat now;
   if (::fstat(fd, &now) != 0) return Fail(Step::kOwnership, target_);
-  if (mode_ == Mode::kAnonymous && now.st_size >= kWriteBackFrom && !StartWriteBack())
-    return false;
   if (now.st_uid != owner_ || now.st_gid != group_) {
     if (Faulted() || (::fchown(fd, owner_, group_) != 0 && errno != EPERM)) {
       return Fail(Step::kOwnership, target_);
@@ -543,7 +519,8 @@ bool Replacement::CarryIdentity() {
 // a scratch name first (a link cannot replace a name) and is renamed at once,
 // so that only a process killed between those two steps leaves anything: the
 // complete new file, under the target's own scratch name, which the next
-// replacement of the target removes. The new file is locked before it gets
+// replacement of the target removes. (A kill that arrives during the rename
+// lets it finish; the instant is the link's own time.) The new file is locked before it gets
 // that name, so that a file at it that nobody holds locked is known to be
 // such a leftover; where the system offers no lock, a scratch name of its own
 // is taken instead. It is closed once it has its name: on the local file

@@ -164,7 +164,6 @@ class Replacement {
   bool Fail(Step step, const std::string& name);
   bool HoldOld(int how);
   bool OpenNew(bool in_place);
-  bool StartWriteBack();
   bool CarryIdentity();
   bool TakeName();
   bool CopyInPlace();
