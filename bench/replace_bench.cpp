@@ -72,8 +72,7 @@ int Whole(const std::string& dir, size_t kb, int rounds) {
     }
   }
   const double plain = Median(times[0]), service = Median(times[1]);
-  std::printf("write+rename %.1f\nreplacement %.1f\nratio %.2f\n", plain, service,
-              service / plain);
+  std::printf("write+rename %.1f\nreplacement %.1f\nratio %.2f\n", plain, service, service / plain);
   ::unlink(target.c_str());
   return 0;
 }
@@ -84,7 +83,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "whole")
     return Whole(argv[2], std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
   if (argc != 4) {
-    std::fprintf(stderr, "usage: replace_bench DIR MB ROUNDS\n       replace_bench whole DIR KB ROUNDS\n");
+    std::fprintf(stderr,
+                 "usage: replace_bench DIR MB ROUNDS\n       replace_bench whole DIR KB ROUNDS\n");
     return 2;
   }
   const std::string dir = argv[1];

@@ -221,9 +221,9 @@ bool LocksAreLocal(int fd) {
 
 // What became of a scratch name found taken.
 enum class Stale {
-  kGone,     // nothing stands there now: the name may be taken
-  kKept,     // a writer still holds it, or it is no leftover of ours
-  kFailed,   // the system failed (errno tells)
+  kGone,    // nothing stands there now: the name may be taken
+  kKept,    // a writer still holds it, or it is no leftover of ours
+  kFailed,  // the system failed (errno tells)
 };
 
 // Removes a scratch file that a writer killed between its link and its
