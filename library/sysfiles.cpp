@@ -520,13 +520,13 @@ bool Replacement::CarryIdentity() {
 // so that only a process killed between those two steps leaves anything: the
 // complete new file, under the target's own scratch name, which the next
 // replacement of the target removes. (A kill that arrives during the rename
-// lets it finish; the instant is the link's own time.) The new file is locked before it gets
-// that name, so that a file at it that nobody holds locked is known to be
-// such a leftover; where the system offers no lock, a scratch name of its own
-// is taken instead. It is closed once it has its name: on the local file
-// systems that have files without a name, a close reports nothing that the
-// writes did not. A named scratch file is closed, and its close checked,
-// before the rename.
+// lets it finish: the instant is the link's own time.) The new file is
+// locked before it gets that name, so that a file there that nobody holds
+// locked is known to be such a leftover; where the system offers no lock, a
+// scratch name of its own is taken instead. It is closed once it has its
+// name: on the local file systems that have files without a name, a close
+// reports nothing that the writes did not. A named scratch file is closed,
+// and its close checked, before the rename.
 bool Replacement::TakeName() {
   if (mode_ == Mode::kAnonymous) {
     const int fd = out_.Descriptor();
