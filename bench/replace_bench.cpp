@@ -5,6 +5,12 @@
 // the old contents, and either of them after an fsync of the new file. Each
 // round writes the old file and the scratch file of MB megabytes afresh and
 // times the step alone; the medians in milliseconds are printed.
+//
+// replace_bench whole DIR KB ROUNDS: how long a whole replacement of a file of
+// KB kilobytes takes, from the writing of the new contents to their taking
+// the name: a scratch file written by name and renamed over the old one,
+// against the library's replacement service. The two alternate, round after
+// round; the medians in microseconds and their ratio are printed.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -16,6 +22,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "sysfiles.h"
 
 namespace {
 
@@ -33,11 +41,50 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The old file of the target, then one replacement of it each way, timed.
+int Whole(const std::string& dir, size_t kb, int rounds) {
+  const std::string target = dir + "/target.txt";
+  const std::string scratch = dir + "/scratch.tmp";
+  const std::vector<char> bytes(kb * 1024, 'y');
+  std::vector<double> times[2];
+  for (int r = 0; r < rounds; ++r) {
+    for (int way = 0; way < 2; ++way) {
+      // An old file as one long on the disk: written, flushed, renamed in.
+      const int old = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (old < 0 || ::write(old, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return 1;
+      if (::fdatasync(old) != 0 || ::close(old) != 0) return 1;
+      if (::rename(scratch.c_str(), target.c_str()) != 0) return 1;
+      const auto start = std::chrono::steady_clock::now();
+      if (way == 0) {
+        const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+          return 1;
+        if (::close(fd) != 0 || ::rename(scratch.c_str(), target.c_str()) != 0) return 1;
+      } else {
+        talvix::sys::Replacement replacement;
+        if (!replacement.Begin(target.c_str(), talvix::sys::Target::kResult) ||
+            !replacement.file().Write(bytes.data(), bytes.size()) || !replacement.Commit())
+          return 1;
+      }
+      const auto stop = std::chrono::steady_clock::now();
+      times[way].push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+  }
+  const double plain = Median(times[0]), service = Median(times[1]);
+  std::printf("write+rename %.1f\nreplacement %.1f\nratio %.2f\n", plain, service, service / plain);
+  ::unlink(target.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "whole")
+    return Whole(argv[2], std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
   if (argc != 4) {
-    std::fprintf(stderr, "usage: replace_bench DIR MB ROUNDS\n");
+    std::fprintf(stderr,
+                 "usage: replace_bench DIR MB ROUNDS\n       replace_bench whole DIR KB ROUNDS\n");
     return 2;
   }
   const std::string dir = argv[1];

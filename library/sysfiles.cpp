@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -103,11 +104,19 @@ bool SameIdentity(const struct stat& a, const struct stat& b) {
 // Opens `path` with `flags` and locks it with `how` (or not, when 0). The lock
 // is granted only when the one before has gone, and that writer may have given
 // the name to a new file meanwhile: then the new file is opened and locked.
-int OpenLocked(const char* path, int flags, int how) {
+// `held` receives what was opened.
+int OpenLocked(const char* path, int flags, int how, struct stat& held) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = OpenFd(path, flags, 0);
-    if (fd < 0 || how == 0) return fd;
-    struct stat held, named;
+    if (fd < 0) return fd;
+    if (how == 0) {
+      if (::fstat(fd, &held) == 0) return fd;
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    struct stat named;
     if (!LockFile(fd, how) || ::fstat(fd, &held) != 0) {
       int error = errno;
       ::close(fd);
@@ -155,16 +164,15 @@ bool FollowLinks(const char* path, std::string& name) {
 // A name of the form /proc/self/fd/N, for giving a file without a name a name.
 std::string DescriptorName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// Gives the open file `fd` the name `name`, which must not exist yet.
+// Gives the open file `fd` the name `name`, which must not exist yet. The
+// system links the descriptor itself for a caller that may (a privileged
+// one, the quicker way); for others it goes by the descriptor's name in /proc.
 bool LinkAt(int fd, const std::string& name) {
   if (Faulted()) return false;
-  if (::linkat(AT_FDCWD, DescriptorName(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
-      0)
-    return true;
-  // Without /proc, the system links the descriptor itself for a caller that
-  // may (a privileged one).
+  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
   if (errno != ENOENT) return false;
-  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+  return ::linkat(AT_FDCWD, DescriptorName(fd).c_str(), AT_FDCWD, name.c_str(),
+                  AT_SYMLINK_FOLLOW) == 0;
 }
 
 // A fresh name for a scratch file in the folder `prefix` (with its slash).
@@ -177,6 +185,76 @@ std::string ScratchName(const std::string& prefix, std::mt19937_64& pick) {
 std::mt19937_64 ScratchPicker() {
   std::random_device seed;
   return std::mt19937_64(seed() ^ (static_cast<uint64_t>(::getpid()) << 32));
+}
+
+}  // namespace
+
+std::string ScratchNameOf(const std::string& target) {
+  const std::string prefix = FolderPrefix(target);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the last part
+  for (size_t i = prefix.size(); i < target.size(); ++i) {
+    hash ^= static_cast<unsigned char>(target[i]);
+    hash *= 1099511628211ull;
+  }
+  char leaf[40];
+  std::snprintf(leaf, sizeof leaf, ".talvix-%016llx.tmp", static_cast<unsigned long long>(hash));
+  return prefix + leaf;
+}
+
+namespace {
+
+// True for the file systems whose locks only the holder's own open file
+// shares: local ones, where a lock that no process holds any more is gone.
+bool LocksAreLocal(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What became of a scratch name found taken.
+enum class Stale {
+  kGone,    // nothing stands there now: the name may be taken
+  kKept,    // a writer still holds it, or it is no leftover of ours
+  kFailed,  // the system failed (errno tells)
+};
+
+// Removes a scratch file that a writer killed between its link and its
+// rename left: only a plain file of the caller's with that one name, which
+// no process holds locked (a writer locks its new file before the file gets
+// the name, and the lock goes with the last process that has it open), and
+// which still stands at the name once the lock is granted. Only a holder of
+// the lock of the file at a scratch name removes that name, so nobody else's
+// file can take the name in between.
+Stale RemoveStaleScratch(const std::string& name) {
+  struct stat named, held;
+  if (Faulted()) return Stale::kFailed;
+  if (::lstat(name.c_str(), &named) != 0) return errno == ENOENT ? Stale::kGone : Stale::kFailed;
+  if (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid() || named.st_nlink != 1)
+    return Stale::kKept;
+  const int fd = OpenFd(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) {
+    if (errno == ENOENT) return Stale::kGone;
+    return errno == EIO ? Stale::kFailed : Stale::kKept;
+  }
+  File file(fd);
+  if (::fstat(fd, &held) != 0) return Stale::kFailed;
+  if (!SameIdentity(held, named) || !LocksAreLocal(fd)) return Stale::kKept;
+  if (Faulted()) return Stale::kFailed;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK || LockUnavailable(errno) ? Stale::kKept : Stale::kFailed;
+  if (::lstat(name.c_str(), &named) != 0) return errno == ENOENT ? Stale::kGone : Stale::kFailed;
+  if (!SameIdentity(held, named)) return Stale::kKept;
+  if (!Remove(name.c_str())) return errno == ENOENT ? Stale::kGone : Stale::kFailed;
+  file.Drop();
+  return Stale::kGone;
 }
 
 // Creates a scratch file with a fresh name in the folder `prefix`,
@@ -202,32 +280,56 @@ bool NoAnonymousFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
 }
 
+// The file whose attributes are copied: an open one, or else a name.
+struct AttributeSource {
+  int fd;
+  const char* path;
+  ssize_t List(char* names, size_t size) const {
+    return fd >= 0 ? ::flistxattr(fd, names, size) : ::llistxattr(path, names, size);
+  }
+  ssize_t Get(const char* name, void* value, size_t size) const {
+    return fd >= 0 ? ::fgetxattr(fd, name, value, size) : ::lgetxattr(path, name, value, size);
+  }
+};
+
 // The attributes of `from` on `to`, access lists included (they are the
 // system.posix_acl_* attributes), as far as the system allows; an access list
 // that the new file took from its folder, and the old file had not, goes.
-void CopyAttributes(int from, int to) {
+// True when the new file's attributes may have changed, its permission bits
+// with them (an access list's mask is the group's bits).
+bool CopyAttributes(const AttributeSource& from, int to) {
   std::string names(4096, '\0');
-  ssize_t n = ::flistxattr(from, names.data(), names.size());
+  ssize_t n = from.List(names.data(), names.size());
   if (n < 0 && errno == ERANGE) {
-    n = ::flistxattr(from, nullptr, 0);
+    n = from.List(nullptr, 0);
     if (n > 0) {
       names.resize(static_cast<size_t>(n));
-      n = ::flistxattr(from, names.data(), names.size());
+      n = from.List(names.data(), names.size());
     }
   }
   bool had_acl = false;
+  bool changed = false;
   std::string value;
   for (size_t at = 0; n > 0 && at < static_cast<size_t>(n);) {
     const char* name = names.c_str() + at;
     at += std::strlen(name) + 1;
     if (std::strcmp(name, "system.posix_acl_access") == 0) had_acl = true;
-    ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+    ssize_t size = from.Get(name, nullptr, 0);
     if (size < 0) continue;
     value.resize(static_cast<size_t>(size));
-    size = ::fgetxattr(from, name, value.data(), value.size());
+    size = from.Get(name, value.data(), value.size());
     if (size >= 0) ::fsetxattr(to, name, value.data(), static_cast<size_t>(size), 0);
+    changed = true;
   }
-  if (!had_acl) ::fremovexattr(to, "system.posix_acl_access");
+  if (had_acl) return true;
+  // The new file's own list, where its folder gave it one, is there alone.
+  char own[4096];
+  n = ::flistxattr(to, own, sizeof own);
+  if (n < 0 || static_cast<size_t>(n) == sizeof own ||
+      std::string_view(own, static_cast<size_t>(n)).find("system.posix_acl_access") !=
+          std::string_view::npos)
+    return ::fremovexattr(to, "system.posix_acl_access") == 0 || changed;
+  return changed;
 }
 
 }  // namespace
@@ -235,17 +337,16 @@ void CopyAttributes(int from, int to) {
 File OpenRead(const char* path, ReadLock lock) {
   // A FIFO without a writer would hold the open forever; opened without
   // waiting, it reads as an empty file. Reads wait again as usual.
-  int fd = OpenLocked(path, O_RDONLY | O_NONBLOCK, lock == ReadLock::kNone ? 0 : LOCK_SH);
+  struct stat st;
+  int fd = OpenLocked(path, O_RDONLY | O_NONBLOCK, lock == ReadLock::kNone ? 0 : LOCK_SH, st);
   if (fd < 0) return File();
   File file(fd);
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return File();
   if (S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     return File();
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return File();
+  // The status flags the open gave were O_NONBLOCK alone.
+  if (::fcntl(fd, F_SETFL, 0) != 0) return File();
   return file;
 }
 
@@ -279,9 +380,15 @@ bool Replacement::Begin(const char* path, Target target, const char* model) {
   Abandon();
   failure_ = {};
   modelled_ = false;
-  if (!FollowLinks(path, target_)) return Fail(Step::kResolve, path);
+  // A name that is no link is its own end, and its status is the file's.
   struct stat st;
-  existed_ = ::stat(path, &st) == 0;
+  existed_ = ::lstat(path, &st) == 0;
+  if (existed_ && S_ISLNK(st.st_mode)) {
+    if (!FollowLinks(path, target_)) return Fail(Step::kResolve, path);
+    existed_ = ::stat(path, &st) == 0;
+  } else {
+    target_ = path;
+  }
   if (!existed_ && (errno != ENOENT || target == Target::kSource)) return Fail(Step::kOpen, path);
   struct stat like;
   if (!existed_ && model != nullptr && ::stat(model, &like) == 0) {
@@ -307,24 +414,42 @@ bool Replacement::Begin(const char* path, Target target, const char* model) {
     int fd = OpenFd(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | (elsewhere ? O_TRUNC : 0), 0);
     if (fd < 0) return Fail(Step::kOpen, path);
     out_ = File(fd);
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail(Step::kOpen, path);
+    // The status flags the open gave were O_NONBLOCK alone.
+    if (::fcntl(fd, F_SETFL, 0) != 0) return Fail(Step::kOpen, path);
     mode_ = Mode::kDirect;
     return true;
   }
   if (existed_) {
-    // The old file must open for writing, as it would be for a rewrite in
-    // place; a source is locked from here on.
-    int fd = OpenLocked(target_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK,
-                        target == Target::kSource ? LOCK_EX : 0);
-    if (fd < 0) return Fail(errno == EAGAIN ? Step::kLock : Step::kOpen, target_);
-    held_ = File(fd);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(Step::kOpen, target_);
     owner_ = st.st_uid;
     group_ = st.st_gid;
     bits_ = st.st_mode & 07777;
+    // A source is locked from here on; a file rewritten in place is held
+    // open. Any other old file need only be one that the caller could open
+    // for writing: the new one takes its name.
+    if (target == Target::kSource || st.st_nlink > 1) {
+      if (!HoldOld(target == Target::kSource ? LOCK_EX : 0)) return false;
+    } else if (Faulted() || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      return Fail(Step::kOpen, target_);
+    }
   }
   return OpenNew(existed_ && st.st_nlink > 1);
+}
+
+// Opens the old file for writing, as it would be for a rewrite in place, and
+// locks it with `how` (or not, when 0); its identity is the file opened.
+bool Replacement::HoldOld(int how) {
+  struct stat st;
+  int fd = OpenLocked(target_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK, how, st);
+  if (fd < 0) return Fail(errno == EAGAIN ? Step::kLock : Step::kOpen, target_);
+  held_ = File(fd);
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return Fail(Step::kOpen, target_);
+  }
+  owner_ = st.st_uid;
+  group_ = st.st_gid;
+  bits_ = st.st_mode & 07777;
+  return true;
 }
 
 // Opens the file that takes the new contents: without a name in the target's
@@ -334,13 +459,17 @@ bool Replacement::Begin(const char* path, Target target, const char* model) {
 bool Replacement::OpenNew(bool in_place) {
   const std::string prefix = FolderPrefix(target_);
   const std::string folder = prefix.empty() ? "." : prefix;
-  // The new file is readable by its owner only until it is complete: its
-  // bits are given at the end, or (for a new name) those of a new file.
+  // A file without a name takes the old file's permission bits (as far as
+  // the umask lets it) from the start: nobody can open it before it has its
+  // owner and group. A scratch file with a name is readable by its owner
+  // only until it is complete: its bits are given at the end. A new name
+  // gets those of a new file.
   const mode_t mode = existed_ ? 0600 : 0666;
-  int fd = OpenFd(folder.c_str(), O_TMPFILE | O_RDWR, mode);
+  int fd = OpenFd(folder.c_str(), O_TMPFILE | O_RDWR, existed_ ? bits_ & 0777 : mode);
   if (fd < 0 && NoAnonymousFiles(errno)) fd = CreateScratchIn(prefix, mode, scratch_);
   if (fd < 0 && existed_ && (errno == EACCES || errno == EPERM)) {
     const int error = errno;
+    if (!held_.IsOpen() && !HoldOld(0)) return false;
     const char* temporary = std::getenv("TMPDIR");
     std::string elsewhere = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
     fd = OpenFd(elsewhere.c_str(), O_TMPFILE | O_RDWR, 0600);
@@ -376,11 +505,12 @@ bool Replacement::CarryIdentity() {
     if (now.st_gid != group_ && ::fchown(fd, static_cast<uid_t>(-1), group_) == 0)
       ::fstat(fd, &now);
   }
-  CopyAttributes(held_.Descriptor(), fd);
+  const bool changed = CopyAttributes({held_.Descriptor(), target_.c_str()}, fd);
   mode_t bits = bits_;
   if (now.st_uid != owner_) bits &= ~static_cast<mode_t>(S_ISUID);
   if (now.st_gid != group_) bits &= ~static_cast<mode_t>(S_ISGID);
-  if (Faulted() || ::fchmod(fd, bits) != 0) return Fail(Step::kOwnership, target_);
+  if ((changed || (now.st_mode & 07777) != bits) && (Faulted() || ::fchmod(fd, bits) != 0))
+    return Fail(Step::kOwnership, target_);
   return true;
 }
 
@@ -388,28 +518,54 @@ bool Replacement::CarryIdentity() {
 // a name is linked straight to a missing name; over an existing one it gets
 // a scratch name first (a link cannot replace a name) and is renamed at once,
 // so that only a process killed between those two steps leaves anything: the
-// complete new file, under its scratch name. It is closed once it has its
+// complete new file, under the target's own scratch name, which the next
+// replacement of the target removes. (A kill that arrives during the rename
+// lets it finish: the instant is the link's own time.) The new file is
+// locked before it gets that name, so that a file there that nobody holds
+// locked is known to be such a leftover; where the system offers no lock, a
+// scratch name of its own is taken instead. It is closed once it has its
 // name: on the local file systems that have files without a name, a close
 // reports nothing that the writes did not. A named scratch file is closed,
 // and its close checked, before the rename.
 bool Replacement::TakeName() {
   if (mode_ == Mode::kAnonymous) {
+    const int fd = out_.Descriptor();
     if (!existed_) {
-      if (LinkAt(out_.Descriptor(), target_)) {
+      if (LinkAt(fd, target_)) {
         out_.Drop();
         return true;
       }
       // Someone made the name meanwhile: the new file replaces theirs whole.
       if (errno != EEXIST) return Fail(Step::kLink, target_);
     }
-    std::mt19937_64 pick = ScratchPicker();
+    if (Faulted()) return Fail(Step::kLock, target_);
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && !LockUnavailable(errno)) return Fail(Step::kLock, target_);
+    std::string name = locked == 0 ? ScratchNameOf(target_) : std::string();
+    bool cleared = false;  // a leftover at the target's scratch name was looked at
+    std::mt19937_64 pick;
+    bool seeded = false;
     for (int attempt = 0;; ++attempt) {
-      std::string name = ScratchName(FolderPrefix(target_), pick);
-      if (LinkAt(out_.Descriptor(), name)) {
+      if (name.empty()) {
+        if (!seeded) pick = ScratchPicker();
+        seeded = true;
+        name = ScratchName(FolderPrefix(target_), pick);
+      }
+      if (LinkAt(fd, name)) {
         scratch_ = std::move(name);
         break;
       }
       if (errno != EEXIST || attempt == 63) return Fail(Step::kLink, name);
+      if (!cleared && locked == 0) {
+        cleared = true;
+        const Stale stale = RemoveStaleScratch(name);
+        if (stale == Stale::kFailed) return Fail(Step::kLink, name);
+        if (stale == Stale::kGone) continue;
+      }
+      name.clear();
     }
   } else if (!out_.Close()) {
     return Fail(Step::kClose, scratch_);

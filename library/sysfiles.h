@@ -162,6 +162,7 @@ class Replacement {
   enum class Mode { kNone, kDirect, kAnonymous, kScratch, kInPlace };
 
   bool Fail(Step step, const std::string& name);
+  bool HoldOld(int how);
   bool OpenNew(bool in_place);
   bool CarryIdentity();
   bool TakeName();
@@ -180,6 +181,14 @@ class Replacement {
   unsigned bits_ = 0;  // permission bits, set-ID bits included
   StepFailure failure_;
 };
+
+#ifndef _WIN32
+// The name under which the new contents of the file `target` (its links
+// followed) stand for an instant before they take its name: the same for
+// every writer of that name, so that what a writer killed in that instant
+// left there is found and removed by the next replacement of the file.
+std::string ScratchNameOf(const std::string& target);
+#endif
 
 // Appends `bytes` to the file, creating it when missing, whole or not at all:
 // a write that fails is cut back to the old length. Appenders that lock are

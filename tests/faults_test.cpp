@@ -9,7 +9,8 @@
 // scratch file; the run that completes must equal a run without any fault.
 // The result is a plain file, a symbolic link, or one of two hard links (it
 // is then copied in place, and a copy that fails half-way keeps the complete
-// new contents in a scratch file of their own).
+// new contents in a scratch file of their own), or a plain file whose own
+// scratch name holds what a killed writer left (which goes, or stays whole).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,8 +38,10 @@ std::map<std::string, std::string> Contents(const TempDir& dir) {
 
 constexpr const char* kOld = "old result\r\n";
 
+constexpr const char* kLeftover = "left by a killed writer\r\n";
+
 // How the result's name stands before the call.
-enum class Shape { kPlain, kLink, kHardLink };
+enum class Shape { kPlain, kLink, kHardLink, kLeftover };
 
 // The name under which the result's contents are found.
 const char* ContentsName(Shape shape) { return shape == Shape::kLink ? "real.txt" : "out.txt"; }
@@ -50,6 +53,9 @@ void Write(const TempDir& dir, const std::map<std::string, std::string>& inputs,
   if (shape == Shape::kLink) std::filesystem::create_symlink("real.txt", dir / "out.txt");
   if (shape == Shape::kHardLink)
     std::filesystem::create_hard_link(dir / "out.txt", dir / "second.txt");
+  if (shape == Shape::kLeftover)
+    dir.Write(std::filesystem::path(sys::ScratchNameOf(dir / "out.txt")).filename().string(),
+              kLeftover);
 }
 
 bool IsScratch(const std::string& name) { return name.rfind(".talvix-", 0) == 0; }
@@ -103,6 +109,7 @@ void Walk(const WriterCase& c, const std::map<std::string, std::string>& inputs,
         kept = true;
         continue;
       }
+      if (IsScratch(file) && shape == Shape::kLeftover && bytes == kLeftover) continue;
       EXPECT_TRUE(inputs.count(file) || file == "out.txt" || file == "real.txt" ||
                   file == "second.txt")
           << "left behind: " << file;
@@ -146,15 +153,18 @@ TEST_P(FaultWalk, FilesBeyondOneBuffer) {
   Walk(c, inputs, clean.value, Contents(clean_dir));
 }
 
-// A result behind a symbolic link, and a result with a second hard link,
-// which is copied in place (with a file beyond one buffer, so that the copy
-// itself fails half-way).
+// A result behind a symbolic link, a result with a second hard link, which
+// is copied in place (with a file beyond one buffer, so that the copy itself
+// fails half-way), and a result whose scratch name a killed writer left
+// taken.
 class ShapedFaultWalk : public ::testing::TestWithParam<WriterCase> {};
 
-TEST_P(ShapedFaultWalk, ResultBehindALinkOrWithASecondName) {
+TEST_P(ShapedFaultWalk, ResultBehindALinkWithASecondNameOrALeftover) {
   const WriterCase& c = GetParam();
-  for (Shape shape : {Shape::kLink, Shape::kHardLink}) {
-    SCOPED_TRACE(shape == Shape::kLink ? "symbolic link" : "hard link");
+  for (Shape shape : {Shape::kLink, Shape::kHardLink, Shape::kLeftover}) {
+    SCOPED_TRACE(shape == Shape::kLink       ? "symbolic link"
+                 : shape == Shape::kHardLink ? "hard link"
+                                             : "leftover at the scratch name");
     const auto inputs = RepeatedInputs(c, shape == Shape::kLink ? 0 : 600 * 1024);
     TempDir clean_dir;
     Write(clean_dir, inputs, shape);

@@ -5,7 +5,8 @@
 // the call rewrites holds its old lines or its complete new ones (and then
 // the result is complete too), and no scratch file remains, but for the one
 // instant between the new file's link and its rename over the old one: then
-// the complete new result may stay under its scratch name.
+// the complete new result may stay under its scratch name, until the next
+// call that replaces that file removes it.
 //
 // TALVIX_KILL_ROUNDS sets the rounds per call (2 by default, for the test
 // run); tools/kill-test.sh runs many more and prints the figures of each
@@ -47,8 +48,10 @@ void Write(const TempDir& dir, const std::map<std::string, std::string>& inputs)
 class KillTest : public ::testing::TestWithParam<WriterCase> {};
 
 // Runs the call in a child process, killed after `wait` unless that is
-// negative; true when the child was killed.
-bool RunChild(const WriterCase& c, const TempDir& dir, std::chrono::microseconds wait) {
+// negative; true when the child was killed. A child that ends by itself must
+// succeed unless `any_end`.
+bool RunChild(const WriterCase& c, const TempDir& dir, std::chrono::microseconds wait,
+              bool any_end = false) {
   pid_t child = ::fork();
   if (child == 0) ::_exit(c.IsFailure(c.call(dir, dir / "out.txt")) ? 1 : 0);
   EXPECT_GE(child, 0);
@@ -59,7 +62,7 @@ bool RunChild(const WriterCase& c, const TempDir& dir, std::chrono::microseconds
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
   const bool killed = WIFSIGNALED(status);
-  if (!killed) {
+  if (!killed && !any_end) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   return killed;
@@ -119,6 +122,14 @@ TEST_P(KillTest, LeavesOldOrCompleteNewContentsAndNoScratch) {
         if (between) continue;
       }
       EXPECT_TRUE(inputs.count(name) || name == "out.txt") << "left behind: " << name;
+    }
+    if (between) {
+      // The leftover is nobody's now: the next call takes its name (its
+      // inputs may be rewritten already, and it may fail on them).
+      RunChild(c, dir, std::chrono::microseconds(-1), true);
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".talvix-", 0), 0u)
+            << "left behind by the next call: " << entry.path();
     }
     if (!killed) {
       ++finished;

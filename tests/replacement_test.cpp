@@ -8,11 +8,13 @@
 // may not write is refused; owner, group, bits, attributes and access lists
 // stay, and a set-user-ID bit never passes to another owner; a file in a
 // folder that takes no new file is rewritten in place. Then two processes
-// rewriting one source at once.
+// rewriting one source at once; then what stands at the file's own scratch
+// name before a replacement.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "sysfiles.h"
 #include "writers.h"
 
 namespace talvix::testing {
@@ -544,6 +547,89 @@ TEST(TwoRewrites, OfOneSourceBothArrive) {
   EXPECT_TRUE((clip1 == first && clip2 == second) || (clip1 == second && clip2 == first));
   EXPECT_EQ(dir.Listing(), "clip1.txt\nclip2.txt\nsrc.txt\n");
 }
+
+// What stands at the file's own scratch name before it is replaced. A
+// leftover of a writer killed between the new file's link and its rename (a
+// plain file of the caller's, with no other name, that no process holds
+// locked) goes; anything else stays as it was, and the replacement takes
+// another scratch name, which it leaves behind no more than the first.
+struct LeftoverRow {
+  const char* name;
+  // Makes what stands at `at`; the reason when it cannot be made here.
+  std::function<std::string(const TempDir& dir, const std::string& at)> make;
+  bool removed;
+  bool held = false;  // a writer of this process holds it locked
+};
+
+// clang-format off
+const std::vector<LeftoverRow>& LeftoverRows() {
+  static const std::vector<LeftoverRow> rows = {
+      {"OursNotHeld", [](const TempDir& d, const std::string& at) { d.Write(std::filesystem::path(at).filename().string(), "left\r\n"); return std::string(); }, true},
+      {"HeldByALiveWriter", [](const TempDir& d, const std::string& at) { d.Write(std::filesystem::path(at).filename().string(), "left\r\n"); return std::string(); }, false, true},
+      {"WithASecondName", [](const TempDir& d, const std::string& at) {
+         d.Write(std::filesystem::path(at).filename().string(), "left\r\n");
+         return ::link(at.c_str(), (d / "second.txt").c_str()) == 0 ? "" : std::string("no hard link");
+       }, false},
+      {"SymbolicLink", [](const TempDir& d, const std::string& at) {
+         d.Write("aim.txt", "aim\r\n");
+         return ::symlink("aim.txt", at.c_str()) == 0 ? "" : std::string("no link");
+       }, false},
+      {"Directory", [](const TempDir&, const std::string& at) { return ::mkdir(at.c_str(), 0700) == 0 ? "" : std::string("no folder"); }, false},
+      {"Fifo", [](const TempDir&, const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0 ? "" : std::string("no FIFO"); }, false},
+      {"AnotherUsers", [](const TempDir& d, const std::string& at) {
+         std::string why = NeedsRoot("give a file to another user");
+         d.Write(std::filesystem::path(at).filename().string(), "left\r\n");
+         if (why.empty() && ::chown(at.c_str(), kNobody, kNobody) != 0) why = "chown failed";
+         return why;
+       }, false},
+  };
+  return rows;
+}
+// clang-format on
+
+class Leftovers : public ::testing::TestWithParam<LeftoverRow> {};
+
+TEST_P(Leftovers, OnlyOursAndUnheldGo) {
+  const LeftoverRow& row = GetParam();
+  TempDir dir;
+  const std::string out = dir.Write("out.txt", kOld);
+  const std::string at = sys::ScratchNameOf(out);
+  ASSERT_EQ(std::filesystem::path(at).parent_path(), std::filesystem::path(out).parent_path());
+  if (std::string why = row.make(dir, at); !why.empty()) GTEST_SKIP() << why;
+  struct stat before {};
+  ASSERT_EQ(::lstat(at.c_str(), &before), 0);
+  const std::string was = S_ISREG(before.st_mode) ? ReadFile(at) : std::string();
+  const int holder = row.held ? ::open(at.c_str(), O_RDONLY) : -1;
+  if (row.held) {
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  }
+  sys::Replacement replacement;
+  ASSERT_TRUE(replacement.Begin(out.c_str(), sys::Target::kResult));
+  ASSERT_TRUE(replacement.file().Write("new\r\n", 5));
+  EXPECT_TRUE(replacement.Commit()) << "error " << replacement.failure().error;
+  if (holder >= 0) ::close(holder);
+  EXPECT_EQ(ReadFile(out), "new\r\n");
+  struct stat after {};
+  const bool there = ::lstat(at.c_str(), &after) == 0;
+  EXPECT_EQ(there, !row.removed);
+  if (there) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(ReadFile(at), was);
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().string();
+    EXPECT_TRUE(name == at || entry.path().filename().string().rfind(".talvix-", 0) != 0)
+        << "left behind: " << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacement, Leftovers, ::testing::ValuesIn(LeftoverRows()),
+                         [](const ::testing::TestParamInfo<LeftoverRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace talvix::testing
