@@ -113,27 +113,28 @@ inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start
 template <bool kTrim>
 inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
                              const uint64_t* full, FieldPlaces& places) {
-  const uint64_t* const comma = bits.comma;
-  size_t start = from;
+  // The field's place as the spans hold it, from offsets from `from`.
+  const auto span = [&](uint64_t start, uint64_t stop) {
+    return kTrim ? TrimmedSpan(bits, from, from + start, from + stop, places)
+                 : FieldPlaces::Span(start, stop);
+  };
+  uint64_t start = 0;  // of the field being found, from `from`
   if (text_end > from) {
-    const size_t first = from >> 6;
+    size_t w = from >> 6;
     const size_t last = (text_end - 1) >> 6;
-    for (size_t w = first;; ++w) {
-      uint64_t commas = comma[w];
-      if (w == first) commas &= ~uint64_t{0} << (from & 63);
+    uint64_t commas = bits.comma[w] & (~uint64_t{0} << (from & 63));
+    for (uint64_t base = (w << 6) - from;; commas = bits.comma[++w], base += 64) {
       if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
       for (; commas != 0; commas &= commas - 1) {
-        const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(commas));
-        *out++ = kTrim ? TrimmedSpan(bits, from, start, at, places)
-                       : FieldPlaces::Span(start - from, at - from);
+        const uint64_t at = base + static_cast<uint64_t>(std::countr_zero(commas));
+        *out++ = span(start, at);
         if (out == full) return out;
         start = at + 1;
       }
       if (w == last) break;
     }
   }
-  *out++ = kTrim ? TrimmedSpan(bits, from, start, text_end, places)
-                 : FieldPlaces::Span(start - from, text_end - from);
+  *out++ = span(start, text_end - from);
   return out;
 }
 
