@@ -95,15 +95,17 @@ inline size_t LastNonBlank(const SeparatorBits& bits, size_t at) {
 // offsets from `from`; a field of blanks only stays as it is.
 inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
                             FieldPlaces& places) {
-  if (start < stop && (BitAt(bits.blank, start) || BitAt(bits.blank, stop - 1))) {
-    const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, start, stop);
-    if (first < stop) {
-      start = first;
-      stop = LastNonBlank(bits, stop - 1) + 1;
-      places.Loosen();
-    }
-  }
-  return FieldPlaces::Span(start - from, stop - from);
+  if (start >= stop) return FieldPlaces::Span(start - from, stop - from);
+  // The bytes that are no blank from `start` to the end of its word.
+  const uint64_t kept = ~bits.blank[start >> 6] >> (start & 63);
+  if ((kept & 1) != 0 && !BitAt(bits.blank, stop - 1))
+    return FieldPlaces::Span(start - from, stop - from);
+  const size_t first =
+      kept != 0 ? start + static_cast<size_t>(std::countr_zero(kept))
+                : NextWhere([&](size_t w) { return ~bits.blank[w]; }, (start | 63) + 1, stop);
+  if (first >= stop) return FieldPlaces::Span(start - from, stop - from);
+  places.Loosen();
+  return FieldPlaces::Span(first - from, LastNonBlank(bits, stop - 1) + 1 - from);
 }
 
 // Comma mode: every comma ends a field, and the first CR or LF, or the end
