@@ -168,18 +168,26 @@ template <bool kComma>
   const size_t last = (end - 1) >> 6;
   uint64_t before = 1;  // bit 0: the byte before the word is a separator
   bool in_run = false;
+  bool tight = true;
   size_t start = 0;
   size_t stop = first - 1;  // of the field before
   for (size_t w = first >> 6; w <= last; ++w) {
-    uint64_t separators = bits.blank[w] | bits.crlf[w];
+    // The separators of the word, and among them those that end the line's
+    // last field.
+    uint64_t enders = bits.crlf[w];
+    uint64_t separators = bits.blank[w] | enders;
     if (w == first >> 6) separators |= (uint64_t{1} << (first & 63)) - 1;
-    if (w == last && (end & 63) != 0) separators |= ~uint64_t{0} << (end & 63);
+    if (w == last && (end & 63) != 0) {
+      separators |= ~uint64_t{0} << (end & 63);
+      enders |= ~uint64_t{0} << (end & 63);
+    }
     const uint64_t follows = (separators << 1) | before;  // the byte before is a separator
     before = separators >> 63;
     for (uint64_t edges = separators ^ follows; edges != 0; edges &= edges - 1) {
-      const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(edges));
+      const auto bit = static_cast<unsigned>(std::countr_zero(edges));
+      const size_t at = (w << 6) + bit;
       if (!in_run) {
-        if (at != stop + 1) places.Loosen();
+        tight = tight && at == stop + 1;
         start = at;
         in_run = true;
         continue;
@@ -187,10 +195,14 @@ template <bool kComma>
       in_run = false;
       stop = at;
       *out++ = FieldPlaces::Span(start - from, stop - from);
-      if (out == full || at >= end || !BitAt(bits.blank, at)) return places.End(out);
+      if (out == full || ((enders >> bit) & 1) != 0) {
+        if (!tight) places.Loosen();
+        return places.End(out);
+      }
     }
   }
   if (in_run) *out++ = FieldPlaces::Span(start - from, end - from);
+  if (!tight) places.Loosen();
   places.End(out);
 }
 
