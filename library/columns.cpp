@@ -111,10 +111,11 @@ inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start
 // Comma mode: every comma ends a field, and the first CR or LF, or the end
 // of the line, ends the line. An empty line has no field, any other line at
 // least one (a line that is only LF has one empty field). The commas are
-// visited word by word through their bits.
+// visited word by word through their bits, and the fields found written to
+// `out` up to `full`, and up to 64 more behind it.
 template <bool kTrim>
 inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
-                             const uint64_t* full, FieldPlaces& places) {
+                             uint64_t* full, FieldPlaces& places) {
   // The field's place as the spans hold it, from offsets from `from`.
   const auto span = [&](uint64_t start, uint64_t stop) {
     return kTrim ? TrimmedSpan(bits, from, from + start, from + stop, places)
@@ -127,12 +128,14 @@ inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text
     uint64_t commas = bits.comma[w] & (~uint64_t{0} << (from & 63));
     for (uint64_t base = (w << 6) - from;; commas = bits.comma[++w], base += 64) {
       if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
+      // The fields a word ends are all taken, and those beyond the limit
+      // dropped after it: the places have room for a word's more.
       for (; commas != 0; commas &= commas - 1) {
         const uint64_t at = base + static_cast<uint64_t>(std::countr_zero(commas));
         *out++ = span(start, at);
-        if (out == full) return out;
         start = at + 1;
       }
+      if (out >= full) return full;
       if (w == last) break;
     }
   }
