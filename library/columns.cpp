@@ -117,21 +117,21 @@ template <bool kTrim>
 inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
                              uint64_t* full, FieldPlaces& places) {
   // The field's place as the spans hold it, from offsets from `from`.
-  const auto span = [&](uint64_t start, uint64_t stop) {
+  const auto span = [&](size_t start, size_t stop) {
     return kTrim ? TrimmedSpan(bits, from, from + start, from + stop, places)
                  : FieldPlaces::Span(start, stop);
   };
-  uint64_t start = 0;  // of the field being found, from `from`
+  size_t start = 0;  // of the field being found, from `from`
   if (text_end > from) {
     size_t w = from >> 6;
     const size_t last = (text_end - 1) >> 6;
     uint64_t commas = bits.comma[w] & (~uint64_t{0} << (from & 63));
-    for (uint64_t base = (w << 6) - from;; commas = bits.comma[++w], base += 64) {
+    for (size_t base = (w << 6) - from;; commas = bits.comma[++w], base += 64) {
       if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
       // The fields a word ends are all taken, and those beyond the limit
       // dropped after it: the places have room for a word's more.
       for (; commas != 0; commas &= commas - 1) {
-        const uint64_t at = base + static_cast<uint64_t>(std::countr_zero(commas));
+        const size_t at = base + static_cast<size_t>(std::countr_zero(commas));
         *out++ = span(start, at);
         start = at + 1;
       }
