@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // CUTCOLFILES, QUOTEFILES and DEXTRACT: the files they write, byte for byte,
-// their failure values, and that no failure loses a line of the source.
+// their failure values, and that no failure loses a line of the source. The
+// calls on small files are rows of the case table; here are long and many
+// lines, permissions, the fault seam and the field-by-field references.
 #include "columns.h"
 
 #include <gtest/gtest.h>
@@ -22,75 +24,11 @@
 namespace talvix {
 namespace {
 
-using testing::FileExists;
 using testing::ForEachTier;
 using testing::ReadFile;
 using testing::TempDir;
 
 // ---- CUTCOLFILES ----------------------------------------------------------
-
-struct CutCase {
-  const char* name;
-  int16_t mode;
-  int16_t column;
-  std::string source;
-  std::string result;
-  int32_t count;
-};
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
-
-class CutColTest : public ::testing::TestWithParam<CutCase> {};
-
-TEST_P(CutColTest, WritesRebuiltLines) {
-  const CutCase& c = GetParam();
-  TempDir dir;
-  std::string source = dir.Write("src.txt", c.source);
-  std::string result = dir / "res.txt";
-  EXPECT_EQ(CUTCOLFILES(source.c_str(), result.c_str(), c.column, c.mode), c.count);
-  ForEachTier([&] {
-    EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), c.column, c.mode).value, c.count);
-    EXPECT_EQ(ReadFile(result), c.result);
-    EXPECT_EQ(ReadFile(source), c.source);
-  });
-}
-
-const std::string kLong(1021, 'q');
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CutColTest,
-    ::testing::Values(
-        CutCase{"CommaMiddleColumn", 1, 3, "111,222,333,444\r\n111,222,333,444\r\n",
-                "111,222,444\r\n111,222,444\r\n", 2},
-        CutCase{"CommaFirstColumnLosesItsComma", 1, 1, "111,222,333\r\n", "222,333\r\n", 1},
-        CutCase{"BlankFirstColumnKeepsJoinText", 2, 1, "11 22 33\r\n", " 22 33\r\n", 1},
-        CutCase{"FourBlankJoin", 3, 2, "11 22 33\r\n", "11    33\r\n", 1},
-        CutCase{"FourBlankJoinFirstColumn", 3, 1, "11 22 33\r\n", "    22    33\r\n", 1},
-        CutCase{"CommaFieldsTrimmed", 1, 3, "a , b ,c\r\n", "a,b\r\n", 1},
-        CutCase{"CommaBlankFieldKept", 1, 1, "x,   ,y\r\n", "   ,y\r\n", 1},
-        CutCase{"MissingCommaFieldIsEmpty", 1, 2, "a,b,c\r\nx,y\r\n", "a,c\r\nx,\r\n", 2},
-        CutCase{"MissingBlankFieldIsOneBlank", 2, 2, "a b c\r\nx y\r\n", "a c\r\nx  \r\n", 2},
-        CutCase{"FieldsBeyondFirstLineDropped", 1, 1, "a,b\r\nx,y,z\r\n", "b\r\ny\r\n", 2},
-        CutCase{"ColumnBeyondCountRemovesNothing", 1, 5, "1, 2,3,4\r\n", "1,2,3,4\r\n", 1},
-        CutCase{"BlankRunsBecomeJoinText", 3, 9, "a   b\tc  d\r\n", "a    b\tc    d\r\n", 1},
-        CutCase{"EmptyFirstLineIsOneField", 1, 1, "\r\na,b\r\n", "\r\n\r\n", 2},
-        CutCase{"LfLinesGetCrLf", 1, 2, "a,b\nc,d\n", "a\r\nc\r\n", 2},
-        CutCase{"LastLineWithoutLineEnd", 1, 2, "a,b\r\nc,d", "a\r\nc\r\n", 2},
-        CutCase{"LoneCrEndsCommaText", 1, 2, "a,b\rc,d\r\n", "a\r\n", 1},
-        CutCase{"BlankLineInBlankMode", 2, 1, "a b\r\n   \r\nc d\r\n", " b\r\n  \r\n d\r\n", 3},
-        CutCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "a b\r\n   ", " b\r\n \r\n", 2},
-        CutCase{"FirstLineBlanksOnlyHasNoFields", 2, 1, "    \r\na b\r\n", "\r\n\r\n", 2},
-        CutCase{"ShiftJisFullWidthBlankIsText", 2, 1, "\x93\xfa\x96\x7b \x81\x40x\r\n",
-                " \x81\x40x\r\n", 1},
-        CutCase{"SubEndsTheFile", 1, 2,
-                "a,b\r\n\x1a"
-                "c,d\r\n",
-                "a\r\n", 1},
-        CutCase{"LongLineArrivesInPieces", 1, 1, "x," + kLong + ",tail\r\n", kLong + "\r\ntail\r\n",
-                2},
-        CutCase{"EmptySource", 1, 1, "", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-// clang-format on
 
 // A rebuilt line far beyond 1024 bytes is written whole.
 TEST(CutCol, LongRebuiltLineIsWhole) {
@@ -120,61 +58,6 @@ TEST(CutCol, CountsBeyondSixteenBits) {
 }
 
 // ---- Refusals and failures of all three -----------------------------------
-
-// Bad columns and modes, and bad quote kinds, are refused before any file is
-// opened for writing: no result or clip file appears and the source stays.
-TEST(ColumnRefusals, BadArgumentsCreateNothing) {
-  TempDir dir;
-  const std::string bytes = "a,b\r\n";
-  std::string source = dir.Write("src.txt", bytes);
-  std::string out = dir / "out.txt";
-  const std::string listing = dir.Listing();
-  struct Arguments {
-    int16_t column, mode;
-  };
-  for (Arguments a : {Arguments{0, 1}, Arguments{-1, 1}, Arguments{129, 2}, Arguments{1, 0},
-                      Arguments{1, 4}, Arguments{1, -1}, Arguments{2, 99}}) {
-    EXPECT_EQ(CUTCOLFILES(source.c_str(), out.c_str(), a.column, a.mode), 0)
-        << a.column << " " << a.mode;
-    EXPECT_EQ(DEXTRACT(source.c_str(), out.c_str(), a.column, a.mode), 0)
-        << a.column << " " << a.mode;
-  }
-  for (int16_t kind : {0, 3, -1}) {
-    EXPECT_EQ(QUOTEFILES(source.c_str(), out.c_str(), "C", 1, kind, 0), 0) << kind;
-    EXPECT_EQ(QUOTEFILES(source.c_str(), out.c_str(), "C", 1, kind, 1), 0) << kind;
-  }
-  EXPECT_EQ(dir.Listing(), listing);
-  EXPECT_EQ(ReadFile(source), bytes);
-}
-
-// The same file under two names, a missing source, a result that cannot be
-// created: 0, and the source unchanged.
-TEST(ColumnRefusals, UnusableFilesGiveZero) {
-  TempDir dir;
-  const std::string bytes = "a,b\r\nc,d\r\n";
-  std::string source = dir.Write("src.txt", bytes);
-  std::string alias = dir.path() + "/./src.txt";
-  std::string missing = dir / "missing.txt";
-  std::string nowhere = dir / "no/such/dir/out.txt";
-  std::string out = dir / "out.txt";
-
-  EXPECT_EQ(CUTCOLFILES(source.c_str(), alias.c_str(), 1, 1), 0);
-  EXPECT_EQ(QUOTEFILES(source.c_str(), alias.c_str(), "C#", 1, 1, 1), 0);
-  EXPECT_EQ(DEXTRACT(source.c_str(), alias.c_str(), 1, 1), 0);
-  EXPECT_EQ(ReadFile(source), bytes);
-
-  EXPECT_EQ(CUTCOLFILES(missing.c_str(), out.c_str(), 1, 1), 0);
-  EXPECT_EQ(QUOTEFILES(missing.c_str(), out.c_str(), "C", 1, 1, 0), 0);
-  EXPECT_EQ(DEXTRACT(missing.c_str(), out.c_str(), 1, 1), 0);
-  EXPECT_FALSE(FileExists(out));
-
-  EXPECT_EQ(CUTCOLFILES(dir.path().c_str(), out.c_str(), 1, 1), 0);  // a directory
-  EXPECT_EQ(CUTCOLFILES(source.c_str(), nowhere.c_str(), 1, 1), 0);
-  EXPECT_EQ(QUOTEFILES(source.c_str(), nowhere.c_str(), "C", 1, 1, 1), 0);
-  EXPECT_EQ(DEXTRACT(source.c_str(), nowhere.c_str(), 1, 1), 0);
-  EXPECT_EQ(ReadFile(source), bytes);
-  EXPECT_EQ(dir.Listing(), "src.txt\n");
-}
 
 // A result that cannot be written completely gives 0; with overwrite the
 // source is then left as it was.
@@ -230,62 +113,6 @@ TEST(ColumnFaults, CutColFailureAtAnyStepGivesZero) {
 }
 
 // ---- QUOTEFILES -----------------------------------------------------------
-
-struct QuoteCase {
-  const char* name;
-  int16_t mode;
-  int16_t kind;
-  const char* selection;
-  std::string source;
-  std::string result;
-  int32_t count;
-};
-void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
-
-class QuoteTest : public ::testing::TestWithParam<QuoteCase> {};
-
-TEST_P(QuoteTest, WritesQuotedLines) {
-  const QuoteCase& c = GetParam();
-  for (int16_t overwrite : {0, 1}) {
-    TempDir dir;
-    std::string source = dir.Write("src.txt", c.source);
-    std::string result = dir / "res.txt";
-    EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, 0), c.count);
-    ForEachTier([&] {
-      dir.Write("src.txt", c.source);
-      EXPECT_EQ(
-          QuoteFiles(source.c_str(), result.c_str(), c.selection, c.mode, c.kind, overwrite).value,
-          c.count);
-      EXPECT_EQ(ReadFile(result), c.result);
-      // With the overwrite flag the source holds exactly the result's bytes.
-      EXPECT_EQ(ReadFile(source), overwrite == 1 ? c.result : c.source);
-      EXPECT_EQ(dir.Listing(), "res.txt\nsrc.txt\n");
-    });
-  }
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QuoteTest,
-    ::testing::Values(
-        QuoteCase{"ThirdOfFour", 1, 1, "##C#", "111,222,333,444\r\n111,222,333,444\r\n",
-                  "111,222,'333',444\r\n111,222,'333',444\r\n", 2},
-        QuoteCase{"DoubleQuotesAroundTrimmedFields", 1, 2, "CC", "a , b\r\n", "\"a\",\"b\"\r\n", 1},
-        QuoteCase{"BlankInputCommaOutput", 2, 1, "#C", "11 22\r\n", "11,'22'\r\n", 1},
-        QuoteCase{"ModeZeroReadsBlanks", 0, 1, "C#", "  11   22 33\r\n", "'11',22\r\n", 1},
-        QuoteCase{"ShortSelectionDropsFields", 1, 1, "##", "a,b,c\r\n", "a,b\r\n", 1},
-        QuoteCase{"MissingCommaFieldIsEmpty", 1, 1, "#C#", "a,b\r\n", "a,'b',\r\n", 1},
-        QuoteCase{"MissingBlankFieldIsOneBlank", 2, 1, "#C", "one\r\n", "one,' '\r\n", 1},
-        QuoteCase{"BlanksOnlyLineHasEmptyFields", 2, 1, "#C", "a b\r\n   ", "a,'b'\r\n,''\r\n", 2},
-        QuoteCase{"LowerCaseSelects", 1, 1, "c#9 ", "a,b,c,d\r\n", "'a',b,c,d\r\n", 1},
-        QuoteCase{"QuoteInsideFieldNotDoubled", 1, 1, "C#", "it's,x\r\n", "'it's',x\r\n", 1},
-        QuoteCase{"ShiftJisField", 1, 2, "C", "\x93\xfa\x96\x7b\r\n", "\"\x93\xfa\x96\x7b\"\r\n",
-                  1},
-        QuoteCase{"EmptySelectionWritesEmptyLines", 1, 1, "", "a,b\r\nc\r\n", "\r\n\r\n", 2},
-        QuoteCase{"LfOnlyAndNoFinalLineEnd", 1, 1, "C", "a\nb", "'a'\r\n'b'\r\n", 2},
-        QuoteCase{"EmptySource", 1, 1, "C", "", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-// clang-format on
 
 // A long quoted line, beyond 1024 bytes after quoting, comes back whole in
 // the source as well.
@@ -361,55 +188,6 @@ TEST(ColumnFaults, QuoteOverwriteFailureAtAnyStepKeepsSource) {
 }
 
 // ---- DEXTRACT -------------------------------------------------------------
-
-struct DextractCase {
-  const char* name;
-  int16_t mode;
-  int16_t column;
-  std::string source;
-  std::string shortened;  // the source afterwards
-  std::string clipped;    // the clip file afterwards
-  int32_t count;
-};
-void PrintTo(const DextractCase& c, std::ostream* os) { *os << c.name; }
-
-class DextractTest : public ::testing::TestWithParam<DextractCase> {};
-
-TEST_P(DextractTest, ExchangesNames) {
-  const DextractCase& c = GetParam();
-  TempDir dir;
-  ForEachTier([&] {
-    std::string source = dir.Write("src.txt", c.source);
-    std::string clip = dir.Write("clip.txt", "old clip contents\r\n");
-    EXPECT_EQ(Dextract(source.c_str(), clip.c_str(), c.column, c.mode).value, c.count);
-    EXPECT_EQ(ReadFile(source), c.shortened);
-    EXPECT_EQ(ReadFile(clip), c.clipped);
-    EXPECT_EQ(dir.Listing(), "clip.txt\nsrc.txt\n");
-  });
-  std::string source = dir.Write("src.txt", c.source);
-  EXPECT_EQ(DEXTRACT(source.c_str(), (dir / "clip.txt").c_str(), c.column, c.mode), c.count);
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DextractTest,
-    ::testing::Values(
-        DextractCase{"CommaMiddleColumn", 1, 2, "aaa,bbb,ccc\r\nddd,eee,fff\r\n",
-                     "aaa,ccc\r\nddd,fff\r\n", "bbb\r\neee\r\n", 4},
-        DextractCase{"CommaFirstColumn", 1, 1, "a, b,c\r\nd,e ,f\r\n", "b,c\r\ne,f\r\n",
-                     "a\r\nd\r\n", 4},
-        DextractCase{"BlankShorterLaterLines", 2, 3, "a b c\r\nd e\r\nf g\r\n",
-                     "a b\r\nd e\r\nf g\r\n", "c\r\n \r\n \r\n", 6},
-        DextractCase{"FourBlankJoin", 3, 2, "1 2 3\n4 5 6\n", "1    3\r\n4    6\r\n", "2\r\n5\r\n",
-                     4},
-        DextractCase{"BlanksOnlyLineClipsEmpty", 2, 2, "a b\r\n   ", "a\r\n\r\n", "b\r\n\r\n", 4},
-        DextractCase{"ColumnBeyondCount", 1, 3, "a ,  b\r\nc,d\r\n", "a,b\r\nc,d\r\n", "", 2},
-        DextractCase{"ColumnBeyondCountBlank", 2, 3, "a   b\r\n", "a b\r\n", "", 1},
-        DextractCase{"ShiftJisValues", 1, 2, "\x93\xfa,\x96\x7b\r\n", "\x93\xfa\r\n",
-                     "\x96\x7b\r\n", 2},
-        DextractCase{"EmptySourceEmptiesBoth", 1, 1, "", "", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-// clang-format on
 
 // The clip file need not exist; it gets the source's permission bits, and
 // the source keeps its own.

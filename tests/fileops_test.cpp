@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Record and file operations, through the exports: SELECTFILES, PURGE,
-// RENAMEFILES, EXISTS, SCOPEFILES, EDITFILES.
+// RENAMEFILES, EXISTS, SCOPEFILES, EDITFILES. The calls on small files are
+// rows of the case table; here are the generated and large files, the
+// character-walk models, other names for one file and the fault seam.
 #include "fileops.h"
 
 #include <gtest/gtest.h>
@@ -20,66 +22,10 @@
 namespace talvix {
 namespace {
 
-using testing::FileExists;
-using testing::Filler;
 using testing::ReadFile;
 using testing::TempDir;
 
-const std::string k1023 = Filler(1023);
-const std::string k1500 = Filler(1500);
-
 // ---- SELECTFILES ----------------------------------------------------------
-
-struct SelectCase {
-  const char* name;
-  std::string file;
-  int32_t number;
-  int result;
-  std::string area;  // up to its NUL; "<untouched>" when the area must stay as it was
-};
-
-// Test names and failures show a case by its name.
-void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
-
-class SelectFilesTest : public ::testing::TestWithParam<SelectCase> {};
-
-TEST_P(SelectFilesTest, ReadsRecord) {
-  const SelectCase& c = GetParam();
-  TempDir dir;
-  std::string path = dir.Write("f.txt", c.file);
-  std::vector<char> area(1024, '\0');
-  std::string untouched = "<untouched>";
-  std::copy(untouched.begin(), untouched.end(), area.begin());
-  EXPECT_EQ(SELECTFILES(path.c_str(), c.number, area.data()), c.result);
-  EXPECT_EQ(std::string(area.data()), c.area);
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectFilesTest,
-    ::testing::Values(
-        SelectCase{"FirstRecordCrLf", "abc\r\ndef\r\n", 1, 3, "abc"},
-        SelectCase{"SecondRecord", "abc\r\ndef\r\n", 2, 3, "def"},
-        SelectCase{"BlankLine", "abc\r\n\r\nx\r\n", 2, 0, ""},
-        SelectCase{"NumberZero", "abc\r\n", 0, -1, "<untouched>"},
-        SelectCase{"NumberNegative", "abc\r\n", -5, -1, "<untouched>"},
-        SelectCase{"PastEndKeepsLastRecord", "a\nb\nc\n", 4, -1, "c\n"},
-        SelectCase{"EmptyFile", "", 1, -1, "<untouched>"},
-        SelectCase{"LongLineFirstPiece", k1500 + "\n", 1, 1023, k1500.substr(0, 1023)},
-        SelectCase{"LongLineSecondPiece", k1500 + "\n", 2, 477, k1500.substr(1023)},
-        SelectCase{"LoneCrCuts", "ab\rcd\r\n", 1, 2, "ab"},
-        SelectCase{"NulCuts", std::string("ab\0cd\r\n", 7), 1, 2, "ab"},
-        SelectCase{"LastLineWithoutLf", "a\nlast", 2, 4, "last"},
-        SelectCase{"SubEndsFile", "a\n\x1a" "b\n", 2, -1, "a\n"}),
-    [](const ::testing::TestParamInfo<SelectCase>& p) { return std::string(p.param.name); });
-// clang-format on
-
-TEST(SelectFiles, MissingFileAndDirectory) {
-  TempDir dir;
-  char area[1024];
-  EXPECT_EQ(SELECTFILES((dir / "missing").c_str(), 1, area), -1);
-  EXPECT_EQ(SELECTFILES(dir.path().c_str(), 1, area), -1);
-}
 
 TEST(SelectFiles, ManyCallsLeaveNoFileOpen) {
   TempDir dir;
@@ -98,61 +44,7 @@ TEST(SelectFiles, RecordBeyond32767) {
   EXPECT_EQ(std::string(area), "39999");
 }
 
-// ---- PURGE ----------------------------------------------------------------
-
-struct PurgeCase {
-  const char* name;
-  std::string file;
-  int16_t number;
-  int result;
-  std::string written;
-};
-
-// Test names and failures show a case by its name.
-void PrintTo(const PurgeCase& c, std::ostream* os) { *os << c.name; }
-
-class PurgeTest : public ::testing::TestWithParam<PurgeCase> {};
-
-TEST_P(PurgeTest, CopiesWithoutRecord) {
-  const PurgeCase& c = GetParam();
-  TempDir dir;
-  std::string source = dir.Write("in.txt", c.file);
-  std::string result = dir / "out.txt";
-  EXPECT_EQ(PURGE(source.c_str(), result.c_str(), c.number), c.result);
-  EXPECT_EQ(ReadFile(result), c.written);
-  EXPECT_EQ(ReadFile(source), c.file);
-}
-
 const std::string kFive = "1\r\n2\r\n3\r\n4\r\n5\r\n";
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PurgeTest,
-    ::testing::Values(
-        PurgeCase{"First", kFive, 0, 4, "2\r\n3\r\n4\r\n5\r\n"},
-        PurgeCase{"Last", kFive, 4, 4, "1\r\n2\r\n3\r\n4\r\n"},
-        PurgeCase{"PastEndIsFullCopy", kFive, 5, 5, kFive},
-        PurgeCase{"LfBecomesCrLf", "a\nb\n", 0, 1, "b\r\n"},
-        PurgeCase{"NoFinalLf", "a\nb", 0, 1, "b"},
-        PurgeCase{"OnlyRecordDeleted", "a\r\n", 0, 0, ""},
-        PurgeCase{"EmptySource", "", 0, 0, ""},
-        PurgeCase{"LongLinePiece", "x\n" + k1500 + "\ny\n", 1, 3, "x\r\n" + k1500.substr(1023) +
-                                                                   "\r\ny\r\n"},
-        PurgeCase{"LastPieceJoinsNextLine", k1500 + "\ny\n", 1, 2, k1500.substr(0, 1023) +
-                                                                   "y\r\n"},
-        PurgeCase{"NulDropsRestOfLine", std::string("a\0b\nc\n", 6), 5, 2, "ac\r\n"}),
-    [](const ::testing::TestParamInfo<PurgeCase>& p) { return std::string(p.param.name); });
-// clang-format on
-
-TEST(Purge, RefusedNumbersOpenNothing) {
-  TempDir dir;
-  std::string source = dir.Write("in.txt", kFive);
-  for (int16_t number : {int16_t{32767}, int16_t{-1}}) {
-    EXPECT_EQ(PURGE(source.c_str(), (dir / "out.txt").c_str(), number), 0);
-    EXPECT_FALSE(FileExists(dir / "out.txt"));
-  }
-  EXPECT_EQ(PURGE(source.c_str(), (dir / "out.txt").c_str(), 32766), 5);
-}
 
 // ---- SCOPEFILES ----------------------------------------------------------
 
@@ -277,113 +169,7 @@ TEST(ScopeFiles, ExtensionCharactersAgreeWithCharacterWalk) {
   }
 }
 
-struct ScopeCase {
-  const char* name;
-  std::string file;
-  int16_t r0, b0, r1, b1, option;
-  int result;
-  std::string written;  // "<missing>" when no file may be created
-};
-
-// Test names and failures show a case by its name.
-void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
-
-class ScopeFilesTest : public ::testing::TestWithParam<ScopeCase> {};
-
-TEST_P(ScopeFilesTest, CutsBox) {
-  const ScopeCase& c = GetParam();
-  TempDir dir;
-  std::string source = dir.Write("in.txt", c.file);
-  std::string result = dir / "out.txt";
-  EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), c.r0, c.b0, c.r1, c.b1, c.option), c.result);
-  EXPECT_EQ(ReadFile(result), c.written);
-}
-
-const std::string kBox = "ABCDEFGH\r\nIJKLMNOP\r\nQRSTUVWX\r\n";
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScopeFilesTest,
-    ::testing::Values(
-        ScopeCase{"TwoRecords", kBox, 0, 2, 1, 5, 1, 2, "CDE\r\nKLM\r\n"},
-        ScopeCase{"OneRecord", kBox, 2, 0, 2, 3, 0, 1, "QRS\r\n"},
-        ScopeCase{"EndByteEqualStart", kBox, 0, 3, 1, 3, 1, 0, "<missing>"},
-        ScopeCase{"EndRecordBelowStart", kBox, 2, 0, 1, 3, 1, 0, "<missing>"},
-        ScopeCase{"NegativeStartsAreZero", kBox, -4, -3, 0, 2, 1, 1, "AB\r\n"},
-        ScopeCase{"SourceEndsInRange", kBox, 1, 0, 9, 2, 1, 2, "IJ\r\nQR\r\n"},
-        ScopeCase{"NoRecordInRange", kBox, 5, 0, 9, 2, 1, 0, ""},
-        ScopeCase{"ShortRecordsGiveLines", "ABCDEF\r\nAB\r\nABC", 0, 2, 2, 5, 1, 3,
-                  "CDE\r\n\r\nC\r\n"},
-        ScopeCase{"LongLinePieces", k1500 + "\n", 0, 0, 5, 2, 1, 2,
-                  k1500.substr(0, 2) + "\r\n" + k1500.substr(1023, 2) + "\r\n"}),
-    [](const ::testing::TestParamInfo<ScopeCase>& p) { return std::string(p.param.name); });
-// clang-format on
-
 // ---- EDITFILES ------------------------------------------------------------
-
-struct EditCase {
-  const char* name;
-  std::string file;
-  std::string search;
-  std::string replacement;
-  int result;
-  std::string written;
-};
-
-// Test names and failures show a case by its name.
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
-
-class EditFilesTest : public ::testing::TestWithParam<EditCase> {};
-
-TEST_P(EditFilesTest, Replaces) {
-  const EditCase& c = GetParam();
-  TempDir dir;
-  std::string source = dir.Write("in.txt", c.file);
-  std::string result = dir / "out.txt";
-  EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), c.search.c_str(), c.replacement.c_str()),
-            c.result);
-  EXPECT_EQ(ReadFile(result), c.written);
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditFilesTest,
-    ::testing::Values(
-        EditCase{"Basic", "99 bottles, 99 cans\r\n", "99", "XX", 2, "XX bottles, XX cans\r\n"},
-        EditCase{"NoOverlap", "aaaa\naaa\n", "aa", "b", 3, "bb\r\nba\r\n"},
-        EditCase{"ReplacementNotSearchedAgain", "ab\n", "a", "aa", 1, "aab\r\n"},
-        EditCase{"EmptyReplacementDeletes", "a-b-c\n", "-", "", 2, "abc\r\n"},
-        EditCase{"DoubleByteAnywhere", "\x82\xa0\x82\xa2x\x82\xa0\n", "\x82\xa0", "A", 2,
-                 "A\x82\xa2xA\r\n"},
-        // A match counts only where it begins a character: keys whose first
-        // byte can be a second byte.
-        EditCase{"NoMatchAtSecondByteOfKanji", "\x82\x61\n", "a", "Z", 0, "\x82\x61\r\n"},
-        EditCase{"LetterAfterKanji", "\x82\x61" "a\n", "a", "Z", 1, "\x82\x61Z\r\n"},
-        EditCase{"FullWidthBlankIsNoAt", "\x8e\x52\x93\x63\x81\x40\x91\xbe\x98\x59@\n", "@", "_", 1,
-                 "\x8e\x52\x93\x63\x81\x40\x91\xbe\x98\x59_\r\n"},
-        EditCase{"BackslashesOfPath", "C:\\\x95\x5c\\\x94\x5c\x97\xcd.txt\n", "\\", "/", 2,
-                 "C:/\x95\x5c/\x94\x5c\x97\xcd.txt\r\n"},
-        EditCase{"BarAndTilde", "\x83\x7c|\x81\x7e~\n", "|", "!", 1, "\x83\x7c!\x81\x7e~\r\n"},
-        EditCase{"TildeKey", "\x83\x7c|\x81\x7e~\n", "~", "-", 1, "\x83\x7c|\x81\x7e-\r\n"},
-        EditCase{"KanjiKeyInsideKanji", "\x81\x82\xa0\x82\xa0\n", "\x82\xa0", "X", 1,
-                 "\x81\x82\xa0X\r\n"},
-        EditCase{"HighKeyInsideKanji", "\xe0\xfc\x40\xfc\x40\n", "\xfc\x40", "X", 1,
-                 "\xe0\xfc\x40X\r\n"},
-        EditCase{"ExtensionLeadTakesSecondByte", "\xfa\x5c\\\n", "\\", "/", 1, "\xfa\x5c/\r\n"},
-        EditCase{"Key80AfterLead", "\x81\x80\x80\n", "\x80", "X", 1, "\x81\x80X\r\n"},
-        // A byte that is never a second byte is found wherever it stands.
-        EditCase{"KeyThatIsNoSecondByte", "\x82 x\n", " ", "_", 1, "\x82_x\r\n"},
-        EditCase{"EachLineFromItsStart", "\x82\n@\r\n\x82\r\n@\n", "@", "_", 2,
-                 "\x82\r\n_\r\n\x82\r\n_\r\n"},
-        EditCase{"SearchWithLfMatchesLineEnd", "ab\nab x\n", "ab\n", "Q\n", 1, "Q\r\nab x\r\n"},
-        EditCase{"NoMatchAcrossPieces", k1023.substr(0, 1022) + "\x01\x02\n", "\x01\x02", "-", 0,
-                 k1023.substr(0, 1022) + "\x01\x02\r\n"},
-        EditCase{"EmptySearchCopies", "a\nb", "", "z", 0, "a\r\nb"},
-        EditCase{"NothingFound", "abc\n", "zz", "y", 0, "abc\r\n"},
-        EditCase{"GrowsPast1023Whole", std::string(600, 'a') + "\n", "a", "bb", 600,
-                 std::string(1200, 'b') + "\r\n"}),
-    [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
-// clang-format on
 
 // Generated files, searched in bulk and, for the lines longer than a record,
 // piece by piece, against the walk one character at a time, with keys whose
@@ -413,22 +199,6 @@ TEST(EditFiles, MatchesAtCharacterStartsAgreeWithCharacterWalk) {
 
 // ---- RENAMEFILES and EXISTS ---------------------------------------------------
 
-TEST(RenameFiles, ReplacesExistingNewName) {
-  TempDir dir;
-  std::string old_name = dir.Write("old.txt", "old");
-  std::string new_name = dir.Write("new.txt", "new");
-  EXPECT_EQ(RENAMEFILES(old_name.c_str(), new_name.c_str()), 0);
-  EXPECT_EQ(ReadFile(new_name), "old");
-  EXPECT_FALSE(FileExists(old_name));
-}
-
-TEST(RenameFiles, MissingOldFileKeepsNewName) {
-  TempDir dir;
-  std::string new_name = dir.Write("new.txt", "precious");
-  EXPECT_EQ(RENAMEFILES((dir / "missing").c_str(), new_name.c_str()), -1);
-  EXPECT_EQ(ReadFile(new_name), "precious");
-}
-
 TEST(RenameFiles, TwoNamesForOneFileChangeNothing) {
   TempDir dir;
   std::string name = dir.Write("a.txt", "data");
@@ -437,41 +207,6 @@ TEST(RenameFiles, TwoNamesForOneFileChangeNothing) {
   EXPECT_EQ(RENAMEFILES(name.c_str(), (dir.path() + "/./a.txt").c_str()), 0);
   EXPECT_EQ(ReadFile(name), "data");
   EXPECT_EQ(ReadFile(dir / "b.txt"), "data");
-}
-
-TEST(RenameFiles, IntoMissingDirectoryFails) {
-  TempDir dir;
-  std::string name = dir.Write("a.txt", "data");
-  EXPECT_EQ(RENAMEFILES(name.c_str(), (dir / "no/such.txt").c_str()), -1);
-  EXPECT_EQ(ReadFile(name), "data");
-}
-
-TEST(Exists, Kinds) {
-  TempDir dir;
-  std::string file = dir.Write("f.txt", "x");
-  char cwd_before[4096];
-  ASSERT_NE(::getcwd(cwd_before, sizeof cwd_before), nullptr);
-  struct Case {
-    std::string name;
-    int16_t kind;
-    int result;
-  };
-  for (const Case& c : std::vector<Case>{{file, 1, 0},
-                                         {file, 4, -1},
-                                         {dir.path(), 1, -1},
-                                         {dir.path(), 4, 0},
-                                         {dir / "missing", 1, -1},
-                                         {dir / "missing", 4, -1},
-                                         {file, 2, -1},
-                                         {dir.path(), 0, -1},
-                                         {"A:", 4, -1},
-                                         {"", 4, -1},
-                                         {"", 1, -1}}) {
-    EXPECT_EQ(EXISTS(c.name.c_str(), c.kind), c.result) << c.name << " kind " << c.kind;
-  }
-  char cwd_after[4096];
-  ASSERT_NE(::getcwd(cwd_after, sizeof cwd_after), nullptr);
-  EXPECT_STREQ(cwd_before, cwd_after);
 }
 
 // ---- Shared decisions: same file, full disk, large counts -----------------------
@@ -495,16 +230,6 @@ TEST(FileOps, FullDiskGivesFailure) {
   EXPECT_EQ(PURGE(source.c_str(), "/dev/full", 1), 0);
   EXPECT_EQ(SCOPEFILES(source.c_str(), "/dev/full", 0, 0, 9, 9, 1), 0);
   EXPECT_EQ(EDITFILES(source.c_str(), "/dev/full", "1", "X"), 0);
-}
-
-TEST(FileOps, ResultInMissingDirectoryOrDirectoryGivesFailure) {
-  TempDir dir;
-  std::string source = dir.Write("in.txt", kFive);
-  for (const std::string& result : {dir / "no/out.txt", dir.path()}) {
-    EXPECT_EQ(PURGE(source.c_str(), result.c_str(), 1), 0);
-    EXPECT_EQ(SCOPEFILES(source.c_str(), result.c_str(), 0, 0, 9, 9, 1), 0);
-    EXPECT_EQ(EDITFILES(source.c_str(), result.c_str(), "1", "X"), 0);
-  }
 }
 
 TEST(FileOps, CountsBeyond32767AreTheLargestValue) {

@@ -19,7 +19,6 @@
 namespace talvix {
 namespace {
 
-using testing::FileExists;
 using testing::Filler;
 using testing::ReadFile;
 using testing::TempDir;
@@ -300,90 +299,17 @@ TEST(RawBuild, SeparatorRoutines) {
 
 // ---- ADDFILES -------------------------------------------------------------
 
-struct AddCase {
-  const char* name;
-  std::string base;
-  std::string join;
-  int16_t start;
-  int16_t mode;
-  std::string result;
-  int32_t count;
-};
-void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
-
-class AddFilesTest : public ::testing::TestWithParam<AddCase> {};
-
-TEST_P(AddFilesTest, JoinsRecordByRecord) {
-  const AddCase& c = GetParam();
-  TempDir dir;
-  std::string base = dir.Write("base.txt", c.base);
-  std::string join = dir.Write("join.txt", c.join);
-  std::string result = dir / "res.txt";
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), c.start, c.mode), c.count);
-  EXPECT_EQ(ReadFile(result), c.result);
-  EXPECT_EQ(ReadFile(base), c.base);
-  EXPECT_EQ(ReadFile(join), c.join);
-}
-
-const std::string kRecord1024 = Filler(1024, 'A');
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddFilesTest,
-    ::testing::Values(
-        AddCase{"BaseLonger", "a\nb\nc\n", "1\n2\n", 0, 1, "a,1\r\nb,2\r\nc,\r\n", 3},
-        AddCase{"JoinLonger", "a\n", "1\n2\n3\n", 0, 1, "a,1\r\n,2\r\n,3\r\n", 3},
-        AddCase{"StartTwo", "a\nb\nc\nd\n", "1\n2\n", 2, 1, "a,\r\nb,\r\nc,1\r\nd,2\r\n", 4},
-        AddCase{"StartMinusTwo", "a\nb\n", "1\n2\n3\n", -2, 1, ",1\r\n,2\r\na,3\r\nb,\r\n", 4},
-        AddCase{"StartBeyondBase", "a\n", "1\n", 3, 1, "a,\r\n,\r\n,\r\n,1\r\n", 4},
-        AddCase{"StartBeforeJoinEnds", "a\n", "1\n", -3, 1, ",1\r\n,\r\n,\r\na,\r\n", 4},
-        AddCase{"ModeZero", "ab\n", "cd\n", 0, 0, "abcd\r\n", 1},
-        AddCase{"ModeZeroAlone", "a\nb\n", "1\n", 0, 0, "a1\r\nb\r\n", 2},
-        AddCase{"ModeZeroLeadIn", "", "1\n", 2, 0, "\r\n\r\n1\r\n", 3},
-        AddCase{"ModeZeroEmptyParts", "\r\n", "\r\n", 0, 0, "\r\n", 1},
-        AddCase{"Blank", "a\nb\n", "1\n2\n", 0, 2, "a 1\r\nb 2\r\n", 2},
-        AddCase{"Tab", "a\nb\n", "1\n", 0, 3, "a\t1\r\nb\t\r\n", 2},
-        AddCase{"BaseEmpty", "", "1\n2\n", 0, 1, ",1\r\n,2\r\n", 2},
-        AddCase{"BothEmpty", "", "", 0, 1, "", 0},
-        AddCase{"BareLfEndsBase", "a\n\nb\n", "1\n2\n3\n", 0, 1, "a,1\r\n,2\r\n,3\r\n", 3},
-        AddCase{"CrLfEmptyLineJoins", "a\r\n\r\nb\r\n", "1\r\n2\r\n3\r\n", 0, 1,
-                "a,1\r\n,2\r\nb,3\r\n", 3},
-        AddCase{"EmptyCrLfJoinAlone", "a\r\n", "1\r\n\r\n", 0, 1, "a,1\r\n,\r\n", 2},
-        AddCase{"LoneCrCutsRecord", "ab\rcd\n", "1\r2\n", 0, 1, "ab,1\r\n", 1},
-        AddCase{"NulCutsRecord", std::string("a\0b\n", 4), "1\n", 0, 1, "a,1\r\n", 1},
-        AddCase{"SubEndsRecordNotFile",
-                "ab\x1a"
-                "cd\n",
-                "", 0, 1, "ab,\r\ncd,\r\n", 2},
-        AddCase{"ShiftJis", "\x93\xfa\x96\x7b\r\n", "\x81\x40\r\n", 0, 2,
-                "\x93\xfa\x96\x7b \x81\x40\r\n", 1},
-        AddCase{"LongRecordEndsItsFile", Filler(1025) + "\nb\n", "1\n", 0, 1, ",1\r\n", 1},
-        AddCase{"TwoLongestRecordsJoinWhole", kRecord1024 + "\n", kRecord1024, 0, 1,
-                kRecord1024 + "," + kRecord1024 + "\r\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
-// clang-format on
-
-TEST(AddFiles, FailureValues) {
+// The result naming an input with a doubled separator, and a full disk:
+// refused, the inputs kept and nothing left behind.
+TEST(AddFiles, ResultThatCannotBeWrittenIsRefused) {
   TempDir dir;
   std::string base = dir.Write("base.txt", "a\n");
   std::string join = dir.Write("join.txt", "1\n");
-  std::string missing = dir / "missing.txt";
-  std::string result = dir / "res.txt";
-  EXPECT_EQ(ADDFILES(missing.c_str(), join.c_str(), result.c_str(), 0, 1), -1);
-  EXPECT_EQ(ADDFILES(dir.path().c_str(), join.c_str(), result.c_str(), 0, 1), -1);
-  EXPECT_EQ(ADDFILES(base.c_str(), missing.c_str(), result.c_str(), 0, 1), -2);
-  EXPECT_FALSE(FileExists(result));
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), (dir / "no/dir/res.txt").c_str(), 0, 1), -3);
-  // The result naming an input, under another spelling: refused, inputs kept.
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), (dir.path() + "/./base.txt").c_str(), 0, 1), -3);
   EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), (dir.path() + "//join.txt").c_str(), 0, 1), -3);
+  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), "/dev/full", 0, 1), -3);
   EXPECT_EQ(ReadFile(base), "a\n");
   EXPECT_EQ(ReadFile(join), "1\n");
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), "/dev/full", 0, 1), -3);
   EXPECT_EQ(dir.Listing(), "base.txt\njoin.txt\n");
-  // One file joined with itself is fine.
-  EXPECT_EQ(ADDFILES(base.c_str(), base.c_str(), result.c_str(), 0, 2), 1);
-  EXPECT_EQ(ReadFile(result), "a a\r\n");
 }
 
 // A failure at any file-system step gives a failure value, never a count.
@@ -545,27 +471,6 @@ TEST(AddFiles, MatchesRecordRoutinesOnGeneratedFiles) {
 
 // ---- The separator byte kept between calls, and INSCOLFILES -----------------
 
-TEST(MergeSeparator, KeptFromThePreviousCall) {
-  TempDir dir;
-  std::string base = dir.Write("base.txt", "a\n");
-  std::string join = dir.Write("join.txt", "1\n");
-  std::string result = dir / "res.txt";
-  EXPECT_EQ(INSCOLFILES(base.c_str(), 1, 2, 3, 3, 4), 999);
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 4), 1);
-  EXPECT_EQ(ReadFile(result), "a\t1\r\n");
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 2), 1);
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, -7), 1);
-  EXPECT_EQ(ReadFile(result), "a 1\r\n");
-  // A missing file still sets the byte.
-  EXPECT_EQ(INSCOLFILES((dir / "missing").c_str(), 0, 0, 0, 1, 0), -1);
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 100), 1);
-  EXPECT_EQ(ReadFile(result), "a,1\r\n");
-  // Mode 0 leaves it alone.
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 0), 1);
-  EXPECT_EQ(ADDFILES(base.c_str(), join.c_str(), result.c_str(), 0, 5), 1);
-  EXPECT_EQ(ReadFile(result), "a,1\r\n");
-}
-
 // Before any call has set the byte, a mode outside 0 to 3 joins as mode 0:
 // no NUL byte cuts the join record off. Runs in a fresh process, where no
 // call has set the byte yet.
@@ -609,41 +514,8 @@ TEST(MergeSeparator, ConcurrentCallsKeepTheirOwnByte) {
   EXPECT_EQ(bad, (std::vector<int>{0, 0, 0}));
 }
 
-struct InsColCase {
-  const char* name;
-  std::string file;
-  int32_t result;
-};
-void PrintTo(const InsColCase& c, std::ostream* os) { *os << c.name; }
-
-class InsColTest : public ::testing::TestWithParam<InsColCase> {};
-
-TEST_P(InsColTest, ChecksTheFirstRecord) {
+TEST(InsCol, ReadFailureGivesMinusOne) {
   TempDir dir;
-  std::string path = dir.Write("f.txt", GetParam().file);
-  EXPECT_EQ(INSCOLFILES(path.c_str(), -1, 77, 5, 1, -9), GetParam().result);
-  EXPECT_EQ(ReadFile(path), GetParam().file);
-  EXPECT_EQ(dir.Listing(), "f.txt\n");
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, InsColTest,
-                         ::testing::Values(InsColCase{"FirstLine", "abc\r\n", 999},
-                                           InsColCase{"CrOnlyIsNotEmpty", "\r\nx\n", 999},
-                                           InsColCase{"LongFirstRecord", Filler(2000) + "\n", 999},
-                                           InsColCase{"EmptyFile", "", 0},
-                                           InsColCase{"BareLf", "\nabc\n", 0},
-                                           InsColCase{"LeadingSub",
-                                                      "\x1a"
-                                                      "abc\n",
-                                                      0}),
-                         [](const auto& info) { return std::string(info.param.name); });
-// clang-format on
-
-TEST(InsCol, UnreadableFile) {
-  TempDir dir;
-  EXPECT_EQ(INSCOLFILES((dir / "missing").c_str(), 0, 0, 0, 1, 0), -1);
-  EXPECT_EQ(INSCOLFILES(dir.path().c_str(), 0, 0, 0, 1, 0), -1);
   std::string path = dir.Write("f.txt", "abc\n");
   sys::FaultPlan plan{1};  // the open succeeds, the read fails
   sys::ScopedFaultPlan seam(plan);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // BEFORE, AFTER, ENTRYNAME, TYPES, HIGHBYTE, LOWBYTE and PACKINT through the
-// exports, as a caller sees them.
+// exports, as a caller sees them: the character-walk model, long texts and
+// every byte value. The single calls are rows of the case table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,72 +21,6 @@ std::vector<char> Area(size_t size) { return std::vector<char>(size, '#'); }
 std::string Text(const std::vector<char>& area) { return std::string(area.data()); }
 
 // ---- BEFORE and AFTER -------------------------------------------------------
-
-struct SplitCase {
-  const char* name;
-  const char* text;
-  const char* key;
-  int before;
-  const char* before_area;  // nullptr: untouched
-  int after;
-  const char* after_area;  // nullptr: untouched
-};
-
-// Test names and failures show a case by its name.
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
-
-class SplitTest : public ::testing::TestWithParam<SplitCase> {};
-
-TEST_P(SplitTest, BeforeAndAfter) {
-  const SplitCase& c = GetParam();
-  std::vector<char> area = Area(256);
-  EXPECT_EQ(BEFORE(c.text, c.key, area.data()), c.before);
-  if (c.before_area) {
-    EXPECT_EQ(Text(area), c.before_area);
-  } else {
-    EXPECT_EQ(area, Area(256));
-  }
-  area = Area(256);
-  EXPECT_EQ(AFTER(c.text, c.key, area.data()), c.after);
-  if (c.after_area) {
-    EXPECT_EQ(Text(area), c.after_area);
-  } else {
-    EXPECT_EQ(area, Area(256));
-  }
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitTest,
-    ::testing::Values(
-        SplitCase{"CommaList", "AAAA,BBBB,CCCCC", ",", 4, "AAAA", 10, "BBBB,CCCCC"},
-        SplitCase{"LeadingBlanks", "  ab cd", " ", 2, "ab", 6, " ab cd"},
-        SplitCase{"BlanksBeforeKeyKept", "abc , d", ",", 4, "abc ", 2, " d"},
-        SplitCase{"KeyAtEnd", "abc,", ",", 3, "abc", 0, nullptr},
-        SplitCase{"KeyAtFirstNonBlank", "  ,abc", ",", 0, "", 3, "abc"},
-        SplitCase{"KeyMissing", "  abc", ";", 0, "abc", 0, nullptr},
-        SplitCase{"OneByteText", "a", "a", 0, nullptr, 0, nullptr},
-        SplitCase{"EmptyText", "", ",", 0, nullptr, 0, nullptr},
-        SplitCase{"EmptyKey", "abc", "", 0, nullptr, 0, nullptr},
-        SplitCase{"BlankText", "    ", "x", 0, nullptr, 0, nullptr},
-        SplitCase{"SeveralByteKey", "a-b--c", "--", 3, "a-b", 1, "c"},
-        SplitCase{"KeyLongerThanText", "ab", "abc", 0, "ab", 0, nullptr},
-        SplitCase{"KeyIsWholeText", "ab", "ab", 0, "", 0, nullptr},
-        SplitCase{"CaseMatters", "abcABC", "B", 4, "abcA", 1, "C"},
-        // An occurrence counts only where it begins a character: 0x83 0x5C
-        // is one character whose second byte is a backslash.
-        SplitCase{"KeyOnlyInsideDoubleByte", "x\x83\\y", "\\", 0, "x\x83\\y", 0, nullptr},
-        // 'ソフト表示\abc': ソ and 表 end in 0x5C.
-        SplitCase{"BackslashAfterKanjiEndingIn5C", "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6\\abc", "\\",
-                  10, "\x83\x5c\x83\x74\x83\x67\x95\x5c\x8e\xa6", 3, "abc"},
-        // The full-width blank 0x81 0x40 holds no '@'.
-        SplitCase{"AtAfterFullWidthBlank", "a\x81\x40@b", "@", 3, "a\x81\x40", 1, "b"},
-        // A key of two bytes inside 'xあ' then at 'あ' itself.
-        SplitCase{"KanjiKeyInsideKanji", "\x81\x82\xa0\x82\xa0!", "\x82\xa0", 3, "\x81\x82\xa0", 1, "!"},
-        // A byte that is never a second byte is found wherever it stands.
-        SplitCase{"KeyThatIsNoSecondByte", "a\x82,b", ",", 2, "a\x82", 1, "b"}),
-    [](const auto& info) { return std::string(info.param.name); });
-// clang-format on
 
 // Texts of bytes that matter to matching (lead bytes of every kind, second
 // bytes that are leads themselves, half-width katakana, blanks) against the
@@ -166,15 +101,6 @@ TEST(Split, LongResultSaturates) {
   EXPECT_EQ(Text(area).size(), 40000u);
 }
 
-TEST(Split, NullArgumentsGiveZero) {
-  std::vector<char> area = Area(16);
-  EXPECT_EQ(BEFORE(nullptr, ",", area.data()), 0);
-  EXPECT_EQ(AFTER("a,b", nullptr, area.data()), 0);
-  EXPECT_EQ(BEFORE("a,b", ",", nullptr), 0);
-  EXPECT_EQ(AFTER("a,b", ",", nullptr), 0);
-  EXPECT_EQ(area, Area(16));
-}
-
 // ---- ENTRYNAME --------------------------------------------------------------
 
 // The working area of the case conversion is not limited.
@@ -213,24 +139,7 @@ TEST(Types, LongTextIsTrimmedWhole) {
   EXPECT_EQ(std::string(text.c_str()), std::string(400, '7'));
 }
 
-TEST(Types, NullTextCannotBeClassified) { EXPECT_EQ(TYPES(nullptr), -4); }
-
 // ---- HIGHBYTE, LOWBYTE, PACKINT ------------------------------------------------
-
-TEST(Bytes, Examples) {
-  EXPECT_EQ(HIGHBYTE(-1), 255);
-  EXPECT_EQ(HIGHBYTE(256), 1);
-  EXPECT_EQ(HIGHBYTE(255), 0);
-  EXPECT_EQ(HIGHBYTE(-32768), 128);
-  EXPECT_EQ(LOWBYTE(-1), 255);
-  EXPECT_EQ(LOWBYTE(256), 0);
-  EXPECT_EQ(LOWBYTE(511), 255);
-  EXPECT_EQ(PACKINT(1, 2), 258);
-  EXPECT_EQ(PACKINT(255, 255), -1);
-  EXPECT_EQ(PACKINT(128, 0), -32768);
-  EXPECT_EQ(PACKINT(257, 2), 258);
-  EXPECT_EQ(PACKINT(1, -254), 258);
-}
 
 // Every 16-bit value splits into its two bytes and packs back into itself.
 TEST(Bytes, EveryValueRoundTrips) {

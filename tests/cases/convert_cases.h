@@ -9,6 +9,8 @@
 /* clang-format off */
 
 #define TVX_CONVERT(text, area) {TVX_TEXT(text), TVX_AREA(256, area)}
+/* Nothing to convert: every byte of the area stays as it was. */
+#define TVX_CONVERT_NONE(text) {TVX_TEXT(text), TVX_AREA_ONLY(256, "")}
 /* The text and the bytes in front of the NUL, on areas of the exact size. */
 #define TVX_SJ2EUC_EXACT(text, area) {TVX_TEXT(text), TVX_AREA(2 * sizeof(text) - 1, area "\0")}
 #define TVX_EUC2SJ_EXACT(text, area) {TVX_TEXT(text), TVX_AREA(sizeof(text) + 1, area "\0")}
@@ -17,8 +19,8 @@
 
 static const TvxCall tvx_convert_cases[] = {
     /* SJ2EUC and EUC2SJ: text, area. */
-    {"KanjiEmptyInputLeavesArea", "SJ2EUC", TVX_CONVERT("", TVX_UNTOUCHED), 0, {}, {}},
-    {NULL, "EUC2SJ", TVX_CONVERT("", TVX_UNTOUCHED), 0, {}, {}},
+    {"KanjiEmptyInputLeavesArea", "SJ2EUC", TVX_CONVERT_NONE(""), 0, {}, {}},
+    {NULL, "EUC2SJ", TVX_CONVERT_NONE(""), 0, {}, {}},
     {"KanjiAsciiUnchanged", "SJ2EUC", TVX_CONVERT("ABC", "ABC\0"), 3, {}, {}},
     {NULL, "EUC2SJ", TVX_CONVERT("ABC", "ABC\0"), 3, {}, {}},
     {"KanjiHiragana", "SJ2EUC", TVX_CONVERT("\x82\xA0", "\xA4\xA2\0"), 2, {}, {}},
@@ -114,8 +116,8 @@ static const TvxCall tvx_convert_cases[] = {
     {NULL, "EBC2ASC", TVX_CONVERT("\xC1\x15", "A\n\0"), 2, {}, {}},
     {NULL, "EBC2ASC", TVX_CONVERT("\xC1\x0D", "A\r\0"), 2, {}, {}},
     {"EbcdicStopsWithoutCounterpart", "EBC2ASC", TVX_CONVERT("\xC1\x04\xC2", "A\0"), 1, {}, {}},
-    {NULL, "EBC2ASC", TVX_CONVERT("\x41", TVX_UNTOUCHED), 0, {}, {}},
-    {NULL, "EBC2ASC", TVX_CONVERT("", TVX_UNTOUCHED), 0, {}, {}},
+    {NULL, "EBC2ASC", TVX_CONVERT_NONE("\x41"), 0, {}, {}},
+    {NULL, "EBC2ASC", TVX_CONVERT_NONE(""), 0, {}, {}},
     /* On areas of the text's size and its NUL. */
     {"EbcdicSemicolonPlusExact", "EBC2ASC", TVX_EBC2ASC_EXACT("\x5E\x4E", ";+\0"), 2, {}, {}},
     {"EbcdicBracketExact", "EBC2ASC", TVX_EBC2ASC_EXACT("\x4A", "[\0"), 1, {}, {}},

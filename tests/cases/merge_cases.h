@@ -5,6 +5,7 @@
 #define TALVIX_CASES_MERGE_CASES_H
 
 #include "calls.h"
+#include "long_lines.h"
 
 /* clang-format off */
 
@@ -12,6 +13,7 @@
   {TVX_PATH("base.txt"), TVX_PATH("join.txt"), TVX_PATH("out.txt"), TVX_INT(start), TVX_INT(mode)}
 #define TVX_INSCOL(file, mode) \
   {TVX_PATH(file), TVX_INT(123456), TVX_INT(-1), TVX_INT(7), TVX_INT(mode), TVX_INT(-7)}
+#define TVX_INSCOL_F {TVX_PATH("f.txt"), TVX_INT(-1), TVX_INT(77), TVX_INT(5), TVX_INT(1), TVX_INT(-9)}
 
 static const TvxCall tvx_merge_cases[] = {
     /* ADDFILES: base, join, result, start record, separator mode. */
@@ -65,6 +67,63 @@ static const TvxCall tvx_merge_cases[] = {
     {"AddSameFileTwiceAsInput", "ADDFILES",
      {TVX_PATH("base.txt"), TVX_PATH("base.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(1)}, 2,
      {TVX_FILE("base.txt", "a\r\nb\r\n")}, {TVX_FILE("out.txt", "a,a\r\nb,b\r\n")}},
+    {"AddBaseLongerLfLines", "ADDFILES", TVX_ADDFILES(0, 1), 3,
+     {TVX_FILE("base.txt", "a\nb\nc\n"), TVX_FILE("join.txt", "1\n2\n")},
+     {TVX_FILE("out.txt", "a,1\r\nb,2\r\nc,\r\n")}},
+    {"AddJoinLongerLfLines", "ADDFILES", TVX_ADDFILES(0, 1), 3,
+     {TVX_FILE("base.txt", "a\n"), TVX_FILE("join.txt", "1\n2\n3\n")}, {TVX_FILE("out.txt", "a,1\r\n,2\r\n,3\r\n")}},
+    {"AddLaterStartLfLines", "ADDFILES", TVX_ADDFILES(2, 1), 4,
+     {TVX_FILE("base.txt", "a\nb\nc\nd\n"), TVX_FILE("join.txt", "1\n2\n")},
+     {TVX_FILE("out.txt", "a,\r\nb,\r\nc,1\r\nd,2\r\n")}},
+    {"AddNegativeStartLfLines", "ADDFILES", TVX_ADDFILES(-2, 1), 4,
+     {TVX_FILE("base.txt", "a\nb\n"), TVX_FILE("join.txt", "1\n2\n3\n")},
+     {TVX_FILE("out.txt", ",1\r\n,2\r\na,3\r\nb,\r\n")}},
+    {"AddStartPastShortBaseLfLines", "ADDFILES", TVX_ADDFILES(3, 1), 4,
+     {TVX_FILE("base.txt", "a\n"), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", "a,\r\n,\r\n,\r\n,1\r\n")}},
+    {"AddStartBeforeShortJoinLfLines", "ADDFILES", TVX_ADDFILES(-3, 1), 4,
+     {TVX_FILE("base.txt", "a\n"), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", ",1\r\n,\r\n,\r\na,\r\n")}},
+    {"AddModeZeroLfLines", "ADDFILES", TVX_ADDFILES(0, 0), 1,
+     {TVX_FILE("base.txt", "ab\n"), TVX_FILE("join.txt", "cd\n")}, {TVX_FILE("out.txt", "abcd\r\n")}},
+    {"AddModeZeroBaseAlone", "ADDFILES", TVX_ADDFILES(0, 0), 2,
+     {TVX_FILE("base.txt", "a\nb\n"), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", "a1\r\nb\r\n")}},
+    {"AddModeZeroLeadIn", "ADDFILES", TVX_ADDFILES(2, 0), 3,
+     {TVX_FILE("base.txt", ""), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", "\r\n\r\n1\r\n")}},
+    {"AddModeZeroEmptyParts", "ADDFILES", TVX_ADDFILES(0, 0), 1,
+     {TVX_FILE("base.txt", "\r\n"), TVX_FILE("join.txt", "\r\n")}, {TVX_FILE("out.txt", "\r\n")}},
+    {"AddBlankLfLines", "ADDFILES", TVX_ADDFILES(0, 2), 2,
+     {TVX_FILE("base.txt", "a\nb\n"), TVX_FILE("join.txt", "1\n2\n")}, {TVX_FILE("out.txt", "a 1\r\nb 2\r\n")}},
+    {"AddTabBaseAlone", "ADDFILES", TVX_ADDFILES(0, 3), 2,
+     {TVX_FILE("base.txt", "a\nb\n"), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", "a\t1\r\nb\t\r\n")}},
+    {"AddEmptyBaseLfLines", "ADDFILES", TVX_ADDFILES(0, 1), 2,
+     {TVX_FILE("base.txt", ""), TVX_FILE("join.txt", "1\n2\n")}, {TVX_FILE("out.txt", ",1\r\n,2\r\n")}},
+    {"AddEmptyCrLfJoinAlone", "ADDFILES", TVX_ADDFILES(0, 1), 2,
+     {TVX_FILE("base.txt", "a\r\n"), TVX_FILE("join.txt", "1\r\n\r\n")}, {TVX_FILE("out.txt", "a,1\r\n,\r\n")}},
+    {"AddLoneCrCutsRecord", "ADDFILES", TVX_ADDFILES(0, 1), 1,
+     {TVX_FILE("base.txt", "ab\rcd\n"), TVX_FILE("join.txt", "1\r2\n")}, {TVX_FILE("out.txt", "ab,1\r\n")}},
+    {"AddNulCutsRecord", "ADDFILES", TVX_ADDFILES(0, 1), 1,
+     {TVX_FILE("base.txt", "a\0b\n"), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", "a,1\r\n")}},
+    {"AddEndOfFileByteEndsRecordNotFile", "ADDFILES", TVX_ADDFILES(0, 1), 2,
+     {TVX_FILE("base.txt", "ab\x1A" "cd\n"), TVX_FILE("join.txt", "")}, {TVX_FILE("out.txt", "ab,\r\ncd,\r\n")}},
+    {"AddShiftJisWithBlank", "ADDFILES", TVX_ADDFILES(0, 2), 1,
+     {TVX_FILE("base.txt", "\x93\xFA\x96\x7B\r\n"), TVX_FILE("join.txt", "\x81\x40\r\n")},
+     {TVX_FILE("out.txt", "\x93\xFA\x96\x7B \x81\x40\r\n")}},
+    {"AddLongRecordEndsItsFile", "ADDFILES", TVX_ADDFILES(0, 1), 1,
+     {TVX_FILE("base.txt", TVX_D1025 "\nb\n"), TVX_FILE("join.txt", "1\n")}, {TVX_FILE("out.txt", ",1\r\n")}},
+    {"AddTwoLongestRecordsJoinWhole", "ADDFILES", TVX_ADDFILES(0, 1), 1,
+     {TVX_FILE("base.txt", TVX_D1024 "\n"), TVX_FILE("join.txt", TVX_D1024)},
+     {TVX_FILE("out.txt", TVX_D1024 "," TVX_D1024 "\r\n")}},
+    {"AddFolderAsBase", "ADDFILES",
+     {TVX_PATH(""), TVX_PATH("join.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(1)}, -1,
+     {TVX_FILE("join.txt", "1\n")}, {}},
+    {"AddMissingJoinCreatesNothing", "ADDFILES",
+     {TVX_PATH("base.txt"), TVX_PATH("none.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(1)}, -2,
+     {TVX_FILE("base.txt", "a\n")}, {}},
+    {"AddResultNamesAnInputUnderAnotherSpelling", "ADDFILES",
+     {TVX_PATH("base.txt"), TVX_PATH("join.txt"), TVX_PATH("./base.txt"), TVX_INT(0), TVX_INT(1)}, -3,
+     {TVX_FILE("base.txt", "a\n"), TVX_FILE("join.txt", "1\n")}, {}},
+    {"AddSameFileTwiceWithBlank", "ADDFILES",
+     {TVX_PATH("base.txt"), TVX_PATH("base.txt"), TVX_PATH("out.txt"), TVX_INT(0), TVX_INT(2)}, 1,
+     {TVX_FILE("base.txt", "a\n")}, {TVX_FILE("out.txt", "a a\r\n")}},
 
     /* The separator byte: modes 1 to 3 set it, any other non-zero mode joins
        with the byte the last such call left, whichever merge call it was. */
@@ -84,11 +143,34 @@ static const TvxCall tvx_merge_cases[] = {
     {NULL, "INSCOLFILES", TVX_INSCOL("none.txt", 2), -1, {}, {}},
     {NULL, "ADDFILES", TVX_ADDFILES(0, 9), 1, {}, {TVX_FILE("out.txt", "abc 1\r\n")}},
 
+    {"SeparatorKeptFromThePreviousCall", "INSCOLFILES",
+     {TVX_PATH("base.txt"), TVX_INT(1), TVX_INT(2), TVX_INT(3), TVX_INT(3), TVX_INT(4)}, 999,
+     {TVX_FILE("base.txt", "a\n"), TVX_FILE("join.txt", "1\n")}, {}},
+    {NULL, "ADDFILES", TVX_ADDFILES(0, 4), 1, {}, {TVX_FILE("out.txt", "a\t1\r\n")}},
+    {NULL, "ADDFILES", TVX_ADDFILES(0, 2), 1, {}, {TVX_FILE("out.txt", "a 1\r\n")}},
+    {NULL, "ADDFILES", TVX_ADDFILES(0, -7), 1, {}, {TVX_FILE("out.txt", "a 1\r\n")}},
+    /* A missing file still sets the byte; mode 0 leaves it alone. */
+    {NULL, "INSCOLFILES", {TVX_PATH("none.txt"), TVX_INT(0), TVX_INT(0), TVX_INT(0), TVX_INT(1), TVX_INT(0)}, -1,
+     {}, {}},
+    {NULL, "ADDFILES", TVX_ADDFILES(0, 100), 1, {}, {TVX_FILE("out.txt", "a,1\r\n")}},
+    {NULL, "ADDFILES", TVX_ADDFILES(0, 0), 1, {}, {TVX_FILE("out.txt", "a1\r\n")}},
+    {NULL, "ADDFILES", TVX_ADDFILES(0, 5), 1, {}, {TVX_FILE("out.txt", "a,1\r\n")}},
+
     /* INSCOLFILES: file, three arguments it does not read, mode, one more. */
     {"InsColReadableFile", "INSCOLFILES", TVX_INSCOL("f.txt", 1), 999, {TVX_FILE("f.txt", "abc\r\n")}, {}},
     {"InsColMissingFile", "INSCOLFILES", TVX_INSCOL("none.txt", 1), -1, {}, {}},
     {"InsColEmptyFirstRecord", "INSCOLFILES", TVX_INSCOL("f.txt", 1), 0, {TVX_FILE("f.txt", "\nabc\r\n")}, {}},
     {NULL, "INSCOLFILES", TVX_INSCOL("g.txt", 1), 0, {TVX_FILE("g.txt", "")}, {}},
+    {"InsColFirstRecords", "INSCOLFILES", TVX_INSCOL_F, 999, {TVX_FILE("f.txt", "abc\r\n")}, {}},
+    {NULL, "INSCOLFILES", TVX_INSCOL_F, 999, {TVX_FILE("f.txt", "\r\nx\n")}, {}},
+    {NULL, "INSCOLFILES", TVX_INSCOL_F, 999, {TVX_FILE("f.txt", TVX_D1000 TVX_D1000 "\n")}, {}},
+    {NULL, "INSCOLFILES", TVX_INSCOL_F, 0, {TVX_FILE("f.txt", "")}, {}},
+    {NULL, "INSCOLFILES", TVX_INSCOL_F, 0, {TVX_FILE("f.txt", "\nabc\n")}, {}},
+    {NULL, "INSCOLFILES", TVX_INSCOL_F, 0, {TVX_FILE("f.txt", "\x1A" "abc\n")}, {}},
+    {"InsColUnreadable", "INSCOLFILES",
+     {TVX_PATH("none.txt"), TVX_INT(0), TVX_INT(0), TVX_INT(0), TVX_INT(1), TVX_INT(0)},
+     -1, {}, {}},
+    {NULL, "INSCOLFILES", {TVX_PATH(""), TVX_INT(0), TVX_INT(0), TVX_INT(0), TVX_INT(1), TVX_INT(0)}, -1, {}, {}},
 };
 
 /* clang-format on */
