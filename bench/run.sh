@@ -436,6 +436,7 @@ goal() {  # goal TEXT LIMIT ARRAY ROW...: met when the row's figure is at most L
     figures+="${figures:+, }$r $v"
     [ "$(mark "$v" "$limit")" = yes ] || met="**no**"
   done
+  # A goal whose rows were all left out (--only) is no line, and no failure.
   if [ -n "$figures" ]; then goals+=("| $text | $figures | $met |"); fi
 }
 names=()

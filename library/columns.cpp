@@ -95,45 +95,51 @@ inline size_t LastNonBlank(const SeparatorBits& bits, size_t at) {
 // offsets from `from`; a field of blanks only stays as it is.
 inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
                             FieldPlaces& places) {
-  if (start < stop && (BitAt(bits.blank, start) || BitAt(bits.blank, stop - 1))) {
-    const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, start, stop);
-    if (first < stop) {
-      start = first;
-      stop = LastNonBlank(bits, stop - 1) + 1;
-      places.Loosen();
-    }
-  }
-  return FieldPlaces::Span(start - from, stop - from);
+  if (start >= stop) return FieldPlaces::Span(start - from, stop - from);
+  // The bytes that are no blank from `start` to the end of its word.
+  const uint64_t kept = ~bits.blank[start >> 6] >> (start & 63);
+  if ((kept & 1) != 0 && !BitAt(bits.blank, stop - 1))
+    return FieldPlaces::Span(start - from, stop - from);
+  const size_t first =
+      kept != 0 ? start + static_cast<size_t>(std::countr_zero(kept))
+                : NextWhere([&](size_t w) { return ~bits.blank[w]; }, (start | 63) + 1, stop);
+  if (first >= stop) return FieldPlaces::Span(start - from, stop - from);
+  places.Loosen();
+  return FieldPlaces::Span(first - from, LastNonBlank(bits, stop - 1) + 1 - from);
 }
 
 // Comma mode: every comma ends a field, and the first CR or LF, or the end
 // of the line, ends the line. An empty line has no field, any other line at
 // least one (a line that is only LF has one empty field). The commas are
-// visited word by word through their bits.
+// visited word by word through their bits, and the fields found written to
+// `out` up to `full`, and up to 64 more behind it.
 template <bool kTrim>
 inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
-                             const uint64_t* full, FieldPlaces& places) {
-  const uint64_t* const comma = bits.comma;
-  size_t start = from;
+                             uint64_t* full, FieldPlaces& places) {
+  // The field's place as the spans hold it, from offsets from `from`.
+  const auto span = [&](size_t start, size_t stop) {
+    return kTrim ? TrimmedSpan(bits, from, from + start, from + stop, places)
+                 : FieldPlaces::Span(start, stop);
+  };
+  size_t start = 0;  // of the field being found, from `from`
   if (text_end > from) {
-    const size_t first = from >> 6;
+    size_t w = from >> 6;
     const size_t last = (text_end - 1) >> 6;
-    for (size_t w = first;; ++w) {
-      uint64_t commas = comma[w];
-      if (w == first) commas &= ~uint64_t{0} << (from & 63);
+    uint64_t commas = bits.comma[w] & (~uint64_t{0} << (from & 63));
+    for (size_t base = (w << 6) - from;; commas = bits.comma[++w], base += 64) {
       if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
+      // The fields a word ends are all taken, and those beyond the limit
+      // dropped after it: the places have room for a word's more.
       for (; commas != 0; commas &= commas - 1) {
-        const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(commas));
-        *out++ = kTrim ? TrimmedSpan(bits, from, start, at, places)
-                       : FieldPlaces::Span(start - from, at - from);
-        if (out == full) return out;
+        const size_t at = base + static_cast<size_t>(std::countr_zero(commas));
+        *out++ = span(start, at);
         start = at + 1;
       }
+      if (out >= full) return full;
       if (w == last) break;
     }
   }
-  *out++ = kTrim ? TrimmedSpan(bits, from, start, text_end, places)
-                 : FieldPlaces::Span(start - from, text_end - from);
+  *out++ = span(start, text_end - from);
   return out;
 }
 
@@ -165,18 +171,26 @@ template <bool kComma>
   const size_t last = (end - 1) >> 6;
   uint64_t before = 1;  // bit 0: the byte before the word is a separator
   bool in_run = false;
+  bool tight = true;
   size_t start = 0;
   size_t stop = first - 1;  // of the field before
   for (size_t w = first >> 6; w <= last; ++w) {
-    uint64_t separators = bits.blank[w] | bits.crlf[w];
+    // The separators of the word, and among them those that end the line's
+    // last field.
+    uint64_t enders = bits.crlf[w];
+    uint64_t separators = bits.blank[w] | enders;
     if (w == first >> 6) separators |= (uint64_t{1} << (first & 63)) - 1;
-    if (w == last && (end & 63) != 0) separators |= ~uint64_t{0} << (end & 63);
+    if (w == last && (end & 63) != 0) {
+      separators |= ~uint64_t{0} << (end & 63);
+      enders |= ~uint64_t{0} << (end & 63);
+    }
     const uint64_t follows = (separators << 1) | before;  // the byte before is a separator
     before = separators >> 63;
     for (uint64_t edges = separators ^ follows; edges != 0; edges &= edges - 1) {
-      const size_t at = (w << 6) + static_cast<size_t>(std::countr_zero(edges));
+      const auto bit = static_cast<unsigned>(std::countr_zero(edges));
+      const size_t at = (w << 6) + bit;
       if (!in_run) {
-        if (at != stop + 1) places.Loosen();
+        tight = tight && at == stop + 1;
         start = at;
         in_run = true;
         continue;
@@ -184,10 +198,14 @@ template <bool kComma>
       in_run = false;
       stop = at;
       *out++ = FieldPlaces::Span(start - from, stop - from);
-      if (out == full || at >= end || !BitAt(bits.blank, at)) return places.End(out);
+      if (out == full || ((enders >> bit) & 1) != 0) {
+        if (!tight) places.Loosen();
+        return places.End(out);
+      }
     }
   }
   if (in_run) *out++ = FieldPlaces::Span(start - from, end - from);
+  if (!tight) places.Loosen();
   places.End(out);
 }
 

@@ -81,7 +81,10 @@ extern const SeparatorFinder kSeparatorsAvx2;
 class FieldPlaces {
  public:
   explicit FieldPlaces(size_t capacity)
-      : spans_(new uint64_t[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
+      : spans_(new uint64_t[capacity + kSpare]), capacity_(capacity) {}
+
+  // Room behind the capacity: the places a splitter may write there.
+  static constexpr size_t kSpare = 65;
 
   size_t capacity() const { return capacity_; }
   // The number of fields found.

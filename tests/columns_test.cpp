@@ -133,6 +133,24 @@ TEST(Quote, LongLineOverwritesWhole) {
   EXPECT_EQ(ReadFile(source), expected + "\r\n");
 }
 
+// A line longer than a room of the writer's buffer, built apart, comes out
+// whole in the result and in the source it replaces.
+TEST(Quote, LineBeyondTheWritersRoomIsWhole) {
+  TempDir dir;
+  const std::string selection(30000, 'C');
+  std::string source = dir.Write("src.txt", "a,b\r\nc\r\n");
+  std::string result = dir / "res.txt";
+  std::string first = "'a','b'";
+  std::string second = "'c'";
+  for (size_t i = 2; i < selection.size(); ++i) first += ",''";
+  for (size_t i = 1; i < selection.size(); ++i) second += ",''";
+  ASSERT_GT(first.size(), TextWriter::kRoomMax);
+  const std::string expected = first + "\r\n" + second + "\r\n";
+  EXPECT_EQ(QUOTEFILES(source.c_str(), result.c_str(), selection.c_str(), 1, 1, 1), 2);
+  EXPECT_TRUE(testing::SameBytes(ReadFile(result), expected));
+  EXPECT_TRUE(testing::SameBytes(ReadFile(source), expected));
+}
+
 TEST(Quote, OverwriteKeepsSourcePermissions) {
   TempDir dir;
   std::string source = dir.Write("src.txt", "a,b\r\n");

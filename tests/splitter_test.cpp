@@ -195,6 +195,48 @@ TEST(SeparatorFinder, EveryTierFindsThePlainBits) {
   }
 }
 
+// Blank runs on either side of a comma field, a field of blanks only, and
+// Shift-JIS characters next to the separators, each placed at every offset of
+// three blocks so that every run starts, ends or crosses a word's edge: the
+// fields are ExtractField's on every tier.
+TEST(Splitter, TrimmedFieldsAtEveryOffset) {
+  // clang-format off
+  const std::vector<std::string> runs = {
+      "", " ", "  ", std::string(63, ' '), std::string(64, ' '), std::string(65, ' ')};
+  const std::vector<std::string> texts = {
+      "x", "x y", "\x81\x40", "\x82\xa0 \x82\xa2", "\x81", "\x81\x81"};
+  // clang-format on
+  testing::ForEachTier([&] {
+    for (size_t offset = 0; offset < 140; offset += 3) {
+      const std::string lead(offset, 'a');
+      for (const std::string& before : runs) {
+        for (const std::string& after : runs) {
+          for (const std::string& text : texts) {
+            const std::string lines[] = {
+                lead + "," + before + text + after + ",z\r\n",
+                lead + before + text + after + "," + before + after + "," + text + after,
+                before + text + "," + lead + after + "\n",
+            };
+            for (const std::string& line : lines) {
+              for (int16_t mode : {1, 2}) {
+                constexpr size_t kAsked = 4;
+                const std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
+                LineFields fields(kAsked);
+                fields.Split(mode, line, kAsked);
+                for (size_t i = 1; i <= kAsked; ++i) {
+                  const Field f = fields.Get(i);
+                  ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
+                      << "mode " << mode << " field " << i << " line [" << line << "]";
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  });
+}
+
 // The limit stops the walk early without changing the fields found before it.
 TEST(Splitter, LimitKeepsEarlierFields) {
   LineFields fields(8);
