@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The concurrency tests under ThreadSanitizer (clang): sixteen threads calling
-# every export at once, the shared separator byte and the shared log. Any
-# data race ends the run.
+# every export at once, the shared separator byte and the shared log, and the
+# reader and writer threads that read ahead of the work and write behind it.
+# Any data race ends the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/sanitizer-build.sh
@@ -11,4 +12,4 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 sanitizer_build build/tsan thread
 cmake --build build/tsan -j "$jobs" --target library_tests
-build/tsan/tests/library_tests --gtest_filter='Stress.*'
+build/tsan/tests/library_tests --gtest_filter='Stress.*:ReadAhead.*:WriteBehind.*:RawRead.TakenInPlace*'
