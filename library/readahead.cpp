@@ -5,9 +5,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <new>
-#include <system_error>
 #include <thread>
+
+#include "workers.h"
 
 namespace talvix::sys {
 
@@ -69,15 +69,8 @@ bool ReadAhead::Worthwhile(const File& file, size_t block) {
 
 std::unique_ptr<ReadAhead> ReadAhead::Start(File& file, size_t block) {
   if (!file.IsOpen()) return nullptr;
-  std::unique_ptr<char[]> memory(
-      new (std::nothrow) char[State::kAreas * (kFront + block + kBehind)]);
-  if (!memory) return nullptr;
-  auto state = std::make_unique<State>(file, block, std::move(memory));
-  try {
-    state->thread = std::thread(&State::Run, state.get());
-  } catch (const std::system_error&) {
-    return nullptr;
-  }
+  auto state = StartWorker<State>(file, block, State::kAreas * (kFront + block + kBehind));
+  if (!state) return nullptr;
   return std::unique_ptr<ReadAhead>(new ReadAhead(std::move(state)));
 }
 

@@ -15,7 +15,7 @@ constexpr size_t kBufferSize = 256 * 1024;
 constexpr size_t kMinBuffer = 4 * 1024;
 // The areas a writer chooses to write behind through: larger than its
 // buffer, so that the threads hand over less often.
-constexpr size_t kBehindArea = 2 * 1024 * 1024;
+constexpr size_t kBehindArea = 1024 * 1024;
 // The reader looks at 64 bytes at a time and may look past the bytes read.
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
-#include <new>
-#include <system_error>
 #include <thread>
+
+#include "workers.h"
 
 namespace talvix::sys {
 
@@ -89,14 +89,8 @@ std::unique_ptr<WriteBehind> WriteBehind::Start(File& file, size_t block) {
   return nullptr;
 #else
   if (!file.IsOpen() || block == 0) return nullptr;
-  std::unique_ptr<char[]> memory(new (std::nothrow) char[State::kAreas * block]);
-  if (!memory) return nullptr;
-  auto state = std::make_unique<State>(file, block, std::move(memory));
-  try {
-    state->thread = std::thread(&State::Run, state.get());
-  } catch (const std::system_error&) {
-    return nullptr;
-  }
+  auto state = StartWorker<State>(file, block, State::kAreas * block);
+  if (!state) return nullptr;
   return std::unique_ptr<WriteBehind>(new WriteBehind(std::move(state)));
 #endif
 }
