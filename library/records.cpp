@@ -278,10 +278,11 @@ bool TextWriter::Create(const char* path, const char* model) {
 
 bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
-// Writing behind starts once a regular file has more to take than one
-// buffer: a result that never fills one is written in one go at the end.
+// Writing behind starts once a regular file has taken four buffers: a
+// shorter result costs the call less written by itself than a thread and
+// its areas would.
 void TextWriter::Choose() {
-  if (behind_ || plain_) return;
+  if (behind_ || plain_ || written_ < 4 * size_) return;
   const size_t area = size_ > kBehindArea ? size_ : kBehindArea;
   if (sys::WriteBehind::Worthwhile(target_.file()))
     behind_ = sys::WriteBehind::Start(target_.file(), area);
@@ -316,6 +317,7 @@ void TextWriter::Flush(bool last) {
     target_.WriteFailed();
     Fail();
   }
+  written_ += used;
 }
 
 // Waits for the thread to write what it was given, and goes back to the
@@ -359,6 +361,7 @@ void TextWriter::Put(const char* data, size_t size) {
       target_.WriteFailed();
       Fail();
     }
+    written_ += size;
     return;
   }
   if (used_ + size > size_) Flush();

@@ -186,7 +186,8 @@ class TextWriter {
   std::unique_ptr<sys::WriteBehind> behind_;
   char* base_;  // the bytes to write: buffer_, or an area of behind_
   size_t used_ = 0;
-  bool plain_ = false;  // written without a thread, decided
+  bool plain_ = false;    // written without a thread, decided
+  uint64_t written_ = 0;  // bytes written by the call itself
   bool failed_ = false;
   int error_ = 0;
   // Marks the writing failed, keeping the system's reason of the first failure.
