@@ -278,11 +278,9 @@ bool TextWriter::Create(const char* path, const char* model) {
 
 bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
-// Writing behind starts once a regular file has taken four buffers: a
-// shorter result costs the call less written by itself than a thread and
-// its areas would.
+// Writing behind starts once a regular file has taken kBehindAfter bytes.
 void TextWriter::Choose() {
-  if (behind_ || plain_ || written_ < 4 * size_) return;
+  if (behind_ || plain_ || written_ < kBehindAfter) return;
   const size_t area = size_ > kBehindArea ? size_ : kBehindArea;
   if (sys::WriteBehind::Worthwhile(target_.file()))
     behind_ = sys::WriteBehind::Start(target_.file(), area);

@@ -160,6 +160,10 @@ class TextWriter {
   // Takes the bytes filled in the room, up to (not including) `end`.
   void Commit(const char* end) { used_ = static_cast<size_t>(end - base_); }
   static constexpr size_t kRoomMax = 64 * 1024;
+  // A result of a regular file is written behind the work once it has
+  // taken this many bytes; a shorter one costs less written by the call
+  // itself than a thread and its areas would.
+  static constexpr uint64_t kBehindAfter = 1024 * 1024;
   // Flushes, and gives the file its new contents; false when any write or
   // step failed, and the old file is then kept.
   bool Close();

@@ -62,7 +62,8 @@ void Script(TextWriter& out, size_t at, Call call) {
       break;
     }
   }
-  for (; written < 8 * kBuffer; written += 52) out.WriteRecord(Filler(50) + "\n");
+  for (; written < TextWriter::kBehindAfter + 2 * kBuffer; written += 52)
+    out.WriteRecord(Filler(50) + "\n");
 }
 
 struct Written {
@@ -101,18 +102,18 @@ TEST(WriteBehind, SameBytesAsPlainAtEveryAreaEdge) {
   }
 }
 
-// A writer left to choose writes behind once a regular file has taken four
-// buffers, and the same bytes as plain; a smaller result, a device and a
-// FIFO are written plain.
-TEST(WriteBehind, ChosenForRegularFilesLargerThanFourBuffers) {
+// A writer left to choose writes behind once a regular file has taken
+// kBehindAfter bytes, and the same bytes as plain; a smaller result, a
+// device and a FIFO are written plain.
+TEST(WriteBehind, ChosenForRegularFilesPastTheLimit) {
   TempDir dir;
   const std::string path = dir / "out.txt";
   TextWriter out(kBuffer);
   ASSERT_TRUE(out.Create(path.c_str()));
-  out.WriteRaw(Filler(4 * kBuffer - 1));
+  out.WriteRaw(Filler(TextWriter::kBehindAfter - 1));
   EXPECT_FALSE(out.WritingBehind());
   ASSERT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile(path), Filler(4 * kBuffer - 1));
+  EXPECT_EQ(ReadFile(path), Filler(TextWriter::kBehindAfter - 1));
   for (Call call : kCalls) {
     TextWriter chosen(kBuffer);
     ASSERT_TRUE(chosen.Create(path.c_str()));
