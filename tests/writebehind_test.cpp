@@ -33,8 +33,13 @@ constexpr size_t kBuffer = TextWriter::kRoomMax;  // the smallest buffer
 enum class Call { kText, kRecord, kLines, kLargeRaw, kRoom };
 constexpr Call kCalls[] = {Call::kText, Call::kRecord, Call::kLines, Call::kLargeRaw, Call::kRoom};
 
-// Raw bytes up to `at`, the call, then records up to four buffers.
-void Script(TextWriter& out, size_t at, Call call) {
+// Enough for every area edge that a forced writer meets.
+constexpr size_t kForcedTotal = 8 * kBuffer;
+// Enough for a writer left to choose to start writing behind.
+constexpr size_t kChosenTotal = TextWriter::kBehindAfter + 2 * kBuffer;
+
+// Raw bytes up to `at`, the call, then records up to `total` bytes.
+void Script(TextWriter& out, size_t at, Call call, size_t total = kForcedTotal) {
   out.WriteRaw(Filler(at));
   size_t written = at;
   switch (call) {
@@ -62,8 +67,7 @@ void Script(TextWriter& out, size_t at, Call call) {
       break;
     }
   }
-  for (; written < TextWriter::kBehindAfter + 2 * kBuffer; written += 52)
-    out.WriteRecord(Filler(50) + "\n");
+  for (; written < total; written += 52) out.WriteRecord(Filler(50) + "\n");
 }
 
 struct Written {
@@ -72,11 +76,12 @@ struct Written {
   int error = 0;
 };
 
-Written WriteWith(const std::string& path, Writing writing, size_t at, Call call) {
+Written WriteWith(const std::string& path, Writing writing, size_t at, Call call,
+                  size_t total = kForcedTotal) {
   TextWriter out(kBuffer, writing);
   Written got;
   if (!out.Create(path.c_str())) return {false, false, out.error()};
-  Script(out, at, call);
+  Script(out, at, call, total);
   got.behind = out.WritingBehind();
   got.closed = out.Close();
   got.error = out.error();
@@ -117,11 +122,11 @@ TEST(WriteBehind, ChosenForRegularFilesPastTheLimit) {
   for (Call call : kCalls) {
     TextWriter chosen(kBuffer);
     ASSERT_TRUE(chosen.Create(path.c_str()));
-    Script(chosen, kBuffer - 1, call);
+    Script(chosen, kBuffer - 1, call, kChosenTotal);
     EXPECT_TRUE(chosen.WritingBehind());
     ASSERT_TRUE(chosen.Close());
     const std::string got = ReadFile(path);
-    ASSERT_TRUE(WriteWith(path, Writing::kPlain, kBuffer - 1, call).closed);
+    ASSERT_TRUE(WriteWith(path, Writing::kPlain, kBuffer - 1, call, kChosenTotal).closed);
     EXPECT_EQ(got, ReadFile(path));
   }
   TextWriter device(kBuffer);
