@@ -260,13 +260,14 @@ bool TextWriter::Start(const char* path, sys::Target target, const char* model) 
   base_ = buffer_.get();
   size_ = buffer_size_;
   used_ = 0;
+  written_ = 0;
   failed_ = false;
   error_ = 0;
   plain_ = writing_ == Writing::kPlain;
   if (!target_.Begin(path, target, model)) {
     Fail();
   } else if (writing_ == Writing::kBehind) {
-    behind_ = sys::WriteBehind::Start(target_.file(), size_);
+    StartBehind(size_);
     if (behind_) base_ = behind_->Area();
   }
   return !failed_;
@@ -278,12 +279,23 @@ bool TextWriter::Create(const char* path, const char* model) {
 
 bool TextWriter::Rewrite(const char* path) { return Start(path, sys::Target::kSource, nullptr); }
 
+// Where the commit would write the whole file out and wait for the disk, the
+// thread has it written out as it goes, and lets what the system caches of
+// the old file go meanwhile.
+void TextWriter::StartBehind(size_t area) {
+  if (target_.FlushedAtCommit()) {
+    behind_ = sys::WriteBehind::Start(target_.file(), area, static_cast<int64_t>(written_),
+                                      target_.OpenReplaced());
+  } else {
+    behind_ = sys::WriteBehind::Start(target_.file(), area);
+  }
+}
+
 // Writing behind starts once a regular file has taken kBehindAfter bytes.
 void TextWriter::Choose() {
   if (behind_ || plain_ || written_ < kBehindAfter) return;
   const size_t area = size_ > kBehindArea ? size_ : kBehindArea;
-  if (sys::WriteBehind::Worthwhile(target_.file()))
-    behind_ = sys::WriteBehind::Start(target_.file(), area);
+  if (sys::WriteBehind::Worthwhile(target_.file())) StartBehind(area);
   if (behind_) {
     size_ = area;
     std::memcpy(behind_->Area(), base_, used_);

@@ -173,12 +173,16 @@ class TextWriter {
   int error() const { return error_; }
   // True while the file is written behind.
   bool WritingBehind() const { return behind_ != nullptr; }
+  // True while it is also sent out to the disk as it goes, for a commit
+  // that would write it all out at the end (sys::WriteBehind::Start).
+  bool WritingOut() const { return behind_ != nullptr && behind_->SendsOut(); }
 
  private:
   bool Start(const char* path, sys::Target target, const char* model);
   void Flush(bool last = false);
   void Put(const char* data, size_t size);
   void Choose();
+  void StartBehind(size_t area);
   void EndBehind();
 
   sys::Replacement target_;

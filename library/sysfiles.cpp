@@ -615,6 +615,20 @@ void Replacement::KeepScratch() {
   scratch_.clear();  // kept
 }
 
+bool Replacement::FlushedAtCommit() const {
+  if (!existed_ || (mode_ != Mode::kAnonymous && mode_ != Mode::kScratch)) return false;
+  struct statfs fs;
+  return ::fstatfs(out_.Descriptor(), &fs) == 0 && static_cast<unsigned long>(fs.f_type) == 0xEF53;
+}
+
+// A source is read while it is replaced: what it caches stays. The open is
+// no step of the replacement, and outside the test seam.
+File Replacement::OpenReplaced() const {
+  if (!existed_ || held_.IsOpen() || (mode_ != Mode::kAnonymous && mode_ != Mode::kScratch))
+    return File();
+  return File(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
 bool Replacement::Commit() {
   switch (mode_) {
     case Mode::kNone:
@@ -666,6 +680,18 @@ Appended AppendWhole(const char* path, std::string_view bytes) {
   }
   errno = error;
   return Appended::kFailed;
+}
+
+bool StartWriteOut(const File& file, int64_t offset, int64_t size) {
+  int r;
+  do {
+    r = ::sync_file_range(file.Descriptor(), offset, size, SYNC_FILE_RANGE_WRITE);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 || errno == ESPIPE || errno == EINVAL || errno == ENOSYS;
+}
+
+void DropCached(const File& file, int64_t offset, int64_t size) {
+  if (file.IsOpen()) ::posix_fadvise(file.Descriptor(), offset, size, POSIX_FADV_DONTNEED);
 }
 
 bool Rename(const char* from, const char* to) {

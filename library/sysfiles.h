@@ -157,6 +157,17 @@ class Replacement {
   // of that moment), and drops them.
   void WriteFailed();
   const StepFailure& failure() const { return failure_; }
+  // True when Commit has the system start writing all the new contents out
+  // to the disk as they take the name, and the release of the old file then
+  // waits behind that write: ext4 does so when a rename replaces a file.
+  // Contents written out while they are written leave the commit little to
+  // wait for (StartWriteOut).
+  bool FlushedAtCommit() const;
+  // The old file that Commit releases, opened for reading so that what the
+  // system caches of it may go before (DropCached); nothing for a source
+  // (read while it is replaced), when no old file goes, or when it does not
+  // open.
+  File OpenReplaced() const;
 
  private:
   enum class Mode { kNone, kDirect, kAnonymous, kScratch, kInPlace };
@@ -195,6 +206,16 @@ std::string ScratchNameOf(const std::string& target);
 // held off meanwhile.
 enum class Appended { kWritten, kNotOpened, kFailed };
 Appended AppendWhole(const char* path, std::string_view bytes);
+
+// Starts the system's write of the `size` bytes from `offset` of the file
+// out to the disk, without waiting for it. False when the system reports
+// that an earlier write-out of the file failed, with the reason in errno; a
+// file or system that has no such start is no failure.
+bool StartWriteOut(const File& file, int64_t offset, int64_t size);
+
+// Lets the system drop what it caches of the `size` bytes from `offset` of
+// the file (0 bytes: to its end); the file itself stays as it is.
+void DropCached(const File& file, int64_t offset, int64_t size);
 
 // Renames `from` to `to` in one step, replacing a file of the name `to`.
 bool Rename(const char* from, const char* to);

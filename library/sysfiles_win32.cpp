@@ -266,6 +266,11 @@ bool Replacement::CopyInPlace() { return false; }
 
 void Replacement::KeepScratch() {}
 
+// The system writes the new contents out on its own time.
+bool Replacement::FlushedAtCommit() const { return false; }
+
+File Replacement::OpenReplaced() const { return File(); }
+
 bool Replacement::Commit() {
   if (mode_ == Mode::kNone) return false;
   if (mode_ == Mode::kDirect) {
@@ -300,6 +305,10 @@ Appended AppendWhole(const char* path, std::string_view bytes) {
   SetLastError(error);
   return Appended::kFailed;
 }
+
+bool StartWriteOut(const File&, int64_t, int64_t) { return true; }
+
+void DropCached(const File&, int64_t, int64_t) {}
 
 // A move on one volume is a rename in one step: the old file of the name `to`
 // is replaced, never first removed. Across volumes it fails.

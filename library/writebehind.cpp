@@ -16,20 +16,26 @@ struct WriteBehind::State {
   static constexpr int kAreas = 3;
 
   State(File& f, size_t b, std::unique_ptr<char[]> m) : file(f), block(b), memory(std::move(m)) {}
+  // The old file was only read: its close is no step.
+  ~State() { replaced.Drop(); }
 
   char* AreaOf(int i) const { return memory.get() + static_cast<size_t>(i) * block; }
 
   void Run() {
     for (int i = 0;; i = (i + 1) % kAreas) {
       size_t size;
+      int64_t send_from;
+      int64_t send_to;
       {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return stop || failed || full[i]; });
         if (failed || !full[i]) return;
         size = sizes[i];
+        send_from = sends_from[i];
+        send_to = sends_to[i];
       }
       // No fault plan is installed on this thread: the write counts nothing.
-      const bool written = file.Write(AreaOf(i), size);
+      const bool written = file.Write(AreaOf(i), size) && SendOut(send_from, send_to);
       const int reason = written ? 0 : LastError();
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -42,6 +48,15 @@ struct WriteBehind::State {
       changed.notify_all();
       if (!written) return;
     }
+  }
+
+  // Has the system start writing the bytes from `from` to `to` out to the
+  // disk, once the cache of the old file's bytes there may go; nothing for
+  // an empty range. False when an earlier write-out failed.
+  bool SendOut(int64_t from, int64_t to) {
+    if (from >= to) return true;
+    DropCached(replaced, from, to - from);
+    return StartWriteOut(file, from, to - from);
   }
 
   // Ends the thread once it has written everything handed over, or failed.
@@ -71,6 +86,18 @@ struct WriteBehind::State {
   bool failed = false;
   int error = 0;
   int filling = 0;  // the area the caller fills
+  // What the thread sends out to the disk once it has written an area: the
+  // bytes from .. to, none when they are equal.
+  int64_t sends_from[kAreas] = {};
+  int64_t sends_to[kAreas] = {};
+  // The old file, whose cache goes as the new bytes at its offsets are sent.
+  File replaced;
+  // The caller's: the end of the bytes handed over, and of those it has the
+  // thread send out, -1 when the system writes the file out on its own.
+  int64_t handed = 0;
+  int64_t sent = -1;
+  // The thread sends the file out every few areas.
+  static constexpr int kSendAreas = 4;
   std::thread thread;
 };
 
@@ -80,17 +107,30 @@ WriteBehind::~WriteBehind() { state_->Stop(); }
 
 bool WriteBehind::Worthwhile(const File& file) { return RegularFileSize(file) >= 0; }
 
-std::unique_ptr<WriteBehind> WriteBehind::Start(File& file, size_t block) {
+std::unique_ptr<WriteBehind> WriteBehind::Start(File& file, size_t block, int64_t position,
+                                                File replaced) {
 #ifdef _WIN32
   // The reason of a failed write is the thread's own there, out of the
   // caller's reach: the caller writes as usual.
   (void)file;
   (void)block;
+  (void)position;
+  replaced.Drop();
   return nullptr;
 #else
-  if (!file.IsOpen() || block == 0) return nullptr;
-  auto state = StartWorker<State>(file, block, State::kAreas * block);
-  if (!state) return nullptr;
+  auto state =
+      file.IsOpen() && block > 0 ? StartWorker<State>(file, block, State::kAreas * block) : nullptr;
+  if (!state) {
+    replaced.Drop();
+    return nullptr;
+  }
+  // The thread looks at the old file only once a block is handed over,
+  // under the lock. What the caller wrote before is sent with the first step.
+  state->replaced = std::move(replaced);
+  if (position >= 0) {
+    state->handed = position;
+    state->sent = 0;
+  }
   return std::unique_ptr<WriteBehind>(new WriteBehind(std::move(state)));
 #endif
 }
@@ -108,8 +148,12 @@ char* WriteBehind::Hand(size_t size, int& error) {
   }
   if (size == 0) return Area();
   // The write of this block counts here, as a plain write would, and fails
-  // as the system would fail it.
-  if (FaultedOperation()) {
+  // as the system would fail it; so does the start of a write-out that
+  // follows it.
+  s.handed += static_cast<int64_t>(size);
+  const bool send =
+      s.sent >= 0 && s.handed - s.sent >= State::kSendAreas * static_cast<int64_t>(s.block);
+  if (FaultedOperation() || (send && FaultedOperation())) {
     {
       std::lock_guard<std::mutex> lock(s.mutex);
       s.failed = true;
@@ -125,6 +169,8 @@ char* WriteBehind::Hand(size_t size, int& error) {
     std::unique_lock<std::mutex> lock(s.mutex);
     s.full[t] = true;
     s.sizes[t] = size;
+    s.sends_from[t] = send ? s.sent : 0;
+    s.sends_to[t] = send ? s.handed : 0;
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return s.failed || !s.full[next]; });
     if (s.failed) {
@@ -134,9 +180,12 @@ char* WriteBehind::Hand(size_t size, int& error) {
       return nullptr;
     }
   }
+  if (send) s.sent = s.handed;
   s.filling = next;
   return s.AreaOf(next);
 }
+
+bool WriteBehind::SendsOut() const { return state_->sent >= 0; }
 
 bool WriteBehind::Finish(int& error) {
   State& s = *state_;

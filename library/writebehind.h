@@ -9,12 +9,14 @@
 //
 // The fault seam counts one write for each block handed over, on the
 // caller's thread and in the caller's order, as a plain write of that block
-// would count; the thread's own writes count nothing. A write that fails
+// would count, and one more for each write-out to the disk that the thread
+// starts after it; the thread's own calls count nothing. A write that fails
 // stops the thread: the failure is seen at the next hand-over or at Finish,
 // and nothing handed over later is written.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "sysfiles.h"
@@ -27,7 +29,17 @@ class WriteBehind {
   // bytes. Nothing when the platform has no such writing or the thread or
   // its memory cannot be had: the caller then writes as usual. `file` must
   // stay open, and unwritten by the caller, until Finish.
-  static std::unique_ptr<WriteBehind> Start(File& file, size_t block);
+  //
+  // With a `position` (the bytes the file holds so far, 0 or more), the
+  // thread also has the system start writing the file out to the disk every
+  // few blocks, from its start, without waiting for the disk: for a file
+  // whose commit would write it all out and then wait behind that (see
+  // sys::Replacement::FlushedAtCommit), so that the disk writes it meanwhile.
+  // What the system caches of `replaced`, the file the new one replaces, goes
+  // as the new bytes at the same offsets are sent. A write-out that reports
+  // an earlier one failed fails as a write would.
+  static std::unique_ptr<WriteBehind> Start(File& file, size_t block, int64_t position = -1,
+                                            File replaced = File());
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
   WriteBehind& operator=(const WriteBehind&) = delete;
@@ -43,6 +55,9 @@ class WriteBehind {
   // false, with the reason in `error`, when a write failed. After this the
   // file is the caller's again.
   bool Finish(int& error);
+
+  // True when the thread sends the file out to the disk as it goes.
+  bool SendsOut() const;
 
   // True for a file worth writing behind: a regular file.
   static bool Worthwhile(const File& file);

@@ -2,12 +2,15 @@
 // Writing behind against writing plain: the same bytes, with each way of
 // writing (text, records, lines, raw bytes larger than the buffer, a room
 // filled in place) at every place around the edges of the areas written
-// behind. Under the fault seam every failed step is reported whichever way
-// the file is written, and the old result stays; a failing device reports
-// the system's reason; a FIFO and a device take the bytes directly.
+// behind. The file is sent out to the disk as it goes only where the commit
+// would write it all out at the end. Under the fault seam every failed step
+// is reported whichever way the file is written, and the old result stays
+// whole; a failing device reports the system's reason; a FIFO and a device
+// take the bytes directly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +77,7 @@ struct Written {
   bool closed = false;
   bool behind = false;  // was writing behind before the close
   int error = 0;
+  bool out = false;  // was sending the file out to the disk as it went
 };
 
 Written WriteWith(const std::string& path, Writing writing, size_t at, Call call,
@@ -83,6 +87,7 @@ Written WriteWith(const std::string& path, Writing writing, size_t at, Call call
   if (!out.Create(path.c_str())) return {false, false, out.error()};
   Script(out, at, call, total);
   got.behind = out.WritingBehind();
+  got.out = out.WritingOut();
   got.closed = out.Close();
   got.error = out.error();
   return got;
@@ -136,10 +141,72 @@ TEST(WriteBehind, ChosenForRegularFilesPastTheLimit) {
   EXPECT_TRUE(device.Close());
 }
 
+// True for a folder on ext4, which writes a file out to the disk when a
+// rename replaces another with it.
+bool OnExt4(const std::string& path) {
+  struct statfs fs;
+  return ::statfs(path.c_str(), &fs) == 0 && static_cast<unsigned long>(fs.f_type) == 0xEF53;
+}
+
+// A new name, or a file system that writes files out on its own time, is
+// left to the system; a file replaced on ext4 is sent out as it is written,
+// and the cache of the old file goes meanwhile, except for a source, which
+// is read all the while. The bytes are those of the plain writer.
+TEST(WriteBehind, SendsOutOnlyWhereTheCommitWouldWriteAllOut) {
+  TempDir dir;
+  TempDir other;
+  const std::string plain = other / "plain.txt";
+  ASSERT_TRUE(WriteWith(plain, Writing::kPlain, kBuffer + 1, Call::kLines).closed);
+  const bool ext4 = OnExt4(dir.path());
+  struct Case {
+    const char* what;
+    std::string path;
+    bool exists;
+    bool source;
+    bool sent;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a new name",        dir / "new.txt",       false, false, false},
+      {"an old result",     dir / "old.txt",       true,  false, ext4},
+      {"a source",          dir / "source.txt",    true,  true,  ext4},
+      {"a file in memory",  "/dev/shm/talvix-writebehind-" + std::to_string(::getpid()),
+                                                   true,  false, OnExt4("/dev/shm")},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.path.rfind("/dev/shm/", 0) == 0 && ::access("/dev/shm", W_OK) != 0) continue;
+    if (c.exists) {
+      const int fd = ::open(c.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, "old\r\n", 5), 5);
+      ::close(fd);
+    }
+    {
+      sys::Replacement replacement;
+      ASSERT_TRUE(replacement.Begin(c.path.c_str(),
+                                    c.source ? sys::Target::kSource : sys::Target::kResult));
+      EXPECT_EQ(replacement.FlushedAtCommit(), c.sent);
+      EXPECT_EQ(replacement.OpenReplaced().IsOpen(), c.exists && !c.source);
+    }
+    TextWriter out(kBuffer, Writing::kBehind);
+    ASSERT_TRUE(c.source ? out.Rewrite(c.path.c_str()) : out.Create(c.path.c_str()));
+    Script(out, kBuffer + 1, Call::kLines);
+    EXPECT_EQ(out.WritingOut(), c.sent);
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(ReadFile(c.path), ReadFile(plain));
+    std::remove(c.path.c_str());
+  }
+}
+
 TEST(WriteBehind, EveryFaultIsReportedAndLeavesTheOldResult) {
   TempDir dir;
+  // Larger than what is sent out at a time, so that the cache of the old
+  // result goes before the failure.
+  const std::string old = "the old result\r\n" + Filler(kForcedTotal);
   for (Writing writing : {Writing::kPlain, Writing::kBehind}) {
-    const std::string path = dir.Write("out.txt", "the old result\r\n");
+    const std::string path = dir.Write("out.txt", old);
     long n = 0;
     for (;; ++n) {
       SCOPED_TRACE((writing == Writing::kBehind ? "behind, operation " : "plain, operation ") +
@@ -152,6 +219,7 @@ TEST(WriteBehind, EveryFaultIsReportedAndLeavesTheOldResult) {
       }
       if (plan.seen <= n) {
         EXPECT_TRUE(got.closed);
+        EXPECT_EQ(got.out, writing == Writing::kBehind && OnExt4(dir.path()));
         ASSERT_TRUE(
             WriteWith(dir / "plain.txt", Writing::kPlain, 2 * kBuffer - 1, Call::kLargeRaw).closed);
         EXPECT_EQ(ReadFile(path), ReadFile(dir / "plain.txt"));
@@ -160,7 +228,7 @@ TEST(WriteBehind, EveryFaultIsReportedAndLeavesTheOldResult) {
       }
       EXPECT_FALSE(got.closed);
       EXPECT_EQ(got.error, EIO);
-      ASSERT_EQ(ReadFile(path), "the old result\r\n");
+      ASSERT_TRUE(ReadFile(path) == old) << "the old result changed";
       ASSERT_EQ(dir.Listing(), "out.txt\n");
     }
     EXPECT_GT(n, 6) << "every block written is counted";
