@@ -15,7 +15,7 @@ jobs=$(nproc)
 configure_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIX_WERROR=$werror
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
-echo "== build and main tests: $SECONDS s"
+echo "== setup, build and main tests: $SECONDS s"
 
 # Further stages (sanitizer builds, the Windows library under Wine, brief
 # fuzzing), each a script of its own, in the order of their names.
