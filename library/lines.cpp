@@ -21,35 +21,34 @@ namespace {
 using bits::ByteHighBits;
 using bits::ZeroByteHighBits;
 
-// The sparse paths: a block is sifted for the bytes it looks for with one
-// cheap test a word (bits::BelowSieve), and only the bytes the sieve leaves
-// are looked at one by one; a text holds few line ends, so that is a handful
-// a block. A block that leaves more than kSparse takes the word-wise path,
-// which costs the same whatever the bytes.
+// The sparse paths, for bytes that text holds few of: a block is sifted for
+// them with one cheap test a word (bits::BelowSieve), and only the bytes the
+// sieve leaves are looked at one by one, a handful a block. A block that
+// leaves more than kSparse takes the word-wise path, which costs the same
+// whatever the bytes.
 constexpr int kSparse = 8;
 
-uint64_t ByteMaskWords(const char* p, char b) {
+uint64_t ByteMask(const char* p, char b) {
   return bits::ByteMask64(p, static_cast<unsigned char>(b));
 }
 
-uint64_t ByteMask(const char* p, char b) {
+// A text holds few LFs: the sparse path.
+uint64_t LinefeedMask(const char* p) {
   if constexpr (bits::kWords) {
-    const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(b);
+    constexpr uint64_t kLinefeeds = 0x0A0A0A0A0A0A0A0AULL;
     uint64_t sifted = 0;
     for (size_t j = 0; j < 8; ++j)
-      sifted |= bits::Sifted(bits::BelowSieve(bits::Word(p + 8 * j) ^ pattern, 1), j);
+      sifted |= bits::Sifted(bits::BelowSieve(bits::Word(p + 8 * j) ^ kLinefeeds, 1), j);
     uint64_t mask = 0;
     for (int left = kSparse; sifted != 0; sifted = bits::DropLowest(sifted)) {
-      if (--left < 0) return ByteMaskWords(p, b);
+      if (--left < 0) return ByteMask(p, '\n');
       const size_t at = bits::SiftedByte(bits::Lowest(sifted));
-      mask |= static_cast<uint64_t>(p[at] == b) << at;
+      mask |= static_cast<uint64_t>(p[at] == '\n') << at;
     }
     return mask;
   }
-  return ByteMaskWords(p, b);
+  return ByteMask(p, '\n');
 }
-
-uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
 
 const char* FindLinefeed(const char* p, size_t n) {
   if (n == 0) return p;  // memchr takes no null pointer, not even for no bytes
