@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -137,6 +138,100 @@ TEST_P(Tiers, EveryEucCharacterAtEveryPlace) {
         ASSERT_TRUE(taken.in == line.size() && taken.lines == 1) << Hex(line);
         EXPECT_BYTES(std::string(reinterpret_cast<const char*>(out.data()), taken.out),
                      front + alone + back + "\r\n", line);
+      }
+    }
+  }
+}
+
+// The lines of `text` up to its last LF as UNIXDOS writes them, one record
+// at a time: each line's text, cut at its first CR or LF, converted by the
+// plain string conversion and cut at a NUL; from EUC its LFs and its end are
+// written as CR LF, from Shift-JIS it ends with LF.
+std::string RecordByRecord(const std::string& text, bool from_euc) {
+  const ConvertTier& plain = ConvertTierFor(Tier::None);
+  std::string out;
+  for (size_t at = 0, lf; (lf = text.find('\n', at)) != std::string::npos; at = lf + 1) {
+    const std::string line = text.substr(at, lf - at);
+    std::string converted = Convert(from_euc ? plain.euc_to_shift_jis : plain.shift_jis_to_euc,
+                                    line.substr(0, line.find('\r')));
+    converted = converted.substr(0, converted.find('\0'));
+    for (char c : converted) out += from_euc && c == '\n' ? std::string("\r\n") : std::string(1, c);
+    out += from_euc ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+// The walks of whole lines take many bytes at once (32 on the AVX2 tier).
+// Each sequence stands at each of 16 places, behind plain bytes and
+// behind characters above 0x7F, and the text is cut at every length, so that
+// it ends within a word and within a character. A walk gives back whole
+// lines only, converted as one record each; those marked `taken` every walk
+// must take, the others it may leave to the record.
+struct LineCase {
+  const char* bytes;
+  size_t size;
+  bool taken;
+};
+// clang-format off
+#define CASE(text, taken) {text, sizeof(text) - 1, taken}
+const LineCase kShiftJisLineCases[] = {
+    CASE("\x82\xA0", true), CASE("\xB1\xB2\xB3", true), CASE("\x81\x7F\x88\xF0", true),
+    CASE("\x80\xA0\xFD\xFF", true), CASE("\r\n\n", true), CASE("\x9F\xFC\xE0\x40", true),
+    CASE("\xEF\x9E\x81\x9F", true), CASE("\t\v", true),
+    // A lone CR, a lead before a line end, second bytes outside 0x40-0xFC
+    // and the user-defined and IBM extension characters.
+    CASE("\r", false), CASE("\r\r\n", false), CASE("\x82\r\n", false), CASE("\x82\n", false),
+    CASE("\x81\xFE", false), CASE("\x81,", false), CASE("\xFA\x40", false),
+    CASE("\xF0\x9F\xFC\xFC", false), CASE("\xB1\xFB\xFC", false),
+};
+const LineCase kEucLineCases[] = {
+    CASE("\xA4\xA2", true), CASE("\x8E\xB1\x8E\xDF", true), CASE("\r\n\n", true),
+    CASE("\xA1\xFE\xFE\xA1", true), CASE("\x8E\xE0", true), CASE("\t\v", true),
+    // Three-byte codes, bytes outside the pairs, a prefix before a plain byte
+    // or a line end, a lead before a line end, a lone CR.
+    CASE("\x8F\xA1\xA1", false), CASE("\x7F", false), CASE("\xFF\xA1", false),
+    CASE("\xA0", false), CASE("\x80\x9F", false), CASE("\x8E" "a", false), CASE("\x8E\n", false),
+    CASE("\xA4\n", false), CASE("\xA1\x6B", false), CASE("\r", false), CASE("\r\r\n", false),
+};
+#undef CASE
+// clang-format on
+
+TEST_P(Tiers, LinesAtEveryPlaceOfAWordAndEveryEnd) {
+  const ConvertTier& tier = ConvertTierFor(GetParam());
+  for (bool from_euc : {false, true}) {
+    const LinesConversion walk = from_euc ? tier.euc_lines : tier.shift_jis_lines;
+    if (walk == nullptr) continue;
+    const std::string end = from_euc ? "\n" : "\r\n";
+    const std::string high = from_euc ? "\xB0\xA1" : "\xB1";  // one character
+    for (const LineCase& c : from_euc ? kEucLineCases : kShiftJisLineCases) {
+      const std::string sequence(c.bytes, c.size);
+      for (size_t at = 0; at < 16; ++at) {
+        for (bool behind_high : {false, true}) {
+          std::string front;
+          while (behind_high && front.size() + high.size() <= at) front += high;
+          front.resize(at, 'a');
+          const std::string text =
+              front + sequence + "xyz" + end + "ab" + end + front + sequence + end;
+          for (size_t n = 0; n <= text.size(); ++n) {
+            // An exact area: a walk reading past the `n` bytes shows under
+            // the sanitizers.
+            const std::vector<Byte> in(text.begin(), text.begin() + static_cast<long>(n));
+            std::vector<Byte> out(2 * n + kLinesSlack);
+            const LinesTaken taken = walk(in.data(), n, out.data());
+            const std::string cut = text.substr(0, n);
+            const std::string whole = cut.substr(0, cut.rfind('\n') + 1);
+            ASSERT_LE(taken.in, n);
+            const std::string part = text.substr(0, taken.in);
+            ASSERT_TRUE(part.empty() || part.back() == '\n') << Hex(cut);
+            ASSERT_EQ(taken.lines, static_cast<size_t>(std::count(part.begin(), part.end(), '\n')))
+                << Hex(cut);
+            if (c.taken) {
+              ASSERT_EQ(taken.in, whole.size()) << Hex(cut);
+            }
+            EXPECT_BYTES(std::string(reinterpret_cast<const char*>(out.data()), taken.out),
+                         RecordByRecord(part, from_euc), cut);
+          }
+        }
       }
     }
   }

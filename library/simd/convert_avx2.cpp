@@ -140,6 +140,7 @@ struct LineBlock {
   Window w;
   size_t count;    // bytes of the block that are the text's
   unsigned valid;  // their bits
+  unsigned last;   // the bit of the text's last byte, if it is the block's
   unsigned high;
   unsigned cr;
   unsigned lf;
@@ -167,6 +168,7 @@ inline LinesTaken WalkLines(Code& code, const Byte* in, size_t n, Byte* out) {
     LineBlock b;
     b.count = n - i < 32 ? n - i : 32;
     b.valid = b.count >= 32 ? ~0u : (1u << b.count) - 1;
+    b.last = n - i <= 32 ? 1u << (n - i - 1) : 0;
     b.w = Load(in, n, i);
     b.high = Bits32(b.w.bytes);
     b.cr = Bits32(Is(b.w.bytes, '\r'));
@@ -204,7 +206,9 @@ class ShiftJisCode {
     const unsigned odd = (trails & ~Within(v, 0x40, 0xFC)) |
                          (b.cr & ~trails & ~Bits32(Is(b.w.after, '\n'))) |
                          (leads & Bits32(pairs::ShiftJisExtensionLeads<L>(v)));
-    if ((odd & b.valid) != 0) return false;
+    // A lead or a CR that ends the text waits for a line end that is not
+    // there: its line is not taken, and the lines before it are.
+    if ((odd & b.valid & ~b.last) != 0) return false;
     const __m256i e1 = pairs::ShiftJisLeadToEuc<L>(v, b.w.after);
     const __m256i e2 = pairs::ShiftJisTrailToEuc<L>(v);
     c.bytes = _mm256_blendv_epi8(_mm256_blendv_epi8(v, e1, Spread(leads)), e2, Spread(trails));
@@ -247,7 +251,7 @@ class EucCode {
     const unsigned odd = (b.high & ~Within(v, 0xA1, 0xFE) & ~prefixes & ~kana) |
                          (leads & ~Bits32(b.w.after)) | del_ |
                          (b.cr & ~Bits32(Is(b.w.after, '\n')));
-    if ((odd & b.valid) != 0) return false;
+    if ((odd & b.valid & ~b.last) != 0) return false;
     const __m256i s1 = pairs::EucLeadToShiftJis<L>(v);
     const __m256i s2 = pairs::EucTrailToShiftJis<L>(b.w.before, v);
     c.bytes = _mm256_blendv_epi8(_mm256_blendv_epi8(v, s1, Spread(leads & ~prefixes)), s2,
