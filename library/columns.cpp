@@ -311,7 +311,8 @@ template <bool kComma>
   // A run that reaches the end of the line's last whole word.
   if (starts > stops) out[stops++] |= uint64_t{end - from} << 32;
   const size_t count = stops < limit ? stops : limit;
-  if (doubled_at <= (out[count - 1] >> 32)) places.Loosen();
+  // A line of CR, LF and blanks only has no field.
+  if (count != 0 && doubled_at <= (out[count - 1] >> 32)) places.Loosen();
   places.End(out + count);
 }
 

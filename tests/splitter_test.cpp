@@ -259,6 +259,7 @@ TEST(Splitter, OneBlankShapesAndNearMissesAtEveryOffset) {
               lead + middle + "b" + end,
               "x" + middle + lead + " , c d , e" + end,
               lead + " b c" + middle + "d" + end,
+              middle + end,
           };
           for (const std::string& line : lines) {
             for (int16_t mode : {1, 2}) {
