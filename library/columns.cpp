@@ -2,10 +2,12 @@
 #include "columns.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
+#include "bits.h"
 #include "fileops.h"
 #include "records.h"
 #include "saturate.h"
@@ -92,55 +94,136 @@ inline size_t LastNonBlank(const SeparatorBits& bits, size_t at) {
 }
 
 // A comma field from `start` to `stop` without its outer blanks, with
-// offsets from `from`; a field of blanks only stays as it is.
-inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
-                            FieldPlaces& places) {
-  if (start >= stop) return FieldPlaces::Span(start - from, stop - from);
-  // The bytes that are no blank from `start` to the end of its word.
-  const uint64_t kept = ~bits.blank[start >> 6] >> (start & 63);
-  if ((kept & 1) != 0 && !BitAt(bits.blank, stop - 1))
-    return FieldPlaces::Span(start - from, stop - from);
-  const size_t first =
-      kept != 0 ? start + static_cast<size_t>(std::countr_zero(kept))
-                : NextWhere([&](size_t w) { return ~bits.blank[w]; }, (start | 63) + 1, stop);
+// offsets from `from`, where a blank run reaches beyond a word; a field of
+// blanks only stays as it is.
+uint64_t TrimmedSpanAcrossWords(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
+                                bool& loose) {
+  const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, start, stop);
   if (first >= stop) return FieldPlaces::Span(start - from, stop - from);
-  places.Loosen();
-  return FieldPlaces::Span(first - from, LastNonBlank(bits, stop - 1) + 1 - from);
+  const size_t after = LastNonBlank(bits, stop - 1) + 1;
+  loose = loose || first != start || after != stop;
+  return FieldPlaces::Span(first - from, after - from);
 }
 
-// Comma mode: every comma ends a field, and the first CR or LF, or the end
-// of the line, ends the line. An empty line has no field, any other line at
-// least one (a line that is only LF has one empty field). The commas are
-// visited word by word through their bits, and the fields found written to
-// `out` up to `full`, and up to 64 more behind it.
-template <bool kTrim>
-inline uint64_t* CommaFields(const SeparatorBits& bits, size_t from, size_t text_end, uint64_t* out,
-                             uint64_t* full, FieldPlaces& places) {
+// A comma field from `start` to `stop` without its outer blanks, with
+// offsets from `from`; a field of blanks only stays as it is. `loose` is
+// set when the field loses a blank.
+inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start, size_t stop,
+                            bool& loose) {
+  if (start >= stop) return FieldPlaces::Span(start - from, stop - from);
+  // The bytes that are no blank from `start` to the end of its word, and
+  // from the start of its word up to `stop - 1`, that byte in bit 63.
+  const uint64_t head = ~bits.blank[start >> 6] >> (start & 63);
+  const uint64_t tail = ~bits.blank[(stop - 1) >> 6] << (63 - ((stop - 1) & 63));
+  if (head == 0 || tail == 0) return TrimmedSpanAcrossWords(bits, from, start, stop, loose);
+  // The byte found from `start` on may be the comma or line end at `stop`
+  // or one beyond it: the field is blanks only.
+  const size_t first = start + static_cast<size_t>(std::countr_zero(head));
+  if (first >= stop) return FieldPlaces::Span(start - from, stop - from);
+  const size_t after = stop - static_cast<size_t>(std::countl_zero(tail));
+  loose = loose || first != start || after != stop;
+  return FieldPlaces::Span(first - from, after - from);
+}
+
+// How the pieces between separators become fields: as they stand, trimmed
+// of their outer blanks, or with the one blank on either side of each
+// separator taken off (a line that OneBlankAroundCommas accepts).
+enum class Pieces { kAsTheyStand, kTrimmed, kOneBlankAround };
+
+// The fields of the text from `from` to `text_end` cut at every byte marked
+// in `marks` (commas, or in blank mode single blanks): a line that is not
+// empty has at least one field, a line that is empty none. The marks are
+// visited word by word, and the fields found written to `out` up to `full`,
+// and up to 64 more behind it.
+template <Pieces kPieces>
+inline uint64_t* SeparatedFields(const uint64_t* marks, const SeparatorBits& bits, size_t from,
+                                 size_t text_end, uint64_t* out, uint64_t* full,
+                                 FieldPlaces& places) {
+  // A blank taken off each side of a separator.
+  constexpr size_t kSide = kPieces == Pieces::kOneBlankAround ? 1 : 0;
+  bool loose = false;
   // The field's place as the spans hold it, from offsets from `from`.
   const auto span = [&](size_t start, size_t stop) {
-    return kTrim ? TrimmedSpan(bits, from, from + start, from + stop, places)
-                 : FieldPlaces::Span(start, stop);
+    return kPieces == Pieces::kTrimmed ? TrimmedSpan(bits, from, from + start, from + stop, loose)
+                                       : FieldPlaces::Span(start, stop);
+  };
+  const auto done = [&](uint64_t* end) {
+    if (loose) places.Loosen();
+    return end;
   };
   size_t start = 0;  // of the field being found, from `from`
   if (text_end > from) {
     size_t w = from >> 6;
     const size_t last = (text_end - 1) >> 6;
-    uint64_t commas = bits.comma[w] & (~uint64_t{0} << (from & 63));
-    for (size_t base = (w << 6) - from;; commas = bits.comma[++w], base += 64) {
-      if (w == last && (text_end & 63) != 0) commas &= (uint64_t{1} << (text_end & 63)) - 1;
+    uint64_t found = marks[w] & (~uint64_t{0} << (from & 63));
+    for (size_t base = (w << 6) - from;; found = marks[++w], base += 64) {
+      if (w == last && (text_end & 63) != 0) found &= (uint64_t{1} << (text_end & 63)) - 1;
       // The fields a word ends are all taken, and those beyond the limit
       // dropped after it: the places have room for a word's more.
-      for (; commas != 0; commas &= commas - 1) {
-        const size_t at = base + static_cast<size_t>(std::countr_zero(commas));
-        *out++ = span(start, at);
-        start = at + 1;
+      for (; found != 0; found &= found - 1) {
+        const size_t at = base + static_cast<size_t>(std::countr_zero(found));
+        *out++ = span(start, at - kSide);
+        start = at + 1 + kSide;
+        loose = loose || kSide != 0;
       }
-      if (out >= full) return full;
+      if (out >= full) return done(full);
       if (w == last) break;
     }
   }
   *out++ = span(start, text_end - from);
-  return out;
+  return done(out);
+}
+
+// The words of the text from `from` to `text_end` (not empty), each with the
+// bits of the bytes outside the text cleared: calls `word(w, inside)` for
+// each in turn while it gives true, and gives whether all did.
+template <class Word>
+inline bool EachTextWord(size_t from, size_t text_end, Word&& word) {
+  const size_t first = from >> 6, last = (text_end - 1) >> 6;
+  for (size_t w = first; w <= last; ++w) {
+    uint64_t inside = ~uint64_t{0};
+    if (w == first) inside &= bits::FromBit(from & 63);
+    if (w == last) inside &= bits::Below(((text_end - 1) & 63) + 1);
+    if (!word(w, inside)) return false;
+  }
+  return true;
+}
+
+// Whether the comma text from `from` to `text_end` (not empty) starts and
+// ends with a byte that is no blank, and every comma in it stands between
+// exactly one blank on either side, with a byte that is neither blank nor
+// comma two places away on both sides. Each field then loses exactly the
+// blank next to each of its commas, and none is a field of blanks only.
+inline bool OneBlankAroundCommas(const SeparatorBits& bits, size_t from, size_t text_end) {
+  if (BitAt(bits.blank, from) || BitAt(bits.blank, text_end - 1)) return false;
+  uint64_t blanks_before = 0, commas_before = 0;  // those of the word before
+  const bool all = EachTextWord(from, text_end, [&](size_t w, uint64_t inside) {
+    const uint64_t b = bits.blank[w] & inside;
+    const uint64_t c = bits.comma[w] & inside;
+    // The bits of the bytes one and two places before each byte.
+    const uint64_t b1 = (b << 1) | (blanks_before >> 63), b2 = (b << 2) | (blanks_before >> 62);
+    const uint64_t c1 = (c << 1) | (commas_before >> 63), c2 = (c << 2) | (commas_before >> 62);
+    blanks_before = b;
+    commas_before = c;
+    return ((c & ~b1) | (c1 & ~b) | (c & b2) | (c2 & (b | c | ~inside))) == 0;
+  });
+  // A comma in the text's last two bytes has no room for its blank and a
+  // field behind it.
+  return all && (commas_before >> 62) == 0;
+}
+
+// Whether the blank-mode text from `from` to `text_end` (not empty) starts
+// and ends with a byte that is no blank and holds no two blanks in a row:
+// its fields are then the pieces between its blanks, one byte apart.
+inline bool SingleBlanks(const SeparatorBits& bits, size_t from, size_t text_end) {
+  if (BitAt(bits.blank, from) || BitAt(bits.blank, text_end - 1)) return false;
+  uint64_t before = 0;  // the blanks of the word before
+  return EachTextWord(from, text_end, [&](size_t w, uint64_t inside) {
+    const uint64_t b = bits.blank[w] & inside;
+    const bool single = (b & ((b << 1) | (before >> 63))) == 0;
+    before = b;
+    return single;
+  });
 }
 
 // SplitFromBits, for comma mode (`kComma`) or blank mode.
@@ -154,59 +237,83 @@ template <bool kComma>
     const size_t text_end = NextWhere([&](size_t w) { return bits.crlf[w]; }, from, end);
     // Most lines hold no blank at all, and their fields need no trimming.
     const bool trim = NextWhere([&](size_t w) { return bits.blank[w]; }, from, text_end) < text_end;
-    places.End(trim ? CommaFields<true>(bits, from, text_end, out, out + limit, places)
-                    : CommaFields<false>(bits, from, text_end, out, out + limit, places));
-    return;
+    if (!trim)
+      return places.End(SeparatedFields<Pieces::kAsTheyStand>(bits.comma, bits, from, text_end, out,
+                                                              out + limit, places));
+    // Lines written with " , " between their fields lose one blank a side.
+    if (OneBlankAroundCommas(bits, from, text_end))
+      return places.End(SeparatedFields<Pieces::kOneBlankAround>(bits.comma, bits, from, text_end,
+                                                                 out, out + limit, places));
+    return places.End(SeparatedFields<Pieces::kTrimmed>(bits.comma, bits, from, text_end, out,
+                                                        out + limit, places));
+  }
+  // Lines whose fields stand one blank apart, from their first byte to the
+  // byte before their first CR or LF, are cut at every blank.
+  if (end > from) {
+    const size_t text_end = NextWhere([&](size_t w) { return bits.crlf[w]; }, from, end);
+    if (text_end > from && SingleBlanks(bits, from, text_end)) {
+      uint64_t* const out = places.Begin(true);
+      if (limit == 0) return places.End(out);
+      return places.End(SeparatedFields<Pieces::kAsTheyStand>(bits.blank, bits, from, text_end, out,
+                                                              out + limit, places));
+    }
   }
   const size_t first = NextWhere([&](size_t w) { return ~bits.blank[w]; }, from, end);
   // Empty, or blanks only: nothing to split, and no single blank either.
-  uint64_t* out = places.Begin(first < end);
+  uint64_t* const out = places.Begin(first < end);
   if (first == end || limit == 0) return places.End(out);
-  const uint64_t* const full = out + limit;
   // Fields are the runs between blanks, CR and LF. A run ended by a blank
   // lets the walk go on; one ended by CR, LF or the end of the line is the
-  // last field. CR and LF between fields are stepped over. The edges of the
-  // runs are where a separator follows another byte or the other way round;
-  // the bytes before `first` and from `end` on count as separators.
+  // last field. CR and LF between fields are stepped over. A word's runs
+  // start where a byte follows a separator and stop at a separator that
+  // follows a byte; the bytes before `first` and from `end` on count as
+  // separators. The starts of a word are written first, and the stops are
+  // then added to the spans in the same order: a run may start in one word
+  // and stop in a later one.
   const size_t last = (end - 1) >> 6;
   uint64_t before = 1;  // bit 0: the byte before the word is a separator
-  bool in_run = false;
-  bool tight = true;
-  size_t start = 0;
-  size_t stop = first - 1;  // of the field before
+  size_t starts = 0, stops = 0;
+  // The first separator that follows another one after `first`, from
+  // `from`: the fields stand one byte apart up to there.
+  size_t doubled_at = SIZE_MAX;
   for (size_t w = first >> 6; w <= last; ++w) {
-    // The separators of the word, and among them those that end the line's
-    // last field.
     uint64_t enders = bits.crlf[w];
     uint64_t separators = bits.blank[w] | enders;
-    if (w == first >> 6) separators |= (uint64_t{1} << (first & 63)) - 1;
+    uint64_t doubled_from = ~uint64_t{0};
+    if (w == first >> 6) {
+      separators |= bits::Below(first & 63);
+      doubled_from = bits::FromBit(first & 63);
+    }
     if (w == last && (end & 63) != 0) {
-      separators |= ~uint64_t{0} << (end & 63);
-      enders |= ~uint64_t{0} << (end & 63);
+      separators |= bits::FromBit(end & 63);
+      enders |= bits::FromBit(end & 63);
     }
     const uint64_t follows = (separators << 1) | before;  // the byte before is a separator
     before = separators >> 63;
-    for (uint64_t edges = separators ^ follows; edges != 0; edges &= edges - 1) {
-      const auto bit = static_cast<unsigned>(std::countr_zero(edges));
-      const size_t at = (w << 6) + bit;
-      if (!in_run) {
-        tight = tight && at == stop + 1;
-        start = at;
-        in_run = true;
-        continue;
-      }
-      in_run = false;
-      stop = at;
-      *out++ = FieldPlaces::Span(start - from, stop - from);
-      if (out == full || ((enders >> bit) & 1) != 0) {
-        if (!tight) places.Loosen();
-        return places.End(out);
-      }
+    uint64_t run_starts = ~separators & follows;
+    uint64_t run_stops = separators & ~follows;
+    const uint64_t doubled = separators & follows & doubled_from;
+    const size_t base = (w << 6) - from;
+    if (doubled != 0 && doubled_at == SIZE_MAX) doubled_at = base + bits::Lowest(doubled);
+    // The first stop at CR or LF ends the line's last field.
+    const uint64_t ending = run_stops & enders;
+    if (ending != 0) {
+      const uint64_t kept = bits::Below(bits::Lowest(ending) + 1);
+      run_starts &= kept;
+      run_stops &= kept;
     }
+    for (; run_starts != 0; run_starts &= run_starts - 1)
+      out[starts++] = base + bits::Lowest(run_starts);
+    for (; run_stops != 0; run_stops &= run_stops - 1)
+      out[stops++] |= uint64_t{base + bits::Lowest(run_stops)} << 32;
+    if (stops >= limit || ending != 0) break;
   }
-  if (in_run) *out++ = FieldPlaces::Span(start - from, end - from);
-  if (!tight) places.Loosen();
-  places.End(out);
+  // A run that reaches the end of the line's last whole word.
+  if (starts > stops) out[stops++] |= uint64_t{end - from} << 32;
+  const size_t count = stops < limit ? stops : limit;
+  // A line of CR, LF and blanks only has no field.
+  if (count != 0 && doubled_at <= (out[count - 1] >> 32)) places.Loosen();
+  places.End(out + count);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,6 +229,54 @@ TEST(Splitter, TrimmedFieldsAtEveryOffset) {
                   ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
                       << "mode " << mode << " field " << i << " line [" << line << "]";
                 }
+              }
+            }
+          }
+        }
+      }
+    }
+  });
+}
+
+// Lines whose fields stand one blank apart, or have one blank on either side
+// of each comma, and their near misses (a blank more or less, a field of
+// blanks only, a comma or blank at an end, CR inside), each placed at every
+// offset of three blocks so that every separator meets a word's edge: the
+// fields and the rebuilt lines are those of ExtractField on every tier.
+TEST(Splitter, OneBlankShapesAndNearMissesAtEveryOffset) {
+  // clang-format off
+  const std::vector<std::string> middles = {
+      " , ", " ,  ", "  , ", " ,", ", ", " , , ", " ,   , ", ",", " ", "  ", " \r ",
+      " , \x81\x40 , ", " ,\r, "};
+  const std::vector<std::string> ends = {"", " ", ",", " ,", " , ", "\r\n", " \r\n", "\n"};
+  // clang-format on
+  testing::ForEachTier([&] {
+    for (size_t offset = 0; offset < 140; ++offset) {
+      const std::string lead(offset, 'a');
+      for (const std::string& middle : middles) {
+        for (const std::string& end : ends) {
+          const std::string lines[] = {
+              lead + middle + "b" + end,
+              "x" + middle + lead + " , c d , e" + end,
+              lead + " b c" + middle + "d" + end,
+              middle + end,
+          };
+          for (const std::string& line : lines) {
+            for (int16_t mode : {1, 2}) {
+              constexpr size_t kAsked = 6;
+              const std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
+              LineFields fields(kAsked);
+              fields.Split(mode, line, kAsked);
+              for (size_t i = 1; i <= kAsked; ++i) {
+                const Field f = fields.Get(i);
+                ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
+                    << "mode " << mode << " field " << i << " line [" << line << "]";
+              }
+              const size_t k = std::min<size_t>(fields.count(), 4);
+              for (size_t column = 1; column <= k + 1; ++column) {
+                ASSERT_EQ(RebuildLine(line.data(), fields.places(), k, column, mode),
+                          ReferenceRebuild(line, k, static_cast<int>(column), mode))
+                    << "mode " << mode << " column " << column << " line [" << line << "]";
               }
             }
           }
