@@ -92,7 +92,7 @@ class TextReader {
   void EndOfFile();
   void FindNul();
   size_t FindLf(size_t look);
-  size_t Bulk(size_t most, bool lines, size_t& count, bool& lone);
+  size_t Bulk(size_t most, size_t& count, bool& lone);
 
   sys::File file_;
   Reading reading_;
