@@ -44,11 +44,11 @@ bool TextReader::Open(const char* path, sys::ReadLock lock) {
   block_ = kNoBlock;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
-  if (file_.IsOpen() &&
-      (reading_ == Reading::kAhead ||
-       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_)))) {
-    ahead_ = sys::ReadAhead::Start(file_, size_);
-  }
+  // A file chosen to be read ahead is read ahead from its second buffer on:
+  // a call that stops within the first buffer pays for no thread.
+  later_ =
+      file_.IsOpen() && reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_);
+  if (file_.IsOpen() && reading_ == Reading::kAhead) ahead_ = sys::ReadAhead::Start(file_, size_);
   return file_.IsOpen();
 }
 
@@ -108,6 +108,10 @@ bool TextReader::Fill() {
 // The `left` bytes from begin_ come to the front, at base_, and the bytes
 // read stand behind them; the bytes read, 0 at the end or -1 on an error.
 long TextReader::Read(size_t left) {
+  if (later_ && end_ > 0) {
+    later_ = false;
+    ahead_ = sys::ReadAhead::Start(file_, size_);
+  }
   if (ahead_) {
     long got = 0;
     int error = 0;

@@ -68,9 +68,12 @@ TEST(ReadAhead, SameRecordsAsPlainAtEveryBlockEdge) {
           const std::string path = dir.Write("in.txt", file);
           const Delivered plain = ReadWith(path, Reading::kPlain);
           const Delivered ahead = ReadWith(path, Reading::kAhead);
+          const Delivered chosen = ReadWith(path, Reading::kChosen);
           ASSERT_EQ(ahead.records, plain.records);
+          ASSERT_EQ(chosen.records, plain.records);
           EXPECT_FALSE(plain.failed);
           EXPECT_FALSE(ahead.failed);
+          EXPECT_FALSE(chosen.failed);
         }
       }
     }
@@ -82,11 +85,13 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
   const std::string path =
       dir.Write("in.txt", testing::GeneratedFile(5, 6 * kBlock, testing::Shape::kRough));
   const std::vector<std::string> all = ReadWith(path, Reading::kPlain).records;
-  for (Reading reading : {Reading::kPlain, Reading::kAhead}) {
+  for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
     long n = 0;
     for (;; ++n) {
-      SCOPED_TRACE((reading == Reading::kAhead ? "ahead, operation " : "plain, operation ") +
-                   std::to_string(n));
+      SCOPED_TRACE(std::string(reading == Reading::kAhead   ? "ahead"
+                               : reading == Reading::kPlain ? "plain"
+                                                            : "ahead from the second buffer") +
+                   ", operation " + std::to_string(n));
       sys::FaultPlan plan{n};
       Delivered got;
       {
@@ -130,14 +135,24 @@ TEST(ReadAhead, StopsBeforeTheEndAndOpensAnother) {
 }
 
 // A file no larger than the buffer, and anything but a regular file, are
-// read plain unless told otherwise.
+// read plain unless told otherwise; a larger regular file is read ahead once
+// its first buffer is used up, and a call that stops before pays for no
+// thread.
 TEST(ReadAhead, ChosenForRegularFilesLargerThanTheBuffer) {
   TempDir dir;
   TextReader in(kBlock);
+  std::string_view record;
   ASSERT_TRUE(in.Open(dir.Write("small.txt", Lines(50, kBlock)).c_str()));
-  EXPECT_FALSE(in.ReadingAhead());
-  ASSERT_TRUE(in.Open(dir.Write("large.txt", Lines(50, 2 * kBlock)).c_str()));
+  while (in.Next(record)) EXPECT_FALSE(in.ReadingAhead());
+  ASSERT_TRUE(in.Open(dir.Write("large.txt", Lines(50, 3 * kBlock)).c_str()));
+  const size_t first = kBlock / 52;  // the whole lines of the first buffer
+  for (size_t i = 0; i < first; ++i) {
+    ASSERT_TRUE(in.Next(record));
+    EXPECT_FALSE(in.ReadingAhead());
+  }
+  ASSERT_TRUE(in.Next(record));  // the line across the buffer's edge
   EXPECT_TRUE(in.ReadingAhead());
+  EXPECT_TRUE(in.Close());
   ASSERT_TRUE(in.Open("/dev/zero"));
   EXPECT_FALSE(in.ReadingAhead());
 }
