@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,6 +44,12 @@ Delivered ReadWith(const std::string& path, Reading reading) {
   got.failed = in.failed();
   got.error = in.error();
   return got;
+}
+
+std::string ReadingName(Reading reading) {
+  return reading == Reading::kAhead   ? "ahead"
+         : reading == Reading::kPlain ? "plain"
+                                      : "ahead from the second buffer";
 }
 
 std::string Lines(size_t length, size_t until) {
@@ -88,10 +96,7 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
   for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
     long n = 0;
     for (;; ++n) {
-      SCOPED_TRACE(std::string(reading == Reading::kAhead   ? "ahead"
-                               : reading == Reading::kPlain ? "plain"
-                                                            : "ahead from the second buffer") +
-                   ", operation " + std::to_string(n));
+      SCOPED_TRACE(ReadingName(reading) + ", operation " + std::to_string(n));
       sys::FaultPlan plan{n};
       Delivered got;
       {
@@ -112,6 +117,38 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
       for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all[i]);
     }
     EXPECT_GT(n, 3) << "open, reads and close are counted";
+  }
+}
+
+// A file that another program cuts short or lengthens while it is read:
+// whichever way it is read, the records delivered are those of the file as
+// it stood, up to where its bytes ran out or ended, without a failure.
+TEST(ReadAhead, FileThatShrinksOrGrowsWhileItIsRead) {
+  TempDir dir;
+  const std::string original = Lines(50, 8 * kBlock);
+  const std::string added = Lines(70, 4 * kBlock);
+  for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
+    for (const size_t size : {size_t{0}, kBlock / 2, 3 * kBlock + 7, original.size() + 1}) {
+      SCOPED_TRACE(ReadingName(reading) + ", cut to or grown past " + std::to_string(size));
+      const std::string path = dir.Write("in.txt", original);
+      TextReader in(kBlock, reading);
+      ASSERT_TRUE(in.Open(path.c_str(), sys::ReadLock::kNone));
+      std::string_view record;
+      ASSERT_TRUE(in.Next(record));
+      std::string delivered(record);
+      if (size <= original.size()) {
+        std::filesystem::resize_file(path, size);
+      } else {
+        std::ofstream(path, std::ios::binary | std::ios::app) << added;
+      }
+      while (in.Next(record)) delivered += record;
+      EXPECT_FALSE(in.failed());
+      std::string whole;
+      for (const std::string& r : testing::ReferenceRecords(original + added)) whole += r;
+      ASSERT_LE(delivered.size(), whole.size());
+      EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
+      EXPECT_GE(delivered.size(), kBlock / 52 * 51) << "the lines read before the change";
+    }
   }
 }
 
