@@ -15,6 +15,7 @@ jobs=$(nproc)
 configure_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIX_WERROR=$werror
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+echo "== setup, build and main tests: $SECONDS s"
 
 # Further stages (sanitizer builds, the Windows library under Wine, brief
 # fuzzing), each a script of its own, in the order of their names.
@@ -25,7 +26,9 @@ for stage in tools/stages/*.sh; do
   [ -e "$stage" ] || continue
   echo "== ${stage##*/}"
   status=0
+  started=$SECONDS
   TALVIX_WERROR=$werror bash "$stage" || status=$?
+  echo "== ${stage##*/}: $((SECONDS - started)) s"
   if [ "$status" = 77 ]; then
     skipped+=("${stage##*/}")
   elif [ "$status" != 0 ]; then

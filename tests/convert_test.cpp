@@ -79,17 +79,6 @@ std::string Hex(const std::string& s) {
 
 using namespace std::string_literals;
 
-TEST(Conversion, EmptyInputLeavesAreaUntouched) {
-  std::vector<char> area = Area(8);
-  EXPECT_EQ(SJ2EUC("", area.data()), 0);
-  EXPECT_EQ(EUC2SJ("", area.data()), 0);
-  EXPECT_EQ(SJ2EUC(nullptr, area.data()), 0);
-  EXPECT_EQ(EUC2SJ(nullptr, area.data()), 0);
-  EXPECT_EQ(area, Area(8));
-  EXPECT_EQ(SJ2EUC("a", nullptr), 0);
-  EXPECT_EQ(EUC2SJ("a", nullptr), 0);
-}
-
 // ---- Every JIS X 0208 cell ----------------------------------------------------
 
 // The Shift-JIS code of row r, cell c (both 1 to 94), from the row-and-cell

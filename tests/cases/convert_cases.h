@@ -21,6 +21,8 @@ static const TvxCall tvx_convert_cases[] = {
     /* SJ2EUC and EUC2SJ: text, area. */
     {"KanjiEmptyInputLeavesArea", "SJ2EUC", TVX_CONVERT_NONE(""), 0, {}, {}},
     {NULL, "EUC2SJ", TVX_CONVERT_NONE(""), 0, {}, {}},
+    {"KanjiNullTextLeavesArea", "SJ2EUC", {TVX_NULL, TVX_AREA_ONLY(256, "")}, 0, {}, {}},
+    {NULL, "EUC2SJ", {TVX_NULL, TVX_AREA_ONLY(256, "")}, 0, {}, {}},
     {"KanjiAsciiUnchanged", "SJ2EUC", TVX_CONVERT("ABC", "ABC\0"), 3, {}, {}},
     {NULL, "EUC2SJ", TVX_CONVERT("ABC", "ABC\0"), 3, {}, {}},
     {"KanjiHiragana", "SJ2EUC", TVX_CONVERT("\x82\xA0", "\xA4\xA2\0"), 2, {}, {}},
