@@ -46,6 +46,21 @@ inline uint64_t ByteHighBits(uint64_t w, unsigned char b) {
   return ZeroByteHighBits(w ^ (0x0101010101010101ULL * b));
 }
 
+// BelowSieve: bit 7 of every byte of `w` below `n` (1 to 0x80), and perhaps
+// of a byte equal to `n` right above one of them, where the borrow runs on;
+// no other bit. A sieve that never misses a byte below `n`: the bytes it
+// leaves are checked one by one.
+inline uint64_t BelowSieve(uint64_t w, unsigned char n) {
+  return (w - 0x0101010101010101ULL * n) & ~w & 0x8080808080808080ULL;
+}
+
+// The eight sieves of a block of 64 bytes gathered into one mask: bit 7 of
+// byte k of word j lands at bit 8k + j (Sifted), two steps a word instead of
+// a multiplication. SiftedByte gives back the place in the block of such a
+// bit.
+inline uint64_t Sifted(uint64_t sieve, size_t word) { return sieve >> (7 - word); }
+inline size_t SiftedByte(size_t bit) { return ((bit & 7) << 3) | (bit >> 3); }
+
 // HighBitsPacked: the eight bit-7s of a word as the eight bits of a byte,
 // gathered by one multiplication (every product bit lands in the top byte
 // without a carry).

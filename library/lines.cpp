@@ -4,8 +4,8 @@
 // Entry contract of the plain tier: the same as every tier's (a mask reads
 // its 64 bytes, a search never reads past its `n`). It takes eight bytes at a
 // time as one 64-bit word where the processor stores words little-end first,
-// and one byte at a time elsewhere; no byte is ever compared on its own in
-// the word path.
+// and one byte at a time elsewhere. The masks sift a block word by word and
+// compare on its own only each of the few bytes the sieve leaves.
 #include "lines.h"
 
 #include <bit>
@@ -21,11 +21,34 @@ namespace {
 using bits::ByteHighBits;
 using bits::ZeroByteHighBits;
 
+// The sparse paths, for bytes that text holds few of: a block is sifted for
+// them with one cheap test a word (bits::BelowSieve), and only the bytes the
+// sieve leaves are looked at one by one, a handful a block. A block that
+// leaves more than kSparse takes the word-wise path, which costs the same
+// whatever the bytes.
+constexpr int kSparse = 8;
+
 uint64_t ByteMask(const char* p, char b) {
   return bits::ByteMask64(p, static_cast<unsigned char>(b));
 }
 
-uint64_t LinefeedMask(const char* p) { return ByteMask(p, '\n'); }
+// A text holds few LFs: the sparse path.
+uint64_t LinefeedMask(const char* p) {
+  if constexpr (bits::kWords) {
+    constexpr uint64_t kLinefeeds = 0x0A0A0A0A0A0A0A0AULL;
+    uint64_t sifted = 0;
+    for (size_t j = 0; j < 8; ++j)
+      sifted |= bits::Sifted(bits::BelowSieve(bits::Word(p + 8 * j) ^ kLinefeeds, 1), j);
+    uint64_t mask = 0;
+    for (int left = kSparse; sifted != 0; sifted = bits::DropLowest(sifted)) {
+      if (--left < 0) return ByteMask(p, '\n');
+      const size_t at = bits::SiftedByte(bits::Lowest(sifted));
+      mask |= static_cast<uint64_t>(p[at] == '\n') << at;
+    }
+    return mask;
+  }
+  return ByteMask(p, '\n');
+}
 
 const char* FindLinefeed(const char* p, size_t n) {
   if (n == 0) return p;  // memchr takes no null pointer, not even for no bytes
@@ -38,6 +61,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
   if constexpr (bits::kWords) {
     for (; i + 8 <= n; i += 8) {
       const uint64_t w = bits::Word(p + i);
+      if (bits::BelowSieve(w, 0x1B) == 0) continue;  // none of the four bytes
       const uint64_t ends = ByteHighBits(w, '\n') | ByteHighBits(w, 0x1A);
       uint64_t cuts = ByteHighBits(w, '\r') | ZeroByteHighBits(w);
       if (ends != 0) {
@@ -52,7 +76,7 @@ const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
   return FindRecordEndFrom(p, i, n, cut);
 }
 
-uint64_t RecordMarks(const char* p, uint64_t& cuts) {
+uint64_t RecordMarksWords(const char* p, uint64_t& cuts) {
   uint64_t ends = 0;
   cuts = 0;
   if constexpr (bits::kWords) {
@@ -70,6 +94,35 @@ uint64_t RecordMarks(const char* p, uint64_t& cuts) {
     }
   }
   return ends;
+}
+
+// What a byte below 0x1C does to a record: bit 0 ends it (LF, 0x1A), bit 1
+// cuts its text (CR, NUL).
+// clang-format off
+constexpr unsigned char kRecordRole[32] = {
+    2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+// clang-format on
+
+// Every byte that ends or cuts a record is below 0x1B, and text holds few
+// such bytes: the sparse path.
+uint64_t RecordMarks(const char* p, uint64_t& cuts) {
+  if constexpr (bits::kWords) {
+    uint64_t sifted = 0;
+    for (size_t j = 0; j < 8; ++j)
+      sifted |= bits::Sifted(bits::BelowSieve(bits::Word(p + 8 * j), 0x1B), j);
+    uint64_t ends = 0;
+    cuts = 0;
+    for (int left = kSparse; sifted != 0; sifted = bits::DropLowest(sifted)) {
+      if (--left < 0) return RecordMarksWords(p, cuts);
+      const size_t at = bits::SiftedByte(bits::Lowest(sifted));
+      const unsigned role = kRecordRole[static_cast<unsigned char>(p[at]) & 31];
+      ends |= static_cast<uint64_t>(role & 1) << at;
+      cuts |= static_cast<uint64_t>(role >> 1) << at;
+    }
+    return ends;
+  }
+  return RecordMarksWords(p, cuts);
 }
 
 }  // namespace

@@ -54,13 +54,16 @@ TEST(Tier, ScopedTierForcesLowersAndRestores) {
 }
 
 // Bytes where line ends, record ends, cuts and bytes a bit away from them are
-// frequent, with LF at every place of a block somewhere.
-std::string LineBytes(uint32_t seed, size_t n) {
+// frequent, with LF at every place of a block somewhere; one in `spread`
+// bytes is of those kinds, about. The kinds hold the bytes one above a byte
+// looked for (0x0B, 0x0C, 0x1B, '-', 0x80), which a sieve may let through.
+std::string LineBytes(uint32_t seed, size_t n, uint32_t spread = 64) {
   std::mt19937 random(seed);
-  const char kinds[] = {'\n', '\r', 0x1A, '\0', 'a', ',', '\x81', '\xFF', '\x8A', '\x9A', 0x0B};
+  const char kinds[] = {'\n',   '\r',   0x1A, '\0', 'a',  ',',  '\x81', '\xFF',
+                        '\x8A', '\x9A', 0x0B, 0x0C, 0x1B, 0x1C, '-',    '\x80'};
   std::string s(n, 'x');
   for (char& c : s) {
-    const uint32_t r = random() % 64;
+    const uint32_t r = random() % spread;
     c = r < sizeof kinds ? kinds[r] : static_cast<char>('A' + r % 26);
   }
   return s;
@@ -106,27 +109,42 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
   }
 }
 
+// The masks of the plain tier against the rule applied byte by byte, for the
+// 64 bytes at `p`.
+void ExpectPlainMasks(const char* p, const std::string& where) {
+  const LineFinder& plain = LineFinderFor(Tier::None);
+  uint64_t mask = 0;
+  uint64_t ends = 0;
+  uint64_t cuts = 0;
+  for (size_t i = 0; i < 64; ++i) {
+    const char c = p[i];
+    mask |= uint64_t{c == '\n'} << i;
+    ends |= uint64_t{c == '\n' || c == 0x1A} << i;
+    cuts |= uint64_t{c == '\r' || c == '\0'} << i;
+  }
+  ASSERT_EQ(plain.linefeed_mask(p), mask) << where;
+  for (char b : {'\r', ',', '\x81', '\0', '\x1B'}) {
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < 64; ++i) bytes |= uint64_t{p[i] == b} << i;
+    ASSERT_EQ(plain.byte_mask(p, b), bytes) << where << " byte " << int{b};
+  }
+  uint64_t got_cuts = 0;
+  ASSERT_EQ(plain.record_marks(p, got_cuts), ends) << where;
+  ASSERT_EQ(got_cuts, cuts) << where;
+}
+
 // The plain tier takes words at a time: against the rule applied byte by
-// byte, at every place and length around the eight-byte words.
+// byte, at every place and length around the eight-byte words, in blocks
+// with few and with many of the bytes looked for.
 TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
   const LineFinder& plain = LineFinderFor(Tier::None);
   for (uint32_t seed = 0; seed < 40; ++seed) {
-    const std::string s = LineBytes(seed, 200);
-    for (size_t at = 0; at + 64 <= s.size(); ++at) {
-      uint64_t mask = 0;
-      uint64_t ends = 0;
-      uint64_t cuts = 0;
-      for (size_t i = 0; i < 64; ++i) {
-        const char c = s[at + i];
-        mask |= uint64_t{c == '\n'} << i;
-        ends |= uint64_t{c == '\n' || c == 0x1A} << i;
-        cuts |= uint64_t{c == '\r' || c == '\0'} << i;
-      }
-      ASSERT_EQ(plain.linefeed_mask(s.data() + at), mask) << at;
-      uint64_t got_cuts = 0;
-      ASSERT_EQ(plain.record_marks(s.data() + at, got_cuts), ends) << at;
-      ASSERT_EQ(got_cuts, cuts) << at;
+    for (uint32_t spread : {16u, 64u, 512u}) {
+      const std::string s = LineBytes(seed, 200, spread);
+      for (size_t at = 0; at + 64 <= s.size(); ++at)
+        ExpectPlainMasks(s.data() + at, std::to_string(spread) + "@" + std::to_string(at));
     }
+    const std::string s = LineBytes(seed, 200);
     for (size_t at = 0; at < s.size(); ++at) {
       for (size_t n = 0; n <= std::min<size_t>(20, s.size() - at); ++n) {
         const std::vector<char> piece(s.begin() + at, s.begin() + at + n);
@@ -143,6 +161,31 @@ TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
         ASSERT_EQ(got, end < n ? piece.data() + end : nullptr) << at << "+" << n;
         ASSERT_EQ(got_cut, cut) << at << "+" << n;
       }
+    }
+  }
+}
+
+// A byte looked for at each place of a block, with the byte one above it
+// (which a borrow may carry into a sieve's answer) or another one looked for
+// right behind, and a run of them: the places around the eight-byte words
+// and the ends of the block.
+TEST(LineFinder, ThePlainMasksFindEachByteAtEachPlace) {
+  using namespace std::string_literals;
+  // clang-format off
+  const std::string pairs[] = {
+      "\n\x0B"s, "\x1A\x1B"s, "\0\x1B"s, "\r\n"s, "\0\x01"s, "\x1B\x1B"s, "\x81\x80"s,
+      ",-"s, "\r\x0E"s, "\n\n"s, "\x1A\x1A"s, "\n\x1A\x1B\x1B\x1B\x0B"s, "\x1B\n\x0B"s};
+  // clang-format on
+  for (const std::string& pair : pairs) {
+    for (size_t at = 0; at < 64; ++at) {
+      std::string block(64, '\x88');  // a lead byte: no byte looked for
+      block.replace(at, std::min(pair.size(), 64 - at), pair.substr(0, 64 - at));
+      ExpectPlainMasks(block.data(), std::to_string(at));
+      // The same among text with a line end in every other word.
+      std::string busy = block;
+      for (size_t w = 0; w < 64; w += 8)
+        if (w + 7 < at || w > at + pair.size()) busy[w + 7] = '\n';
+      ExpectPlainMasks(busy.data(), "busy " + std::to_string(at));
     }
   }
 }
