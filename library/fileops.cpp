@@ -15,10 +15,20 @@
 #include "sysfiles.h"
 
 namespace talvix {
+namespace {
+
+// The buffer of a reader that counts records on its way through a file.
+constexpr size_t kCountingBuffer = 64 * 1024;
+
+}  // namespace
 
 Outcome<int16_t> SelectFiles(const char* file, int32_t number, char* area) {
   if (number <= 0) return {-1, Refusal("number", "below 1")};
-  TextReader in;
+  // The records before the one asked for are only counted, which costs less
+  // than the copy out of the system's cache: a thread reading ahead would
+  // add its hand-overs and save nothing. A buffer that stays in the
+  // processor's cache keeps that copy cheap.
+  TextReader in(kCountingBuffer, Reading::kPlain);
   if (!in.Open(file)) return {-1, SystemFailure(file, in.error())};
   // Every record read on the way passes through the caller's area, which
   // therefore holds the last record read when the file ends too early. A
@@ -317,8 +327,10 @@ Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t star
   // A box is at most 32768 records, mostly from the head of a file: small
   // buffers, so that little is read past the box and few pages are set up
   // for a short call.
+  // The box is read by the call itself: its records are cut faster than
+  // they are read, so a thread reading ahead would save nothing.
   constexpr size_t kBoxBuffer = 64 * 1024;
-  TextReader in(kBoxBuffer);
+  TextReader in(kBoxBuffer, Reading::kPlain);
   TextWriter out(kBoxBuffer);
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool within = option == 1;

@@ -44,11 +44,11 @@ bool TextReader::Open(const char* path, sys::ReadLock lock) {
   block_ = kNoBlock;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
-  if (file_.IsOpen() &&
-      (reading_ == Reading::kAhead ||
-       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_)))) {
-    ahead_ = sys::ReadAhead::Start(file_, size_);
-  }
+  // A file chosen to be read ahead is read ahead from its second buffer on:
+  // a call that stops within the first buffer pays for no thread.
+  later_ =
+      file_.IsOpen() && reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_);
+  if (file_.IsOpen() && reading_ == Reading::kAhead) ahead_ = sys::ReadAhead::Start(file_, size_);
   return file_.IsOpen();
 }
 
@@ -108,6 +108,10 @@ bool TextReader::Fill() {
 // The `left` bytes from begin_ come to the front, at base_, and the bytes
 // read stand behind them; the bytes read, 0 at the end or -1 on an error.
 long TextReader::Read(size_t left) {
+  if (later_ && end_ > 0) {
+    later_ = false;
+    ahead_ = sys::ReadAhead::Start(file_, size_);
+  }
   if (ahead_) {
     long got = 0;
     int error = 0;
@@ -143,28 +147,27 @@ void TextReader::FindNul() {
 }
 
 // Walks whole 64-byte blocks from begin_ over at most `most` lines, each of
-// at most kBulkLine raw bytes; with `lines`, stops at the first NUL too and
-// sets `lone` when an LF among them has no CR before it. Stops short of the
-// last 64 bytes read and of any block it cannot take whole. Returns the end
-// of the lines taken (just behind an LF) and their number in `count`; begin_
+// at most kBulkLine raw bytes, stopping at the first NUL too, and sets
+// `lone` when an LF among them has no CR before it. Stops short of the last
+// 64 bytes read and of any block it cannot take whole. Returns the end of
+// the lines taken (just behind an LF) and their number in `count`; begin_
 // itself is left where it was.
-size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
+size_t TextReader::Bulk(size_t most, size_t& count, bool& lone) {
   const char* base = base_;
-  const size_t stop = (lines && nul_ < end_ ? nul_ : end_);
+  const size_t stop = nul_;
   size_t taken = begin_;  // end of the lines taken so far
   size_t pos = begin_;
   uint64_t carry = 0;  // a CR in the last byte of the previous block
   uint64_t lone_lf = 0;
   count = 0;
-  // The bytes read hold no 0x1A, and those before `stop` no NUL when
-  // `lines` is set: the record ends among them are their LFs, and the cuts
-  // their CRs.
+  // The bytes read hold no 0x1A, and those before `stop` no NUL: the record
+  // ends among them are their LFs, and the cuts their CRs.
   while (pos + kBlock <= stop && pos + 2 * kBlock <= end_) {
     uint64_t cr = 0;
     const uint64_t lf = lines_->record_marks(base + pos, cr);
     if (lf == 0) {
       if (pos + kBlock - taken > kBulkLine) break;
-      if (lines) carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
+      carry = static_cast<uint64_t>(base[pos + kBlock - 1] == '\r');
       pos += kBlock;
       continue;
     }
@@ -172,10 +175,8 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
     for (uint64_t m = lf; m != 0; m &= m - 1) ++ends;
     if (ends > most - count) break;
     if (pos + static_cast<size_t>(std::countr_zero(lf)) + 1 - taken > kBulkLine) break;
-    if (lines) {
-      lone_lf |= lf & ~((cr << 1) | carry);
-      carry = cr >> 63;
-    }
+    lone_lf |= lf & ~((cr << 1) | carry);
+    carry = cr >> 63;
     count += ends;
     taken = pos + kBlock - static_cast<size_t>(std::countl_zero(lf));
     pos += kBlock;
@@ -184,10 +185,25 @@ size_t TextReader::Bulk(size_t most, bool lines, size_t& count, bool& lone) {
   return taken;
 }
 
+// Skipping needs the line ends alone, found line by line with the tier's
+// search: on every tier at least as fast as marking whole blocks, and on the
+// plain tier faster. Lines are taken while each, LF included, has at most
+// kBulkLine bytes, and never among the last 64 bytes read, so that bytes
+// read always follow the lines skipped.
 size_t TextReader::Skip(size_t most) {
+  if (end_ < begin_ + kBlock) return 0;
+  const char* base = base_;
+  const size_t limit = end_ - kBlock;
+  size_t pos = begin_;
   size_t count = 0;
-  bool lone = false;
-  begin_ = Bulk(most, false, count, lone);
+  while (count < most && pos < limit) {
+    const size_t look = limit - pos < kBulkLine ? limit - pos : kBulkLine;
+    const char* lf = lines_->find_linefeed(base + pos, look);
+    if (lf == base + pos + look) break;
+    pos = static_cast<size_t>(lf - base) + 1;
+    ++count;
+  }
+  begin_ = pos;
   if (nul_ < begin_) FindNul();
   return count;
 }
@@ -195,7 +211,7 @@ size_t TextReader::Skip(size_t most) {
 std::string_view TextReader::TakeLines(size_t most, size_t& records, bool& as_stored) {
   const size_t from = begin_;
   bool lone = false;
-  begin_ = Bulk(most, true, records, lone);
+  begin_ = Bulk(most, records, lone);
   as_stored = !lone;
   return std::string_view(base_ + from, begin_ - from);
 }

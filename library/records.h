@@ -36,7 +36,8 @@ inline constexpr size_t kRecordMax = 1023;
 // it delivers, or read ahead on a thread of their own while it works on the
 // bytes before (sys::ReadAhead). The first is chosen for a file no larger
 // than the buffer, a pipe or a device, and whenever the second cannot be had;
-// both deliver the same records.
+// a larger file is read ahead from its second buffer on, so that a call that
+// stops early starts no thread. Both deliver the same records.
 enum class Reading { kChosen, kPlain, kAhead };
 
 class TextReader {
@@ -92,7 +93,7 @@ class TextReader {
   void EndOfFile();
   void FindNul();
   size_t FindLf(size_t look);
-  size_t Bulk(size_t most, bool lines, size_t& count, bool& lone);
+  size_t Bulk(size_t most, size_t& count, bool& lone);
 
   sys::File file_;
   Reading reading_;
@@ -108,6 +109,7 @@ class TextReader {
   uint64_t lfs_ = 0;
   const LineFinder* lines_;  // of the tier in use
   bool ended_ = false;
+  bool later_ = false;  // to be read ahead once the first buffer is read
   bool failed_ = false;
   int error_ = 0;
   // Marks the reading failed, keeping the system's reason.

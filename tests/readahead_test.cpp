@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,6 +46,12 @@ Delivered ReadWith(const std::string& path, Reading reading) {
   return got;
 }
 
+std::string ReadingName(Reading reading) {
+  return reading == Reading::kAhead   ? "ahead"
+         : reading == Reading::kPlain ? "plain"
+                                      : "ahead from the second buffer";
+}
+
 std::string Lines(size_t length, size_t until) {
   std::string lines;
   while (lines.size() + length + 2 <= until) lines += Filler(length) + "\r\n";
@@ -68,9 +76,12 @@ TEST(ReadAhead, SameRecordsAsPlainAtEveryBlockEdge) {
           const std::string path = dir.Write("in.txt", file);
           const Delivered plain = ReadWith(path, Reading::kPlain);
           const Delivered ahead = ReadWith(path, Reading::kAhead);
+          const Delivered chosen = ReadWith(path, Reading::kChosen);
           ASSERT_EQ(ahead.records, plain.records);
+          ASSERT_EQ(chosen.records, plain.records);
           EXPECT_FALSE(plain.failed);
           EXPECT_FALSE(ahead.failed);
+          EXPECT_FALSE(chosen.failed);
         }
       }
     }
@@ -82,11 +93,10 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
   const std::string path =
       dir.Write("in.txt", testing::GeneratedFile(5, 6 * kBlock, testing::Shape::kRough));
   const std::vector<std::string> all = ReadWith(path, Reading::kPlain).records;
-  for (Reading reading : {Reading::kPlain, Reading::kAhead}) {
+  for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
     long n = 0;
     for (;; ++n) {
-      SCOPED_TRACE((reading == Reading::kAhead ? "ahead, operation " : "plain, operation ") +
-                   std::to_string(n));
+      SCOPED_TRACE(ReadingName(reading) + ", operation " + std::to_string(n));
       sys::FaultPlan plan{n};
       Delivered got;
       {
@@ -110,6 +120,38 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
   }
 }
 
+// A file that another program cuts short or lengthens while it is read:
+// whichever way it is read, the records delivered are those of the file as
+// it stood, up to where its bytes ran out or ended, without a failure.
+TEST(ReadAhead, FileThatShrinksOrGrowsWhileItIsRead) {
+  TempDir dir;
+  const std::string original = Lines(50, 8 * kBlock);
+  const std::string added = Lines(70, 4 * kBlock);
+  for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
+    for (const size_t size : {size_t{0}, kBlock / 2, 3 * kBlock + 7, original.size() + 1}) {
+      SCOPED_TRACE(ReadingName(reading) + ", cut to or grown past " + std::to_string(size));
+      const std::string path = dir.Write("in.txt", original);
+      TextReader in(kBlock, reading);
+      ASSERT_TRUE(in.Open(path.c_str(), sys::ReadLock::kNone));
+      std::string_view record;
+      ASSERT_TRUE(in.Next(record));
+      std::string delivered(record);
+      if (size <= original.size()) {
+        std::filesystem::resize_file(path, size);
+      } else {
+        std::ofstream(path, std::ios::binary | std::ios::app) << added;
+      }
+      while (in.Next(record)) delivered += record;
+      EXPECT_FALSE(in.failed());
+      std::string whole;
+      for (const std::string& r : testing::ReferenceRecords(original + added)) whole += r;
+      ASSERT_LE(delivered.size(), whole.size());
+      EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
+      EXPECT_GE(delivered.size(), kBlock / 52 * 51) << "the lines read before the change";
+    }
+  }
+}
+
 // A reader that stops before the end, or opens another file while reading
 // ahead, ends its thread first and delivers the new file whole.
 TEST(ReadAhead, StopsBeforeTheEndAndOpensAnother) {
@@ -130,14 +172,24 @@ TEST(ReadAhead, StopsBeforeTheEndAndOpensAnother) {
 }
 
 // A file no larger than the buffer, and anything but a regular file, are
-// read plain unless told otherwise.
+// read plain unless told otherwise; a larger regular file is read ahead once
+// its first buffer is used up, and a call that stops before pays for no
+// thread.
 TEST(ReadAhead, ChosenForRegularFilesLargerThanTheBuffer) {
   TempDir dir;
   TextReader in(kBlock);
+  std::string_view record;
   ASSERT_TRUE(in.Open(dir.Write("small.txt", Lines(50, kBlock)).c_str()));
-  EXPECT_FALSE(in.ReadingAhead());
-  ASSERT_TRUE(in.Open(dir.Write("large.txt", Lines(50, 2 * kBlock)).c_str()));
+  while (in.Next(record)) EXPECT_FALSE(in.ReadingAhead());
+  ASSERT_TRUE(in.Open(dir.Write("large.txt", Lines(50, 3 * kBlock)).c_str()));
+  const size_t first = kBlock / 52;  // the whole lines of the first buffer
+  for (size_t i = 0; i < first; ++i) {
+    ASSERT_TRUE(in.Next(record));
+    EXPECT_FALSE(in.ReadingAhead());
+  }
+  ASSERT_TRUE(in.Next(record));  // the line across the buffer's edge
   EXPECT_TRUE(in.ReadingAhead());
+  EXPECT_TRUE(in.Close());
   ASSERT_TRUE(in.Open("/dev/zero"));
   EXPECT_FALSE(in.ReadingAhead());
 }
