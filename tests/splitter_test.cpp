@@ -102,6 +102,18 @@ std::string GenerateLine(std::mt19937& rng) {
   return line;
 }
 
+// Splits `line` into `fields` and holds each of the `asked` fields to
+// ExtractField's.
+void SplitAsReference(int16_t mode, const std::string& line, size_t asked, LineFields& fields) {
+  const std::vector<Got> expected = ReferenceFields(mode, line, asked);
+  fields.Split(mode, line, asked);
+  for (size_t i = 1; i <= asked; ++i) {
+    const Field f = fields.Get(i);
+    ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
+        << "mode " << mode << " field " << i << " line [" << line << "]";
+  }
+}
+
 const int16_t kModes[] = {1, 2, 3, 0, 7};
 
 TEST(Splitter, FieldsMatchExtractFieldOnGeneratedLines) {
@@ -110,15 +122,8 @@ TEST(Splitter, FieldsMatchExtractFieldOnGeneratedLines) {
     for (int round = 0; round < 20000; ++round) {
       std::string line = GenerateLine(rng);
       for (int16_t mode : kModes) {
-        constexpr size_t kAsked = 14;
-        std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
-        LineFields fields(kAsked);
-        fields.Split(mode, line, kAsked);
-        for (size_t i = 1; i <= kAsked; ++i) {
-          Field f = fields.Get(i);
-          ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
-              << "mode " << mode << " field " << i << " line [" << line << "]";
-        }
+        LineFields fields(14);
+        ASSERT_NO_FATAL_FAILURE(SplitAsReference(mode, line, 14, fields));
         LineFields counted(128);
         counted.Split(mode, line, 128);
         ASSERT_EQ(counted.count(), ReferenceCount(mode, line))
@@ -220,15 +225,8 @@ TEST(Splitter, TrimmedFieldsAtEveryOffset) {
             };
             for (const std::string& line : lines) {
               for (int16_t mode : {1, 2}) {
-                constexpr size_t kAsked = 4;
-                const std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
-                LineFields fields(kAsked);
-                fields.Split(mode, line, kAsked);
-                for (size_t i = 1; i <= kAsked; ++i) {
-                  const Field f = fields.Get(i);
-                  ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
-                      << "mode " << mode << " field " << i << " line [" << line << "]";
-                }
+                LineFields fields(4);
+                ASSERT_NO_FATAL_FAILURE(SplitAsReference(mode, line, 4, fields));
               }
             }
           }
@@ -263,15 +261,8 @@ TEST(Splitter, OneBlankShapesAndNearMissesAtEveryOffset) {
           };
           for (const std::string& line : lines) {
             for (int16_t mode : {1, 2}) {
-              constexpr size_t kAsked = 6;
-              const std::vector<Got> expected = ReferenceFields(mode, line, kAsked);
-              LineFields fields(kAsked);
-              fields.Split(mode, line, kAsked);
-              for (size_t i = 1; i <= kAsked; ++i) {
-                const Field f = fields.Get(i);
-                ASSERT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1])
-                    << "mode " << mode << " field " << i << " line [" << line << "]";
-              }
+              LineFields fields(6);
+              ASSERT_NO_FATAL_FAILURE(SplitAsReference(mode, line, 6, fields));
               const size_t k = std::min<size_t>(fields.count(), 4);
               for (size_t column = 1; column <= k + 1; ++column) {
                 ASSERT_EQ(RebuildLine(line.data(), fields.places(), k, column, mode),
@@ -305,13 +296,8 @@ TEST(Splitter, LongLinesAndFieldsAreWhole) {
   std::string long_field(3000, 'q');
   for (int16_t mode : {1, 2}) {
     std::string line = std::string(500, ' ') + long_field + (mode == 1 ? "," : " ") + "end\n";
-    std::vector<Got> expected = ReferenceFields(mode, line, 3);
     LineFields fields(3);
-    fields.Split(mode, line, 3);
-    for (size_t i = 1; i <= 3; ++i) {
-      Field f = fields.Get(i);
-      EXPECT_EQ((Got{f.result, std::string(f.text)}), expected[i - 1]) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(SplitAsReference(mode, line, 3, fields));
     EXPECT_EQ(fields.Get(1).text.size(), 3000u);
   }
 }
