@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "batches.h"
 #include "bits.h"
 #include "fileops.h"
 #include "records.h"
@@ -594,14 +595,18 @@ struct Record {
   const FieldPlaces& places;
 };
 
-// Lines written in place into a writer's buffer, in rooms of kRoomMax bytes;
-// a line too long for a room is built apart and written whole. With a
-// mirror, every line is written there as well.
+// Lines written in place, into a writer's buffer in rooms of kRoomMax bytes,
+// or into an output area of a batch. Into a writer, a line too long for a
+// room is built apart and written whole, and with a mirror every line is
+// written there as well. Into an area, a line the area has no room for is not
+// written at all: the sink is full, and the line is left to the caller.
 class LineSink {
  public:
   static constexpr size_t kSpare = 64;
 
-  LineSink(TextWriter& out, TextWriter* mirror) : out_(out), mirror_(mirror) {}
+  LineSink(TextWriter& out, TextWriter* mirror) : out_(&out), mirror_(mirror) {}
+  // A sink for areas (Into).
+  LineSink() = default;
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
 
@@ -612,117 +617,105 @@ class LineSink {
     const char* const limit = record.limit;
     const FieldPlaces& places = record.places;
     const size_t bound = shape.Bound(line, places) + kSpare;
-    if (bound > TextWriter::kRoomMax) {
-      Release();
-      if (apart_.size() < bound) apart_.resize(bound);
-      PieceOut out(apart_.data(), limit);
-      shape.Put(line, places, out);
-      const std::string_view built(apart_.data(), static_cast<size_t>(out.End() - apart_.data()));
-      out_.WriteRaw(built);
-      if (mirror_ != nullptr) mirror_->WriteRaw(built);
-      return;
-    }
     if (static_cast<size_t>(end_ - p_) < bound) {
+      if (out_ == nullptr) {
+        full_ = true;
+        return;
+      }
+      if (bound > TextWriter::kRoomMax) return Apart(shape, record, bound);
       Release();
-      begin_ = p_ = out_.Room(TextWriter::kRoomMax);
+      begin_ = p_ = out_->Room(TextWriter::kRoomMax);
       end_ = begin_ + TextWriter::kRoomMax;
     }
     PieceOut out(p_, limit);
     shape.Put(line, places, out);
     p_ = out.End();
   }
-  bool failed() const { return out_.failed(); }
+  bool failed() const { return out_ != nullptr && out_->failed(); }
   // Takes what is built into the writer.
   void Release() {
-    if (p_ == nullptr) return;
-    out_.Commit(p_);
+    if (p_ == nullptr || out_ == nullptr) return;
+    out_->Commit(p_);
     if (mirror_ != nullptr)
       mirror_->WriteRaw(std::string_view(begin_, static_cast<size_t>(p_ - begin_)));
     begin_ = p_ = end_ = nullptr;
   }
+  // Writes lines built elsewhere, after those built so far.
+  void Raw(std::string_view built) {
+    Release();
+    out_->WriteRaw(built);
+    if (mirror_ != nullptr) mirror_->WriteRaw(built);
+  }
+
+  // Writes into the `room` bytes at `area` from their start.
+  void Into(char* area, size_t room) {
+    begin_ = p_ = area;
+    end_ = area + room;
+    full_ = false;
+  }
+  // The bytes written into the area, and whether a line found no room there.
+  size_t Used() const { return static_cast<size_t>(p_ - begin_); }
+  bool full() const { return full_; }
+  // The end of what is written, and a way back to it.
+  char* Mark() const { return p_; }
+  void Back(char* mark) { p_ = mark; }
 
  private:
-  TextWriter& out_;
-  TextWriter* mirror_;
+  template <class Shape>
+  void Apart(const Shape& shape, const Record& record, size_t bound) {
+    Release();
+    if (apart_.size() < bound) apart_.resize(bound);
+    PieceOut out(apart_.data(), record.limit);
+    shape.Put(record.bytes, record.places, out);
+    const std::string_view built(apart_.data(), static_cast<size_t>(out.End() - apart_.data()));
+    out_->WriteRaw(built);
+    if (mirror_ != nullptr) mirror_->WriteRaw(built);
+  }
+
+  TextWriter* out_ = nullptr;
+  TextWriter* mirror_ = nullptr;
   char* begin_ = nullptr;
   char* p_ = nullptr;
   char* end_ = nullptr;
+  bool full_ = false;
   std::string apart_;
 };
 
+// The sinks of a call, in the order of its outputs.
+using Sinks = LineSink* const*;
+
 // ---- The one loop over the lines of a source ------------------------------
 
-// The records of a source, each split once into its fields. Whole lines are
-// taken straight from the reader's buffer: a line that ends in LF there and
-// is at most a record long, LF included, is the record whose text is the line
-// with a CR before its LF dropped, and splitting its bytes as they stand
-// gives the same fields (CR, like LF, ends a comma line and a blank-mode
-// field). Every other record (a piece of a long line, one cut at a NUL, the
-// last line without LF) comes through TextReader::Next.
-class ColumnLines {
+// Whole lines taken straight from bytes read: a line that ends in LF there
+// and is at most a record long, LF included, is the record whose text is the
+// line with a CR before its LF dropped, and splitting its bytes as they
+// stand gives the same fields (CR, like LF, ends a comma line and a
+// blank-mode field). Each thread that takes lines has its own.
+class WholeLines {
  public:
-  ColumnLines(int16_t mode, size_t capacity)
+  // The tier is the one in use on the thread that makes this.
+  WholeLines(int16_t mode, size_t capacity)
       : mode_(mode),
         tier_(Separators()),
         places_(capacity),
-        record_(capacity > kMaxColumns ? capacity : kMaxColumns),
         words_(new uint64_t[4 * kWindowBlocks]),
         bits_{words_.get(), words_.get() + kWindowBlocks, words_.get() + 2 * kWindowBlocks,
               words_.get() + 3 * kWindowBlocks} {}
 
-  // Opens the source, with `lock` on it, and reads its first record; false
-  // when it cannot be opened or read (error() tells why).
-  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
-    if (!in_.Open(source, lock)) return false;
-    pending_ = in_.Next(first_);
-    return pending_ || !in_.failed();
-  }
-  // The number of fields of the first line, up to 128 (0 for an empty file).
-  size_t FirstCount() {
-    if (!pending_) return 0;
-    record_.Split(mode_, first_, kMaxColumns);
-    return record_.count();
-  }
-  // The one loop of the column operations: calls `line(record)` for each
-  // record in turn, split into its first `limit` fields, while none of
-  // `sinks` has failed, and then releases them.
+  // Calls `line(record)` for each whole line from the start of `bytes`, split
+  // into its first `limit` fields, until a line that is no whole one or one
+  // for which `line` gives false; gives the bytes of the lines taken.
   template <class OnLine>
-  void Each(size_t limit, std::initializer_list<LineSink*> sinks, OnLine&& line) {
-    const auto going = [&] {
-      for (const LineSink* sink : sinks)
-        if (sink->failed()) return false;
-      return true;
-    };
-    std::string_view record;
-    bool more = pending_ || in_.Next(record);
-    if (pending_) record = first_;
-    pending_ = false;
-    while (more) {
-      record_.Split(mode_, record, limit);
-      line(Record{record_.padded(), record_.padded() + record.size() + kBlock, record_.places()});
-      while (going()) {
-        const size_t taken = TakeLines(in_.Buffered(), limit, line);
-        if (taken == 0) break;
-        in_.Drop(taken);
-      }
-      more = going() && in_.Next(record);
-    }
-    for (LineSink* sink : sinks) sink->Release();
+  size_t Take(std::string_view bytes, size_t limit, OnLine&& line) {
+    return mode_ == 1 ? TakeOf<true>(bytes, limit, line) : TakeOf<false>(bytes, limit, line);
   }
-  bool failed() const { return in_.failed(); }
-  int error() const { return in_.error(); }
 
  private:
   // Bytes whose bits are found at a time.
   static constexpr size_t kWindowBlocks = 128;
 
-  template <class OnLine>
-  size_t TakeLines(std::string_view bytes, size_t limit, OnLine& line) {
-    return mode_ == 1 ? TakeLinesOf<true>(bytes, limit, line)
-                      : TakeLinesOf<false>(bytes, limit, line);
-  }
   template <bool kComma, class OnLine>
-  size_t TakeLinesOf(std::string_view bytes, size_t limit, OnLine& line) {
+  size_t TakeOf(std::string_view bytes, size_t limit, OnLine& line) {
     const char* const base = bytes.data();
     const char* const end = base + bytes.size();
     size_t at = 0;
@@ -744,7 +737,7 @@ class ColumnLines {
           const size_t lf = w * kBlock + static_cast<size_t>(std::countr_zero(m));
           if (lf + 1 - start > kRecordMax) return at + start;
           SplitLine<kComma>(bits_, start, lf + 1, limit, places_);
-          line(Record{base + at + start, end, places_});
+          if (!line(Record{base + at + start, end, places_})) return at + start;
           start = lf + 1;
         }
       }
@@ -756,11 +749,183 @@ class ColumnLines {
 
   int16_t mode_;
   const SeparatorFinder& tier_;
-  TextReader in_;
   FieldPlaces places_;
-  LineFields record_;
   std::unique_ptr<uint64_t[]> words_;
   SeparatorBits bits_;
+};
+
+// The work of one worker on a batch of whole lines: the lines go into sinks
+// of its own, one for each output area, and a line that leaves one of them
+// without room is left, with every line after it, to the caller.
+template <class OnLine>
+class ColumnWork final : public BatchWork {
+ public:
+  ColumnWork(int16_t mode, size_t capacity, size_t limit, size_t outputs, const OnLine& line)
+      : lines_(mode, capacity), limit_(limit), outputs_(outputs), line_(line) {
+    for (size_t a = 0; a < BatchOut::kMaxAreas; ++a) sinks_[a] = &areas_[a];
+  }
+
+  size_t Take(std::string_view bytes, BatchOut& out) override {
+    for (size_t a = 0; a < outputs_; ++a) areas_[a].Into(out.area[a], out.room);
+    int64_t lines = 0;
+    const size_t taken = lines_.Take(bytes, limit_, [&](const Record& record) {
+      char* marks[BatchOut::kMaxAreas];
+      for (size_t a = 0; a < outputs_; ++a) marks[a] = areas_[a].Mark();
+      line_(record, sinks_);
+      bool full = false;
+      for (size_t a = 0; a < outputs_; ++a) full = full || areas_[a].full();
+      if (full) {
+        for (size_t a = 0; a < outputs_; ++a) areas_[a].Back(marks[a]);
+        return false;
+      }
+      ++lines;
+      return true;
+    });
+    for (size_t a = 0; a < outputs_; ++a) out.used[a] = areas_[a].Used();
+    out.lines = lines;
+    return taken;
+  }
+
+ private:
+  WholeLines lines_;
+  size_t limit_;
+  size_t outputs_;
+  const OnLine line_;  // a copy: what it holds is read by this worker alone
+  LineSink areas_[BatchOut::kMaxAreas];
+  LineSink* sinks_[BatchOut::kMaxAreas];
+};
+
+// The records of a source, each split once into its fields. Whole lines are
+// taken straight from the reader's buffer (WholeLines), on a large file
+// spread over a few workers in batches; every other record (a piece of a long
+// line, one cut at a NUL, the last line without LF) comes through
+// TextReader::Next, in its place.
+class ColumnLines {
+ public:
+  ColumnLines(int16_t mode, size_t capacity)
+      : mode_(mode),
+        capacity_(capacity),
+        plan_(ChosenBatchPlan()),
+        in_(plan_.buffer > 0 ? TextReader(plan_.buffer) : TextReader()),
+        whole_(mode, capacity),
+        record_(capacity > kMaxColumns ? capacity : kMaxColumns) {
+    // Fewer and larger blocks: a worker waits at the end of each block until
+    // the next is taken.
+    if (plan_.workers > 0 && plan_.buffer == 0) in_.ReadAheadInBlocksOf(kSpreadBlock);
+  }
+
+  // Opens the source, with `lock` on it, and reads its first record; false
+  // when it cannot be opened or read (error() tells why).
+  bool Open(const char* source, sys::ReadLock lock = sys::ReadLock::kShared) {
+    if (!in_.Open(source, lock)) return false;
+    pending_ = in_.Next(first_);
+    return pending_ || !in_.failed();
+  }
+  // The number of fields of the first line, up to 128 (0 for an empty file).
+  size_t FirstCount() {
+    if (!pending_) return 0;
+    record_.Split(mode_, first_, kMaxColumns);
+    return record_.count();
+  }
+  // The one loop of the column operations: calls `line(record, sinks)` for
+  // each record in turn, split into its first `limit` fields, while none of
+  // `sinks` has failed, and then releases them; gives the number of records.
+  // On a worker `line` gets sinks of the worker's own, in the same order,
+  // and it may be called on several threads at once.
+  template <class OnLine>
+  int64_t Each(size_t limit, std::initializer_list<LineSink*> sinks, const OnLine& line) {
+    const auto going = [&] {
+      for (const LineSink* sink : sinks)
+        if (sink->failed()) return false;
+      return true;
+    };
+    const Sinks out = sinks.begin();
+    int64_t records = 0;
+    const auto whole = [&](const Record& record) {
+      line(record, out);
+      ++records;
+      return true;
+    };
+    std::string_view record;
+    const auto next = [&] {
+      record_.Split(mode_, record, limit);
+      whole(Record{record_.padded(), record_.padded() + record.size() + kBlock, record_.places()});
+    };
+    // The batches of a worker, each written as it stands, and after it the
+    // lines the worker left, done here.
+    const auto batch = [&](std::string_view lines, const BatchOut& done) {
+      for (size_t a = 0; a < sinks.size(); ++a) out[a]->Raw(done.Written(a));
+      records += done.lines;
+      in_.Drop(done.taken);
+      const char* const stop = lines.data() + lines.size();
+      for (;;) {
+        const std::string_view rest = in_.Buffered();
+        const size_t left = static_cast<size_t>(stop - rest.data());
+        if (left == 0) break;
+        if (const size_t taken = whole_.Take(rest.substr(0, left), limit, whole)) {
+          in_.Drop(taken);
+        } else if (in_.Next(record)) {
+          next();
+        } else {
+          break;
+        }
+      }
+      return going();
+    };
+    std::unique_ptr<Batches> workers;
+    bool started = false;  // or found not worth starting
+    size_t seen = 0;       // bytes of whole lines done here
+    bool more = pending_ || in_.Next(record);
+    if (pending_) record = first_;
+    pending_ = false;
+    while (more) {
+      next();
+      while (going()) {
+        if (!started && (BatchPlanForced() || seen >= kSpreadAfter)) {
+          started = true;
+          workers = StartWorkers(limit, sinks.size(), line);
+        }
+        size_t taken;
+        if (workers) {
+          taken = workers->Spread(in_.Buffered(), batch);
+        } else {
+          taken = whole_.Take(in_.Buffered(), limit, whole);
+          in_.Drop(taken);
+          seen += taken;
+        }
+        if (taken == 0) break;
+      }
+      more = going() && in_.Next(record);
+    }
+    for (LineSink* sink : sinks) sink->Release();
+    return records;
+  }
+  bool failed() const { return in_.failed(); }
+  int error() const { return in_.error(); }
+
+ private:
+  // The bytes of whole lines a call does alone before it starts its workers:
+  // a source that fits in the reader's first buffer or two starts none.
+  static constexpr size_t kSpreadAfter = 512 * 1024;
+  static constexpr size_t kSpreadBlock = 1024 * 1024;
+  // Room in a batch's areas for what its lines become: twice their bytes,
+  // and a line of 128 missing fields besides; a batch whose lines take more
+  // is finished by the caller.
+  static constexpr size_t kAreaSlack = 2048;
+
+  template <class OnLine>
+  std::unique_ptr<Batches> StartWorkers(size_t limit, size_t outputs, const OnLine& line) {
+    return Batches::Start(plan_, outputs, 2 * plan_.batch + kAreaSlack, [&] {
+      return std::make_unique<ColumnWork<OnLine>>(mode_, capacity_, limit, outputs, line);
+    });
+  }
+
+  int16_t mode_;
+  size_t capacity_;
+  BatchPlan plan_;
+  TextReader in_;
+  WholeLines whole_;
+  LineFields record_;
   std::string_view first_;
   bool pending_ = false;
 };
@@ -770,12 +935,8 @@ class ColumnLines {
 template <class Shape>
 int64_t WriteLines(ColumnLines& in, const Shape& shape, TextWriter& out, TextWriter* mirror) {
   LineSink lines(out, mirror);
-  int64_t count = 0;
-  in.Each(shape.Fields(), {&lines}, [&](const Record& record) {
-    lines.Line(shape, record);
-    ++count;
-  });
-  return count;
+  return in.Each(shape.Fields(), {&lines},
+                 [shape](const Record& record, Sinks sinks) { sinks[0]->Line(shape, record); });
 }
 
 // Why a column number or a separator mode of CUTCOLFILES or DEXTRACT is
@@ -849,12 +1010,11 @@ Outcome<int32_t> Dextract(const char* source, const char* clip, int16_t column, 
   const int64_t per_line = value.column <= rebuilt.Fields() ? 2 : 1;
   LineSink values(clip_out, nullptr);
   LineSink lines(lines_out, nullptr);
-  int64_t records = 0;
-  in.Each(rebuilt.Fields(), {&lines, &values}, [&](const Record& record) {
-    if (per_line == 2) values.Line(value, record);
-    lines.Line(rebuilt, record);
-    ++records;
-  });
+  const int64_t records = in.Each(rebuilt.Fields(), {&lines, &values},
+                                  [value, rebuilt, per_line](const Record& record, Sinks sinks) {
+                                    if (per_line == 2) sinks[1]->Line(value, record);
+                                    sinks[0]->Line(rebuilt, record);
+                                  });
   // The clipped values take their name first: should the source's
   // replacement fail, it still holds all its lines.
   if (in.failed()) return {0, SystemFailure(source, in.error())};

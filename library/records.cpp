@@ -48,7 +48,12 @@ bool TextReader::Open(const char* path, sys::ReadLock lock) {
   // a call that stops within the first buffer pays for no thread.
   later_ =
       file_.IsOpen() && reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, size_);
-  if (file_.IsOpen() && reading_ == Reading::kAhead) ahead_ = sys::ReadAhead::Start(file_, size_);
+  ahead_size_ = size_;
+  if (ahead_block_ > size_ && file_.IsOpen() &&
+      sys::ReadAhead::Worthwhile(file_, 4 * ahead_block_ - 1))
+    ahead_size_ = ahead_block_;
+  if (file_.IsOpen() && reading_ == Reading::kAhead)
+    ahead_ = sys::ReadAhead::Start(file_, ahead_size_);
   return file_.IsOpen();
 }
 
@@ -110,7 +115,7 @@ bool TextReader::Fill() {
 long TextReader::Read(size_t left) {
   if (later_ && end_ > 0) {
     later_ = false;
-    ahead_ = sys::ReadAhead::Start(file_, size_);
+    ahead_ = sys::ReadAhead::Start(file_, ahead_size_);
   }
   if (ahead_) {
     long got = 0;

@@ -86,6 +86,10 @@ class TextReader {
   bool Close();
   // True while the file is read ahead.
   bool ReadingAhead() const { return ahead_ != nullptr; }
+  // For work that spreads the lines over threads of its own: a file opened
+  // after this that holds at least four blocks of `block` bytes (more than
+  // the buffer) is read ahead in such blocks, fewer and larger.
+  void ReadAheadInBlocksOf(size_t block) { ahead_block_ = block; }
 
  private:
   bool Fill();
@@ -97,7 +101,9 @@ class TextReader {
 
   sys::File file_;
   Reading reading_;
-  size_t size_;  // of the buffer, not counting the 64 bytes behind it
+  size_t size_;             // of the buffer, not counting the 64 bytes behind it
+  size_t ahead_block_ = 0;  // asked for by ReadAheadInBlocksOf, or 0
+  size_t ahead_size_ = 0;   // of the blocks read ahead
   std::unique_ptr<char[]> buffer_;
   // Declared after file_, so that the thread ends before the file closes.
   std::unique_ptr<sys::ReadAhead> ahead_;

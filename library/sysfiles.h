@@ -227,6 +227,9 @@ bool Remove(const char* path);
 // device) or when the system cannot tell.
 int64_t RegularFileSize(const File& file);
 
+// The processors this process may run on, at least 1.
+int UsableProcessors();
+
 // The system's reason for the last file operation of this thread that failed,
 // as an errno value (ENOENT, EACCES, EISDIR, ENOSPC ...), for a caller that
 // reports it. A name that is a directory where a file is wanted gives EISDIR,

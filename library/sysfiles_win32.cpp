@@ -333,6 +333,15 @@ int64_t RegularFileSize(const File& file) {
   return static_cast<int64_t>(size.QuadPart);
 }
 
+int UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  int count = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+    for (; process != 0; process &= process - 1) ++count;
+  return count > 0 ? count : 1;
+}
+
 bool SameFile(const char* a, const char* b) {
   Identity ia, ib;
   if (!IdentityOf(a, ia) || !IdentityOf(b, ib)) return false;

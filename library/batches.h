@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// Work on whole lines spread over a few threads. The caller cuts the bytes it
+// has read into batches of whole lines, each cut just behind an LF (an LF is
+// never the second byte of a CP932 character, so every cut falls between
+// characters), and hands them out in turn; a worker takes the next batch as
+// it comes free and writes what the batch's lines become into output areas
+// of the batch's own; the caller collects the batches in the order it handed
+// them out, so that their results go on in the order of the lines.
+//
+// A fixed number of batches is in flight, each with areas of a fixed size:
+// memory stays the same whatever the size of the file. A worker may leave the
+// end of a batch undone (a line it does not take, or one its areas have no
+// room for): the caller then does those lines itself, in their place, before
+// it goes on with the next batch.
+//
+// Nothing here touches a file: the caller does every read and every write,
+// in its own order, so the fault seam counts them on its thread as it would
+// without the workers. The bytes of a batch must stay as they are until the
+// batch is collected.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace talvix {
+
+// What a batch's lines became, and how far the worker got.
+struct BatchOut {
+  static constexpr size_t kMaxAreas = 2;
+  char* area[kMaxAreas] = {};
+  size_t used[kMaxAreas] = {};  // bytes written to each area
+  size_t room = 0;              // of each area
+  size_t taken = 0;             // bytes of the batch's lines done
+  int64_t lines = 0;            // lines done
+
+  std::string_view Written(size_t a) const { return std::string_view(area[a], used[a]); }
+};
+
+// The work of one worker thread; each worker has its own.
+class BatchWork {
+ public:
+  virtual ~BatchWork() = default;
+  // Works on `lines`, whole lines the last of which ends in LF, writing what
+  // they become to the areas of `out` and setting its `used` and `lines`;
+  // gives the bytes of `lines` done, from the first: all of them, or up to
+  // the first line it leaves to the caller.
+  virtual size_t Take(std::string_view lines, BatchOut& out) = 0;
+};
+
+// How a call spreads its lines: over `workers` threads (none: the call does
+// all of them itself), in batches of about `batch` bytes, with a reader
+// buffer of `buffer` bytes (0: the usual one).
+struct BatchPlan {
+  size_t workers = 0;
+  size_t batch = 0;
+  size_t buffer = 0;
+};
+
+// The plan of a call on a large file: up to three workers, and never more
+// than the processors the process may use less one for the caller itself;
+// the one a ScopedBatchPlan forces on this thread instead, if any.
+BatchPlan ChosenBatchPlan();
+// True while a ScopedBatchPlan is installed on this thread: its plan then
+// holds for every file, from its first bytes on, whatever its size.
+bool BatchPlanForced();
+
+// The test seam: while installed, the calls of this thread follow `plan`.
+class ScopedBatchPlan {
+ public:
+  explicit ScopedBatchPlan(const BatchPlan& plan);
+  ~ScopedBatchPlan();
+  ScopedBatchPlan(const ScopedBatchPlan&) = delete;
+  ScopedBatchPlan& operator=(const ScopedBatchPlan&) = delete;
+
+ private:
+  BatchPlan plan_;
+  const BatchPlan* previous_;
+};
+
+class Batches {
+ public:
+  // Starts the plan's workers, the work of each made by `make`, with `areas`
+  // output areas (at most BatchOut::kMaxAreas) of `room` bytes for every
+  // batch. Nothing when the plan has no worker or no thread or memory can be
+  // had: the caller then does the work itself. With fewer threads than
+  // planned, those started do it.
+  static std::unique_ptr<Batches> Start(const BatchPlan& plan, size_t areas, size_t room,
+                                        const std::function<std::unique_ptr<BatchWork>()>& make);
+  // Waits for the batches a worker holds, and ends the threads.
+  ~Batches();
+  Batches(const Batches&) = delete;
+  Batches& operator=(const Batches&) = delete;
+
+  // Cuts the whole lines of `bytes`, up to its last LF, into batches and
+  // hands them to the workers; calls `done(lines, out)` on each batch in
+  // turn, once it is worked on, while every call gives true. Gives the bytes
+  // the batches cover, 0 when `bytes` holds no LF. Every batch is collected
+  // before this returns.
+  template <class Done>
+  size_t Spread(std::string_view bytes, Done&& done);
+
+  struct State;
+
+ private:
+  explicit Batches(std::unique_ptr<State> state);
+  // Room for one more batch in flight.
+  bool CanHand() const;
+  bool InFlight() const;
+  void Hand(std::string_view lines);
+  // Waits for the oldest batch in flight; its lines and results stay valid
+  // until the next Hand.
+  const BatchOut& Collect(std::string_view& lines);
+  size_t batch_;
+  std::unique_ptr<State> state_;
+};
+
+// The end of the last line of the `size` bytes at `p`: just behind their last
+// LF, or 0 when they hold none.
+inline size_t EndOfLastLine(const char* p, size_t size) {
+  for (size_t i = size; i > 0; --i)
+    if (p[i - 1] == '\n') return i;
+  return 0;
+}
+
+template <class Done>
+size_t Batches::Spread(std::string_view bytes, Done&& done) {
+  const char* const base = bytes.data();
+  const size_t cut = EndOfLastLine(base, bytes.size());
+  size_t pos = 0;
+  bool going = true;
+  while (going && (pos < cut || InFlight())) {
+    if (pos < cut && CanHand()) {
+      // A batch ends behind the last LF of its first `batch_` bytes, or
+      // behind the LF of a line that is longer than that.
+      size_t end = cut;
+      if (cut - pos > batch_) {
+        const size_t last = EndOfLastLine(base + pos, batch_);
+        if (last > 0) {
+          end = pos + last;
+        } else {
+          const void* lf = std::memchr(base + pos + batch_, '\n', cut - pos - batch_);
+          end = static_cast<size_t>(static_cast<const char*>(lf) - base) + 1;
+        }
+      }
+      Hand(bytes.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
+    std::string_view lines;
+    const BatchOut& out = Collect(lines);
+    going = done(lines, out);
+  }
+  // The batches still in flight after a stop are waited for, unused.
+  while (InFlight()) {
+    std::string_view lines;
+    Collect(lines);
+  }
+  return pos;
+}
+
+}  // namespace talvix
