@@ -68,6 +68,18 @@ BatchPlan ChosenBatchPlan();
 // holds for every file, from its first bytes on, whatever its size.
 bool BatchPlanForced();
 
+// A call does the first bytes of whole lines itself and starts its workers
+// only behind them, so that a source that fits in the reader's first buffer
+// or two starts none; it has the source read ahead in blocks this large,
+// fewer than usual, since the workers wait at the end of each block until
+// the caller has taken the next.
+inline constexpr size_t kSpreadAfter = 512 * 1024;
+inline constexpr size_t kSpreadBlock = 1024 * 1024;
+
+// Whether a call that has done `done` bytes of whole lines itself starts its
+// workers now.
+inline bool TimeToSpread(size_t done) { return BatchPlanForced() || done >= kSpreadAfter; }
+
 // The test seam: while installed, the calls of this thread follow `plan`.
 class ScopedBatchPlan {
  public:

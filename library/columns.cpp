@@ -809,8 +809,6 @@ class ColumnLines {
         in_(plan_.buffer > 0 ? TextReader(plan_.buffer) : TextReader()),
         whole_(mode, capacity),
         record_(capacity > kMaxColumns ? capacity : kMaxColumns) {
-    // Fewer and larger blocks: a worker waits at the end of each block until
-    // the next is taken.
     if (plan_.workers > 0 && plan_.buffer == 0) in_.ReadAheadInBlocksOf(kSpreadBlock);
   }
 
@@ -881,7 +879,7 @@ class ColumnLines {
     while (more) {
       next();
       while (going()) {
-        if (!started && (BatchPlanForced() || seen >= kSpreadAfter)) {
+        if (!started && TimeToSpread(seen)) {
           started = true;
           workers = StartWorkers(limit, sinks.size(), line);
         }
@@ -904,10 +902,6 @@ class ColumnLines {
   int error() const { return in_.error(); }
 
  private:
-  // The bytes of whole lines a call does alone before it starts its workers:
-  // a source that fits in the reader's first buffer or two starts none.
-  static constexpr size_t kSpreadAfter = 512 * 1024;
-  static constexpr size_t kSpreadBlock = 1024 * 1024;
   // Room in a batch's areas for what its lines become: twice their bytes,
   // and a line of 128 missing fields besides; a batch whose lines take more
   // is finished by the caller.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "batches.h"
 #include "convert_tiers.h"
 #include "convert_walk.h"
 #include "fileops.h"
@@ -129,6 +130,28 @@ size_t ConvertLine(std::string_view line, bool to_dos, char* p) {
   return length + 1;
 }
 
+// The work of a worker on a batch of whole lines: the tier's walk of lines,
+// which leaves the first line it cannot take, and every line after it, to
+// the caller.
+class LinesWork final : public BatchWork {
+ public:
+  explicit LinesWork(LinesTaken (*walk)(const Byte*, size_t, Byte*)) : walk_(walk) {}
+  size_t Take(std::string_view lines, BatchOut& out) override {
+    // A batch that holds a line longer than a batch may be too long for the
+    // area: the walk then stops in front of the line that ends beyond.
+    const size_t most = (out.room - kLinesSlack) / 2;
+    const LinesTaken taken =
+        walk_(reinterpret_cast<const Byte*>(lines.data()),
+              lines.size() < most ? lines.size() : most, reinterpret_cast<Byte*>(out.area[0]));
+    out.used[0] = taken.out;
+    out.lines = static_cast<int64_t>(taken.lines);
+    return taken.in;
+  }
+
+ private:
+  LinesTaken (*walk_)(const Byte*, size_t, Byte*);
+};
+
 }  // namespace
 
 const ConvertTier& ConvertTierFor(cpu::Tier tier) {
@@ -203,7 +226,9 @@ int16_t Ebc2Asc(std::string_view text, char* out) {
 // them. Whole lines are converted in blocks straight from the reader's
 // buffer where they can be; a line that cannot goes the way of one record.
 Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t direction) {
-  TextReader in;
+  const BatchPlan plan = ChosenBatchPlan();
+  TextReader in = plan.buffer > 0 ? TextReader(plan.buffer) : TextReader();
+  if (plan.workers > 0 && plan.buffer == 0) in.ReadAheadInBlocksOf(kSpreadBlock);
   TextWriter out;
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool to_dos = direction == 1;
@@ -223,23 +248,82 @@ Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t directi
     return !out.failed();
   };
   int64_t lines = 0;
+  // Whole lines from the start of `raw` through the tier's walk, at most as
+  // many bytes at a time as converted fit in the area; false when the
+  // result cannot be written. `taken` tells how many bytes it took.
+  auto walk = [&](std::string_view raw, size_t& taken) {
+    taken = 0;
+    while (taken < raw.size()) {
+      const size_t most = kBlock / 2 - kLinesSlack;
+      const size_t n = raw.size() - taken < most ? raw.size() - taken : most;
+      if (!room(2 * n + kLinesSlack)) return false;
+      const LinesTaken step = blocks(reinterpret_cast<const Byte*>(raw.data() + taken), n,
+                                     reinterpret_cast<Byte*>(area + used));
+      used += step.out;
+      lines += static_cast<int64_t>(step.lines);
+      taken += step.in;
+      if (step.in == 0) break;
+    }
+    return true;
+  };
+  // One record the walk does not take.
+  auto record = [&] {
+    std::string_view text;
+    if (!in.Next(text)) return false;
+    if (!room(kLineRoom)) return false;
+    used += ConvertLine(LineText(text), to_dos, area + used);
+    ++lines;
+    return true;
+  };
+  // A batch a worker converted, and after it the lines the worker left, done
+  // here in their place.
+  bool going = true;
+  auto batch = [&](std::string_view batch_lines, const BatchOut& done) {
+    const std::string_view converted = done.Written(0);
+    if (!room(converted.size())) return going = false;
+    std::memcpy(area + used, converted.data(), converted.size());
+    used += converted.size();
+    lines += done.lines;
+    in.Drop(done.taken);
+    const char* const stop = batch_lines.data() + batch_lines.size();
+    for (;;) {
+      const std::string_view rest = in.Buffered();
+      const size_t left = static_cast<size_t>(stop - rest.data());
+      if (left == 0) break;
+      size_t taken = 0;
+      if (!walk(rest.substr(0, left), taken)) return going = false;
+      in.Drop(taken);
+      if (taken == 0 && !record()) return going = false;
+    }
+    return true;
+  };
+  std::unique_ptr<Batches> workers;
+  bool started = false;  // or found not worth starting
+  size_t seen = 0;       // bytes of whole lines done here
   for (;;) {
     if (blocks != nullptr) {
-      const std::string_view raw = in.Buffered();
-      if (!room(2 * raw.size() + kLinesSlack)) break;
-      const LinesTaken taken = blocks(reinterpret_cast<const Byte*>(raw.data()), raw.size(),
-                                      reinterpret_cast<Byte*>(area + used));
-      used += taken.out;
-      lines += static_cast<int64_t>(taken.lines);
-      in.Drop(taken.in);
-      if (taken.in > 0) continue;
+      if (!started && TimeToSpread(seen)) {
+        started = true;
+        // A batch converted takes at most half the area.
+        BatchPlan spread = plan;
+        if (spread.batch > kBlock / 4 - kLinesSlack) spread.batch = kBlock / 4 - kLinesSlack;
+        workers = Batches::Start(spread, 1, 2 * spread.batch + kLinesSlack,
+                                 [&] { return std::make_unique<LinesWork>(blocks); });
+      }
+      size_t taken = 0;
+      if (workers) {
+        taken = workers->Spread(in.Buffered(), batch);
+        if (!going) break;
+      } else {
+        if (!walk(in.Buffered(), taken)) break;
+        in.Drop(taken);
+        seen += taken;
+      }
+      if (taken > 0) continue;
     }
-    std::string_view record;
-    if (!in.Next(record)) break;
-    if (!room(kLineRoom)) break;
-    used += ConvertLine(LineText(record), to_dos, area + used);
-    ++lines;
+    if (!record()) break;
   }
+  workers.reset();
   if (!to_dos && used > 0) --used;
   if (used > 0) out.WriteRaw(std::string_view(area, used));
   if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Lines spread over worker threads against lines done by the call alone:
-// CUTCOLFILES, QUOTEFILES (with and without its new source) and DEXTRACT
-// write the same bytes and give the same counts, on files with long lines,
+// CUTCOLFILES, QUOTEFILES (with and without its new source), DEXTRACT and
+// UNIXDOS write the same bytes and give the same counts, on files with long lines,
 // NULs, lone CRs, a last line without LF and lines at the edges of batches
 // and buffers; a failure at any step gives what it gives without workers,
 // and loses no file. The batches themselves cover the lines in order, and
@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "columns.h"
+#include "convert.h"
 #include "fixtures.h"
 #include "records.h"
 #include "sysfiles.h"
@@ -163,41 +165,93 @@ TEST(Batches, SameBytesAsOneThread) {
   }
 }
 
+// UNIXDOS both ways, on DOS lines of Shift-JIS and UNIX lines of EUC with
+// bytes the walk of lines leaves to the caller: lone CRs, NULs, invalid
+// pairs, lines beyond a record, and a last line without LF.
+TEST(Batches, UnixDosSameBytesAsOneThread) {
+  // clang-format off
+  const std::vector<std::string> pieces = {
+      "abc", "\x93\xfa\x96\x7b", "\xb1\xb2", "\xa4\xa2\xa4\xa4", "\x8e\xb1", "\r",
+      std::string(1, '\0'), "\x81", "\xff\xfe", "\t", std::string(1030, 'L')};
+  // clang-format on
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  for (int16_t direction : {1, 2}) {
+    std::string bytes;
+    while (bytes.size() < 60 * 1000) {
+      for (int n = percent(rng) % 6; n > 0; --n) {
+        const std::string& piece = pieces[pick(rng)];
+        if (piece.size() > 1 && piece[0] == 'L' && percent(rng) < 90) continue;
+        bytes += piece;
+      }
+      bytes += direction == 1 || percent(rng) < 10 ? "\n" : "\r\n";
+    }
+    bytes += "last";
+    const auto convert = [&](const BatchPlan& plan) {
+      const ScopedBatchPlan forced(plan);
+      TempDir dir;
+      const std::string source = dir.Write("src", bytes);
+      Written written;
+      written.count = UnixDos(source.c_str(), (dir / "res").c_str(), direction).value;
+      written.files = {ReadFile(dir / "res")};
+      return written;
+    };
+    const Written alone = convert({0, 0, kBuffer});
+    for (const BatchPlan& plan : {BatchPlan{1, 64, kBuffer}, BatchPlan{3, 300, kBuffer},
+                                  BatchPlan{3, 4096, kBuffer}, BatchPlan{2, 1 << 20, 0}}) {
+      SCOPED_TRACE("direction " + std::to_string(direction) + ", batches of " +
+                   std::to_string(plan.batch));
+      EXPECT_TRUE(convert(plan) == alone);
+    }
+  }
+}
+
 // A failure at any step, workers or not: the call gives 0, and the source
 // keeps its lines; the run in which no step fails writes what the call alone
 // writes.
 TEST(Batches, FailureAtAnyStepKeepsTheSource) {
+  using Call = int32_t (*)(const char* source, const char* other);
+  // clang-format off
+  const Call calls[] = {
+      [](const char* s, const char* o) { return CutColFiles(s, o, 3, 1).value; },
+      [](const char* s, const char* o) { return Dextract(s, o, 3, 1).value; },
+      [](const char* s, const char* o) { return QuoteFiles(s, o, "C#C", 1, 2, 1).value; },
+      [](const char* s, const char* o) { return int32_t{UnixDos(s, o, 2).value}; },
+  };
+  // clang-format on
   std::mt19937 rng(5);
   const std::string bytes = GeneratedFile(rng, ",", 4);
-  const std::vector<Written> alone = AllCalls(bytes, 1, {0, 0, kBuffer});
   const BatchPlan plan{3, 300, kBuffer};
-  for (int call = 0; call < 3; ++call) {
-    SCOPED_TRACE("call " + std::to_string(call));
-    for (long n = 0;; ++n) {
+  for (size_t c = 0; c < std::size(calls); ++c) {
+    SCOPED_TRACE("call " + std::to_string(c));
+    // What the call writes alone: its count, the source and the other file.
+    const auto run = [&](const BatchPlan& with, long fail_at, sys::FaultPlan& faults) {
       TempDir dir;
       const std::string source = dir.Write("src", bytes);
-      sys::FaultPlan faults{n};
-      int32_t count;
+      faults.fail_at = fail_at;
+      Written written;
       {
-        const ScopedBatchPlan forced(plan);
+        const ScopedBatchPlan forced(with);
         const sys::ScopedFaultPlan seam(faults);
-        const std::string other = dir / "other";
-        count = call == 0   ? CutColFiles(source.c_str(), other.c_str(), 3, 1).value
-                : call == 1 ? Dextract(source.c_str(), other.c_str(), 3, 1).value
-                            : QuoteFiles(source.c_str(), other.c_str(), "C#C", 1, 2, 1).value;
+        written.count = calls[c](source.c_str(), (dir / "other").c_str());
       }
+      written.files = {ReadFile(source), ReadFile(dir / "other")};
+      return written;
+    };
+    sys::FaultPlan none;
+    const Written alone = run({0, 0, kBuffer}, -1, none);
+    for (long n = 0;; ++n) {
+      sys::FaultPlan faults;
+      const Written got = run(plan, n, faults);
       if (faults.seen <= n) {
-        // alone holds CUTCOLFILES, DEXTRACT of column 1, 3, 9 in turn, then
-        // the quotes.
-        const Written& expected = call == 0 ? alone[2] : call == 1 ? alone[3] : alone[7];
-        EXPECT_EQ(count, expected.count);
-        EXPECT_EQ(ReadFile(dir / "other"), expected.files[call == 1 ? 1 : 0]);
+        EXPECT_TRUE(got == alone);
         EXPECT_GT(n, 20) << "the reads and writes of the file are counted";
         break;
       }
       SCOPED_TRACE("operation " + std::to_string(n) + " failing");
-      EXPECT_EQ(count, 0);
-      ASSERT_EQ(ReadFile(source), bytes);
+      EXPECT_EQ(got.count, 0);
+      ASSERT_EQ(got.files[0], bytes);
     }
   }
 }
