@@ -5,10 +5,12 @@
 // characters), and hands them out in turn; a worker takes the next batch as
 // it comes free and writes what the batch's lines become into output areas
 // of the batch's own; the caller collects the batches in the order it handed
-// them out, so that their results go on in the order of the lines.
+// them out, so that their results go on in the order of the lines, and does
+// one not taken yet itself rather than wait.
 //
-// A fixed number of batches is in flight, each with areas of a fixed size:
-// memory stays the same whatever the size of the file. A worker may leave the
+// A fixed number of batches is in flight (two a worker, and one more), each
+// with areas of a fixed size: memory stays the same whatever the size of the
+// file. A worker may leave the
 // end of a batch undone (a line it does not take, or one its areas have no
 // room for): the caller then does those lines itself, in their place, before
 // it goes on with the next batch.
