@@ -81,6 +81,9 @@ struct Batches::State {
     }
   }
 
+  // The slot of batch `n`, counted from the start.
+  Slot& SlotOf(uint64_t n) { return slots[static_cast<size_t>(n % slots.size())]; }
+
   // Looks at `ready` for a while, and gives whether it came true.
   template <class Ready>
   static bool LookAgain(Ready&& ready) {
@@ -100,7 +103,7 @@ struct Batches::State {
     const uint64_t next = taken.load(std::memory_order_relaxed);
     if (stop || next == handed_out.load(std::memory_order_relaxed)) return nullptr;
     taken.store(next + 1, std::memory_order_relaxed);
-    return &slots[next % slots.size()];
+    return &SlotOf(next);
   }
 
   void Do(BatchWork& work, Slot& slot) {
@@ -129,7 +132,7 @@ struct Batches::State {
         if (stop) return;
         const uint64_t next = taken.load(std::memory_order_relaxed);
         taken.store(next + 1, std::memory_order_relaxed);
-        slot = &slots[next % slots.size()];
+        slot = &SlotOf(next);
       }
       Do(work, *slot);
     }
@@ -206,7 +209,7 @@ void Batches::Hand(std::string_view lines) {
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     const uint64_t n = s.handed_out.load(std::memory_order_relaxed);
-    State::Slot& slot = s.slots[n % s.slots.size()];
+    State::Slot& slot = s.SlotOf(n);
     slot.lines = lines;
     slot.done.store(false, std::memory_order_relaxed);
     s.handed_out.store(n + 1, std::memory_order_release);
@@ -216,7 +219,7 @@ void Batches::Hand(std::string_view lines) {
 
 const BatchOut& Batches::Collect(std::string_view& lines) {
   State& s = *state_;
-  State::Slot& slot = s.slots[s.collected % s.slots.size()];
+  State::Slot& slot = s.SlotOf(s.collected);
   const auto done = [&] { return slot.done.load(std::memory_order_acquire); };
   while (!done()) {
     if (State::Slot* other = s.TakeNext()) {
