@@ -19,6 +19,8 @@ namespace {
 
 // The buffer of a reader that counts records on its way through a file.
 constexpr size_t kCountingBuffer = 64 * 1024;
+// The buffer of the reader of a copy.
+constexpr size_t kPurgeBuffer = 256 * 1024;
 
 }  // namespace
 
@@ -67,13 +69,25 @@ Outcome<int16_t> SelectFiles(const char* file, int32_t number, char* area) {
 
 Outcome<int16_t> Purge(const char* source, const char* result, int16_t number) {
   if (number < 0 || number > 32766) return {0, Refusal("number", "not 0 to 32766")};
-  TextReader in;
+  // The source is read by the call itself, into a buffer that stays in the
+  // processor's cache: the bytes of a thread reading ahead would come from
+  // another processor's cache, and cost more to pass on to the writer than
+  // they save.
+  TextReader in(kPurgeBuffer, Reading::kPlain);
   TextWriter out;
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
   for (;;) {
+    // Once the deleted record is behind and the count can grow no further
+    // (the result saturates), the lines need no counting.
+    if (index > number && written >= INT16_MAX) {
+      if (std::string_view stored = in.TakeStored(); !stored.empty()) {
+        out.WriteRaw(stored);
+        continue;
+      }
+    }
     // Whole lines go through in bulk: all of them before the deleted one,
     // then all the rest.
     size_t most = index < number ? static_cast<size_t>(number - index) : SIZE_MAX;

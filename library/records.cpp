@@ -228,6 +228,27 @@ std::string_view TextReader::TakeLines(size_t most, size_t& records, bool& as_st
   return std::string_view(base_ + from, begin_ - from);
 }
 
+// Whole blocks alone are looked at, and their LFs need no counting: one
+// test a block. The byte before begin_ never is a CR whose LF would stand at
+// begin_ (a record never ends between the two).
+std::string_view TextReader::TakeStored() {
+  const char* base = base_;
+  const size_t from = begin_;
+  size_t taken = begin_;  // just behind the last LF taken
+  uint64_t carry = 0;     // a CR in the last byte of the previous block
+  for (size_t pos = begin_; pos + kBlock <= nul_; pos += kBlock) {
+    uint64_t cr = 0;
+    const uint64_t lf = lines_->record_marks(base + pos, cr);
+    if (lf != 0) {
+      if ((lf & ~((cr << 1) | carry)) != 0) break;
+      taken = pos + kBlock - static_cast<size_t>(std::countl_zero(lf));
+    }
+    carry = cr >> 63;
+  }
+  begin_ = taken;
+  return std::string_view(base + from, taken - from);
+}
+
 bool TextReader::Next(std::string_view& record) {
   for (;;) {
     const size_t avail = end_ - begin_;
