@@ -68,8 +68,9 @@ class TextReader {
   // Takes whole lines up to an LF, without counting them, when the writer
   // stores their records as these very bytes (every LF stands behind a CR,
   // and no NUL is among them), whatever their length: a line longer than a
-  // record comes out as its pieces, the same bytes. Takes nothing before a
-  // lone LF or near the end of the bytes read.
+  // record comes out as its pieces, the same bytes. Stops before the 64
+  // bytes that hold a lone LF, and before the last bytes read that fill no
+  // such block; may take nothing.
   std::string_view TakeStored();
   // The bytes read and not delivered yet, as they stand in the file, up to
   // the first NUL, for a caller that finds whole lines itself; the view
