@@ -28,11 +28,22 @@ size_t EucToShiftJisPlain(const Byte* in, size_t n, Byte* out) {
   return walk::EucWalk<walk::NoBlocks>(in, n, out);
 }
 
+LinesTaken ShiftJisLinesPlain(const Byte* in, size_t n, Byte* out) {
+  return walk::ShiftJisLines(in, n, out);
+}
+
+LinesTaken EucLinesPlain(const Byte* in, size_t n, Byte* out) {
+  return walk::EucLines(in, n, out);
+}
+
 // clang-format off
-constexpr ConvertTier kPlain = {ShiftJisToEucPlain, EucToShiftJisPlain, nullptr, nullptr};
+constexpr ConvertTier kPlain = {ShiftJisToEucPlain, EucToShiftJisPlain,
+                                 ShiftJisLinesPlain, EucLinesPlain};
 #if defined(TALVIX_X86_TIERS)
-constexpr ConvertTier kSse2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSse2, nullptr, nullptr};
-constexpr ConvertTier kSsse3 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3, nullptr, nullptr};
+constexpr ConvertTier kSse2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSse2,
+                               ShiftJisLinesPlain, EucLinesPlain};
+constexpr ConvertTier kSsse3 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
+                                ShiftJisLinesPlain, EucLinesPlain};
 constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
                                simd::ShiftJisLinesAvx2, simd::EucLinesAvx2};
 #endif

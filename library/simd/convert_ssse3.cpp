@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "bits.h"
+#include "records.h"
 #include "simd/tables.h"
 
 TALVIX_TARGET_BEGIN_SSSE3
