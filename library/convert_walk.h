@@ -432,6 +432,15 @@ inline void Store2(Byte* out, uint32_t entry) {
 
 inline size_t StepCount(uint32_t entry) { return entry >> kStepCountShift; }
 
+// Copies the eight bytes at `in` to `out`; returns how many of them in front
+// are plain, bytes 0x00-0x7E other than CR and LF.
+inline size_t PlainBytes(const Byte* in, Byte* out) {
+  const uint64_t w = Load8(in);
+  const uint64_t stop = Above7E(w) | CarriageReturns(w) | LineFeeds(w);
+  std::memcpy(out, &w, 8);
+  return stop == 0 ? 8 : BytesBeforeFlag(stop);
+}
+
 // The bytes in front of the first CR or LF of the eight at `p`, 8 for none.
 inline size_t BeforeLineEnd(const Byte* p) {
   const uint64_t w = Load8(p);
@@ -467,15 +476,15 @@ inline LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
   size_t o = 0;
   unsigned trail = 0;  // in[i] is the second byte of a character
   for (;;) {
-    if (i + 9 <= n) {
-      const uint64_t w = Load8(in + i);
-      const size_t m = BeforeLineEnd(in + i);
-      if (m == 8 && trail == 0 && Above7E(w) == 0) {
-        std::memcpy(out + o, &w, 8);
-        i += 8;
-        o += 8;
-        continue;
+    if (i + 17 <= n) {
+      if (trail == 0) {
+        // The plain bytes in front, copied as one word.
+        const size_t k = PlainBytes(in + i, out + o);
+        i += k;
+        o += k;
+        if (k == 8) continue;
       }
+      const size_t m = BeforeLineEnd(in + i);
       const size_t i0 = i;
       const size_t o0 = o;
       const unsigned trail0 = trail;
@@ -490,7 +499,9 @@ inline LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
         state = kSteps.shift_jis_next[p[0]] & (state ^ 256);
       };
       if (m == 8) {
-        for (size_t k = 0; k < 8; ++k) step(in + i + k);
+        // Written out, so that no loop branch depends on the bytes.
+        step(in + i), step(in + i + 1), step(in + i + 2), step(in + i + 3);
+        step(in + i + 4), step(in + i + 5), step(in + i + 6), step(in + i + 7);
         i += 8;
       } else {
         for (const size_t stop = i + m; i < stop; ++i) step(in + i);
@@ -559,15 +570,15 @@ inline LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   size_t o = 0;
   unsigned state = 0;  // of in[i], as in LineSteps
   for (;;) {
-    if (i + 9 <= n) {
-      const uint64_t w = Load8(in + i);
-      const size_t m = BeforeLineEnd(in + i);
-      if (m == 8 && state == 0 && Above7E(w) == 0) {
-        std::memcpy(out + o, &w, 8);
-        i += 8;
-        o += 8;
-        continue;
+    if (i + 17 <= n) {
+      if (state == 0) {
+        // The plain bytes in front, copied as one word.
+        const size_t k = PlainBytes(in + i, out + o);
+        i += k;
+        o += k;
+        if (k == 8) continue;
       }
+      const size_t m = BeforeLineEnd(in + i);
       const size_t i0 = i;
       const size_t o0 = o;
       const unsigned state0 = state;
@@ -578,10 +589,12 @@ inline LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
         out[o] = static_cast<Byte>(e);
         o += StepCount(e);
         odd |= e;
-        at = at == 0 ? kSteps.euc_next[c] : 0;
+        at = kSteps.euc_next[c] & ((at - 1u) >> 16);  // 0 behind the second byte, no branch
       };
       if (m == 8) {
-        for (size_t k = 0; k < 8; ++k) step(in[i + k]);
+        // Written out, so that no loop branch depends on the bytes.
+        step(in[i]), step(in[i + 1]), step(in[i + 2]), step(in[i + 3]);
+        step(in[i + 4]), step(in[i + 5]), step(in[i + 6]), step(in[i + 7]);
         i += 8;
       } else {
         for (const size_t stop = i + m; i < stop; ++i) step(in[i]);
