@@ -25,7 +25,7 @@ size_t ShiftJisToEucPlain(const Byte* in, size_t n, Byte* out) {
 }
 
 size_t EucToShiftJisPlain(const Byte* in, size_t n, Byte* out) {
-  return walk::EucWalk<walk::NoBlocks>(in, n, out);
+  return walk::EucSteps<walk::NoBlocks>(in, n, out);
 }
 
 LinesTaken ShiftJisLinesPlain(const Byte* in, size_t n, Byte* out) {

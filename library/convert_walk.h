@@ -275,54 +275,6 @@ constexpr EucTables MakeEucTables() {
 }
 constexpr EucTables kEuc = MakeEucTables();
 
-// As ShiftJisWalk. `Blocks::Euc(in, out, written)` converts the sixteen bytes
-// at `in` where it can, returns the bytes it took and sets `written`.
-template <class Blocks>
-inline size_t EucWalk(const Byte* in, size_t n, Byte* out) {
-  size_t i = 0;
-  size_t o = 0;
-  while (i < n) {
-    if constexpr (Blocks::kBlocks) {
-      if (i + 16 <= n) {
-        size_t written = 0;
-        const size_t taken = Blocks::Euc(in + i, out + o, written);
-        i += taken;
-        o += written;
-        if (taken != 0) continue;
-      }
-    }
-    Byte c = in[i];
-    switch (kEuc.kind[c]) {
-      case kEucLead:
-        // A lead byte that ends the text is paired with a zero byte.
-        for (;;) {
-          Byte t = i + 1 < n ? in[i + 1] : 0;
-          out[o] = kEuc.lead[c];
-          out[o + 1] = kEuc.trail[c & 1][t];
-          i += 2;
-          o += 2;
-          if (i >= n || kEuc.kind[c = in[i]] != kEucLead) break;
-        }
-        break;
-      case kEucPlain:
-        CopyRun<false>(in, n, i, out, o);
-        break;
-      case kEucPrefix:
-        // Runs of half-width katakana are runs of prefixes.
-        do {
-          out[o++] = i + 1 < n ? in[i + 1] : 0;
-          i += 2;
-        } while (i < n && kEuc.kind[in[i]] == kEucPrefix);
-        break;
-      default:
-        out[o++] = c;
-        ++i;
-        break;
-    }
-  }
-  return o;
-}
-
 // ---- Whole lines of UNIXDOS -------------------------------------------------
 //
 // The lines of a file as they stand in it, converted as UNIXDOS converts them
@@ -408,10 +360,11 @@ constexpr LineSteps MakeLineSteps() {
         t.euc[c] = Step(c, 1);
         break;
     }
-    // A NUL ends the line's text, and an LF is stored as CR LF.
+    // A NUL ends the line's text, and an LF is stored as CR LF: flagged for
+    // the line walk, which leaves such a line to the record.
     for (unsigned odd = 0; odd < 2; ++odd) {
       const Byte s2 = kEuc.trail[odd][c];
-      t.euc[256 * (2 - odd) + c] = s2 == 0 || s2 == '\n' ? kStepOdd : Step(s2, 1);
+      t.euc[256 * (2 - odd) + c] = Step(s2, 1) | (s2 == 0 || s2 == '\n' ? kStepOdd : 0);
     }
     t.euc[768 + c] = Step(c, 1);
   }
@@ -629,6 +582,52 @@ inline LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
     state = kSteps.euc_next[c] >> 8;
     ++i;
   }
+}
+
+// EUC strings to Shift-JIS by the steps of the line walk, flags unread: at a
+// character start a tier's block step where sixteen bytes remain, else the
+// plain bytes in front copied as one word, then eight bytes a step each. A
+// lead or a prefix that ends the text takes the NUL behind it. Writes
+// nothing beyond the n + 1 bytes of its contract: the output never runs
+// ahead of the input. `Blocks::Euc(in, out, written)` converts the sixteen
+// bytes at `in` where it can, returns the bytes it took and sets `written`.
+template <class Blocks>
+inline size_t EucSteps(const Byte* in, size_t n, Byte* out) {
+  size_t i = 0;
+  size_t o = 0;
+  unsigned at = 0;  // the state, times 256
+  auto step = [&](Byte c) {
+    const uint32_t e = kSteps.euc[at + c];
+    out[o] = static_cast<Byte>(e);
+    o += StepCount(e);
+    at = kSteps.euc_next[c] & ((at - 1u) >> 16);
+  };
+  while (i + 8 <= n) {
+    if (at == 0) {
+      if constexpr (Blocks::kBlocks) {
+        if (i + 16 <= n) {
+          size_t written = 0;
+          const size_t taken = Blocks::Euc(in + i, out + o, written);
+          i += taken;
+          o += written;
+          if (taken != 0) continue;
+        }
+      }
+      const uint64_t w = Load8(in + i);
+      const uint64_t stop = Above7E(w);
+      std::memcpy(out + o, &w, 8);
+      const size_t k = stop == 0 ? 8 : BytesBeforeFlag(stop);
+      i += k;
+      o += k;
+      if (k == 8 || i + 8 > n) continue;
+    }
+    step(in[i]), step(in[i + 1]), step(in[i + 2]), step(in[i + 3]);
+    step(in[i + 4]), step(in[i + 5]), step(in[i + 6]), step(in[i + 7]);
+    i += 8;
+  }
+  for (; i < n; ++i) step(in[i]);
+  if (at != 0) step(0);
+  return o;
 }
 
 }  // namespace

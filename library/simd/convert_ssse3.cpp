@@ -87,7 +87,7 @@ struct KanaBlocks {
 }  // namespace
 
 size_t EucToShiftJisSsse3(const Byte* in, size_t n, Byte* out) {
-  return walk::EucWalk<KanaBlocks>(in, n, out);
+  return walk::EucSteps<KanaBlocks>(in, n, out);
 }
 
 }  // namespace talvix::simd
