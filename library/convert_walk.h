@@ -52,7 +52,8 @@ inline uint64_t CarriageReturns(uint64_t w) {
   return (x - kOnes) & ~x & kHigh;
 }
 
-// The number of bytes in front of the first flagged byte of a word.
+// The number of bytes in front of the first flagged byte of a word, 8 when
+// none is flagged.
 inline size_t BytesBeforeFlag(uint64_t flags) {
   if constexpr (std::endian::native == std::endian::little) {
     return static_cast<size_t>(std::countr_zero(flags)) / 8;
@@ -391,14 +392,13 @@ inline size_t PlainBytes(const Byte* in, Byte* out) {
   const uint64_t w = Load8(in);
   const uint64_t stop = Above7E(w) | CarriageReturns(w) | LineFeeds(w);
   std::memcpy(out, &w, 8);
-  return stop == 0 ? 8 : BytesBeforeFlag(stop);
+  return BytesBeforeFlag(stop);  // 8 for none
 }
 
 // The bytes in front of the first CR or LF of the eight at `p`, 8 for none.
 inline size_t BeforeLineEnd(const Byte* p) {
   const uint64_t w = Load8(p);
-  const uint64_t ends = CarriageReturns(w) | LineFeeds(w);
-  return ends == 0 ? 8 : BytesBeforeFlag(ends);
+  return BytesBeforeFlag(CarriageReturns(w) | LineFeeds(w));  // 8 for none
 }
 
 // True for the bytes that end a line's text: the partner of a lead byte in
@@ -430,13 +430,12 @@ inline LinesTaken ShiftJisLines(const Byte* in, size_t n, Byte* out) {
   unsigned trail = 0;  // in[i] is the second byte of a character
   for (;;) {
     if (i + 17 <= n) {
-      if (trail == 0) {
-        // The plain bytes in front, copied as one word.
-        const size_t k = PlainBytes(in + i, out + o);
-        i += k;
-        o += k;
-        if (k == 8) continue;
-      }
+      // The plain bytes in front, copied as one word; none behind a lead
+      // (no branch: the state after a step is as good as random).
+      const size_t k = PlainBytes(in + i, out + o) & ((0u - trail) >> 28 ^ 15);
+      i += k;
+      o += k;
+      if (k == 8) continue;
       const size_t m = BeforeLineEnd(in + i);
       const size_t i0 = i;
       const size_t o0 = o;
@@ -524,13 +523,12 @@ inline LinesTaken EucLines(const Byte* in, size_t n, Byte* out) {
   unsigned state = 0;  // of in[i], as in LineSteps
   for (;;) {
     if (i + 17 <= n) {
-      if (state == 0) {
-        // The plain bytes in front, copied as one word.
-        const size_t k = PlainBytes(in + i, out + o);
-        i += k;
-        o += k;
-        if (k == 8) continue;
-      }
+      // The plain bytes in front, copied as one word; none behind a lead
+      // (no branch: the state after a step is as good as random).
+      const size_t k = PlainBytes(in + i, out + o) & ((0u - state) >> 28 ^ 15);
+      i += k;
+      o += k;
+      if (k == 8) continue;
       const size_t m = BeforeLineEnd(in + i);
       const size_t i0 = i;
       const size_t o0 = o;
