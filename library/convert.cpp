@@ -14,8 +14,8 @@
 // The Shift-JIS and EUC rules are stated once, in convert_pairs.h (bytes and
 // pair arithmetic) and convert_walk.h (the walks); the plain tier walks them
 // byte by byte, each other tier (simd/convert_*.cpp) with a block step of its
-// own, and UNIXDOS takes whole lines in blocks where the tier has a walk of
-// lines.
+// own, and UNIXDOS takes whole lines in one pass, by the tier's walk of lines
+// or by the plain one.
 
 namespace talvix {
 namespace {

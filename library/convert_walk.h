@@ -288,12 +288,12 @@ constexpr EucTables kEuc = MakeEucTables();
 // form) an LF, a record longer than kRecordMax bytes, or a line not ended
 // within the bytes it was given. The record path converts that line.
 //
-// Eight bytes at a time, up to the next line end: a word of plain bytes is
-// copied whole; any other goes a byte at a time through a table without a
-// branch, by its byte and by whether it follows a lead (the trail of a
-// character). A table entry flags what the step cannot take, and a word with
-// such a byte goes again a character at a time, by the rules of the walks
-// above.
+// A step of the walk copies the plain bytes in front as one word, then takes
+// the next eight bytes, or those in front of the line end, a byte at a time
+// through a table without a branch, by the byte and by the state it stands
+// in (a character start, the second byte of a lead, behind a prefix). A table
+// entry flags what the steps cannot take, and those bytes go again a
+// character at a time, by the rules of the walks above; so do line ends.
 
 // Flags LF (0x0A) bytes of `w`; as CarriageReturns, only the lowest is exact.
 inline uint64_t LineFeeds(uint64_t w) {
