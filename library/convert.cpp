@@ -32,9 +32,7 @@ LinesTaken ShiftJisLinesPlain(const Byte* in, size_t n, Byte* out) {
   return walk::ShiftJisLines(in, n, out);
 }
 
-LinesTaken EucLinesPlain(const Byte* in, size_t n, Byte* out) {
-  return walk::EucLines(in, n, out);
-}
+LinesTaken EucLinesPlain(const Byte* in, size_t n, Byte* out) { return walk::EucLines(in, n, out); }
 
 // clang-format off
 constexpr ConvertTier kPlain = {ShiftJisToEucPlain, EucToShiftJisPlain,
