@@ -416,6 +416,29 @@ class PieceOut {
     Flush();
     *out_++ = c;
   }
+  // Fields `from` to `to` - 1 (0-origin, all found) of `line`, the first
+  // after `first_join` and every other after `join`, each copied on its own:
+  // for lines whose fields do not stand one separator apart, where runs
+  // seldom join.
+  void Fields(const char* line, const FieldPlaces& places, size_t from, size_t to,
+              const Join& first_join, const Join& join) {
+    Flush();
+    const std::string_view last = places.Of(line, to - 1);
+    // Sixteen bytes at a time reads at most fifteen bytes behind a field.
+    if (limit_ - (last.data() + last.size()) < static_cast<ptrdiff_t>(kSpare)) {
+      for (size_t i = from; i < to; ++i) {
+        const std::string_view field = places.Of(line, i);
+        Piece(i == from ? first_join : join, field.data(), field.size());
+      }
+      return;
+    }
+    Put(first_join);
+    Copy(places.Of(line, from));
+    for (size_t i = from + 1; i < to; ++i) {
+      Put(join);
+      Copy(places.Of(line, i));
+    }
+  }
   // Ends the line with CR LF and gives its end.
   char* End() {
     Flush();
@@ -436,6 +459,11 @@ class PieceOut {
       out_ += size;
     }
     run_begin_ = run_end_ = nullptr;
+  }
+  // The bytes of `field`, which have at least sixteen bytes behind them.
+  void Copy(std::string_view field) {
+    for (size_t i = 0; i < field.size(); i += 16) std::memcpy(out_ + i, field.data() + i, 16);
+    out_ += field.size();
   }
   void Put(const Join& join) {
     std::memcpy(out_, join.bytes, 4);
@@ -473,6 +501,9 @@ inline void PutFields(PieceOut& out, const char* line, const FieldPlaces& places
     const std::string_view last = places.Of(line, found - 1);
     out.Piece(first_join, first.data(),
               static_cast<size_t>(last.data() + last.size() - first.data()));
+    i = found;
+  } else if (i + 1 < found) {
+    out.Fields(line, places, i, found, first_join, join);
     i = found;
   } else {
     PutField(out, first_join, line, places, i++);
