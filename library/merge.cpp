@@ -36,11 +36,14 @@ bool RawReader::Open(const char* path) {
   block_ = SIZE_MAX;
   ended_ = failed_ = false;
   error_ = file_.IsOpen() ? 0 : sys::LastError();
-  if (file_.IsOpen() &&
-      (reading_ == Reading::kAhead ||
-       (reading_ == Reading::kChosen && sys::ReadAhead::Worthwhile(file_, kReadBufferSize)))) {
+  // A file chosen to be read ahead is read ahead from its second buffer on:
+  // a join that stops at an empty record in the first buffer pays for no
+  // thread.
+  later_ = file_.IsOpen() && reading_ == Reading::kChosen &&
+           sys::ReadAhead::Worthwhile(file_, kReadBufferSize);
+  read_once_ = false;
+  if (file_.IsOpen() && reading_ == Reading::kAhead)
     ahead_ = sys::ReadAhead::Start(file_, kReadBufferSize);
-  }
   return file_.IsOpen();
 }
 
@@ -50,6 +53,11 @@ bool RawReader::Fill() {
   block_ = SIZE_MAX;
   long n = 0;
   int read_error = 0;
+  if (later_ && read_once_) {
+    later_ = false;
+    ahead_ = sys::ReadAhead::Start(file_, kReadBufferSize);
+  }
+  read_once_ = true;
   if (ahead_) {
     base_ = ahead_->Take(base_, 0, n, read_error);
   } else {

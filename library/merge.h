@@ -49,6 +49,8 @@ class RawReader {
   bool failed() const { return failed_; }
   // The system's reason for that failure, or for a failed Open.
   int error() const { return error_; }
+  // True once the file is read ahead by a thread of its own.
+  bool ReadingAhead() const { return ahead_ != nullptr; }
 
  private:
   friend int16_t RawReadRecord(char* area, RawReader& handle, size_t& text);
@@ -76,6 +78,9 @@ class RawReader {
   bool ended_ = false;
   bool failed_ = false;
   int error_ = 0;
+  // Chosen to be read ahead from the next read on, once a first read is done.
+  bool later_ = false;
+  bool read_once_ = false;
 };
 
 // Reads the next record into `area` (at least 1025 bytes) and ends it with a

@@ -494,12 +494,13 @@ std::string LargeRecords(std::mt19937& rng, size_t size, size_t longest, bool em
 }
 
 // Records taken where they stand in the buffer, mixed with records copied out
-// as RawReadRecord copies them, on both ways of reading: the results of
-// reading byte by byte.
+// as RawReadRecord copies them, on every way of reading (a file chosen to be
+// read ahead is read ahead from its second buffer): the results of reading
+// byte by byte.
 TEST(RawRead, TakenInPlaceMatchesByteByByteReading) {
   std::mt19937 rng(7);
   TempDir dir;
-  for (Reading reading : {Reading::kPlain, Reading::kAhead}) {
+  for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
     for (int round = 0; round < 3; ++round) {
       const std::string data = LargeRecords(rng, 700 * 1024, 1030);
       RawReader in(reading);
@@ -521,6 +522,7 @@ TEST(RawRead, TakenInPlaceMatchesByteByByteReading) {
       }
       EXPECT_EQ(ReadOne(in), (Read{0, ""}));
       EXPECT_FALSE(in.failed());
+      EXPECT_EQ(in.ReadingAhead(), reading != Reading::kPlain);
     }
   }
 }
