@@ -131,20 +131,20 @@ inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start
 enum class Pieces { kAsTheyStand, kTrimmed, kOneBlankAround };
 
 // The bytes of a word that break the one-blank shape of a comma line, from
-// its blanks `b` and commas `c` (both only those of the text, whose bytes in
-// the word are `inside`), those of the word before, and `ends`, the bits of
-// the text's first and last byte that fall in this word. A comma must stand
-// between exactly one blank on either side, with a byte that is neither
-// blank nor comma two places away on both sides, inside the text; the text
-// must start and end with a byte that is no blank. Each field then loses
+// its blanks `b` and commas `c` (both only those of the text), those of the
+// word before, and `ends`, the bits of the text's first and last byte that
+// fall in this word. A comma must stand between exactly one blank on either
+// side, with a byte that is neither blank nor comma two places away on both
+// sides; the text must start and end with a byte that is no blank (so a
+// comma also stands at least two bytes inside it). Each field then loses
 // exactly the blank next to each of its commas, and none is a field of
 // blanks only.
-inline uint64_t OneBlankMisses(uint64_t b, uint64_t c, uint64_t inside, uint64_t blanks_before,
+inline uint64_t OneBlankMisses(uint64_t b, uint64_t c, uint64_t blanks_before,
                                uint64_t commas_before, uint64_t ends) {
   // The bits of the bytes one and two places before each byte.
   const uint64_t b1 = (b << 1) | (blanks_before >> 63), b2 = (b << 2) | (blanks_before >> 62);
   const uint64_t c1 = (c << 1) | (commas_before >> 63), c2 = (c << 2) | (commas_before >> 62);
-  return (c & ~b1) | (c1 & ~b) | (c & b2) | (c2 & (b | c | ~inside)) | (b & ends);
+  return (c & ~b1) | (c1 & ~b) | (c & b2) | (c2 & (b | c)) | (b & ends);
 }
 
 // The fields of the text from `from` to `text_end` cut at every byte marked
@@ -193,8 +193,7 @@ inline uint64_t* SeparatedFields(const uint64_t* marks, const SeparatorBits& bit
       if constexpr (kChecked) {
         if (w == last) ends |= uint64_t{1} << ((text_end - 1) & 63);
         const uint64_t b = bits.blank[w] & inside;
-        if (OneBlankMisses(b, found, inside, blanks_before, commas_before, ends) != 0)
-          return nullptr;
+        if (OneBlankMisses(b, found, blanks_before, commas_before, ends) != 0) return nullptr;
         blanks_before = b;
         commas_before = found;
         ends = 0;
