@@ -19,6 +19,8 @@ namespace {
 
 // The buffer of a reader that counts records on its way through a file.
 constexpr size_t kCountingBuffer = 64 * 1024;
+// The buffer of the reader of a copy.
+constexpr size_t kPurgeBuffer = 256 * 1024;
 
 }  // namespace
 
@@ -67,13 +69,25 @@ Outcome<int16_t> SelectFiles(const char* file, int32_t number, char* area) {
 
 Outcome<int16_t> Purge(const char* source, const char* result, int16_t number) {
   if (number < 0 || number > 32766) return {0, Refusal("number", "not 0 to 32766")};
-  TextReader in;
+  // The source is read by the call itself, into a buffer that stays in the
+  // processor's cache: the bytes of a thread reading ahead would come from
+  // another processor's cache, and cost more to pass on to the writer than
+  // they save.
+  TextReader in(kPurgeBuffer, Reading::kPlain);
   TextWriter out;
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   int64_t index = 0;
   int64_t written = 0;
   std::string_view record;
   for (;;) {
+    // Once the deleted record is behind and the count can grow no further
+    // (the result saturates), the lines need no counting.
+    if (index > number && written >= INT16_MAX) {
+      if (std::string_view stored = in.TakeStored(); !stored.empty()) {
+        out.WriteRaw(stored);
+        continue;
+      }
+    }
     // Whole lines go through in bulk: all of them before the deleted one,
     // then all the rest.
     size_t most = index < number ? static_cast<size_t>(number - index) : SIZE_MAX;
@@ -274,44 +288,63 @@ size_t BoxLineMost(int start, int end) {
   return static_cast<size_t>(std::min<int>(end - start + 3, static_cast<int>(kRecordMax))) + 2;
 }
 
-// Writes the piece of the box of each whole line as they stand in the file
-// (TextReader::TakeLines), followed by CR LF, into `to`, which has room for
-// BoxLineMost bytes for each line; returns the end of what it wrote. A line's
-// content is what stands before its LF, without the CR of a CR LF pair, so it
-// is the record's content.
-char* CutLines(std::string_view lines, int start, int end, bool within, char* to) {
-  const char* const base = lines.data();
-  const size_t n = lines.size();
-  const char* line = base;  // the line under way
+// Cuts the piece of the box out of whole lines at the front of `bytes` (as
+// TextReader::Buffered gives them), at most `most` of them, and writes each
+// piece followed by CR LF at `to`, which has room for BoxLineMost bytes for
+// each line; returns the end of what it wrote. Stops before a line longer
+// than a record, LF included, and before the last bytes, which end in no LF.
+// `used` gets the bytes of the lines cut (for TextReader::Drop), `count`
+// their number. A line's content is what stands before its LF, without the
+// CR of a CR LF pair, so it is the record's content. The line ends are found
+// once, here, a 64-byte block at a time.
+char* CutLines(std::string_view bytes, size_t most, int start, int end, bool within, char* to,
+               size_t& used, size_t& count) {
+  const char* const base = bytes.data();
+  const size_t n = bytes.size();
+  size_t line = 0;  // the start of the line under way
+  count = 0;
+  // Cuts the line that ends with the LF at `lf`; false when that line is too
+  // long to be taken, or when no more lines are wanted.
   auto cut = [&](size_t lf) {
+    if (lf + 1 - line > kRecordMax) return false;
     const char* const stop = base + lf;
-    const size_t length = static_cast<size_t>(stop - line);
+    const char* const from = base + line;
+    const size_t length = lf - line;
     const int content =
         static_cast<int>(length - static_cast<size_t>(length > 0 && stop[-1] == '\r'));
     int s = 0;
     int past = 0;
-    if (DirectEdges(reinterpret_cast<const unsigned char*>(line), content, start, end, within, s,
+    if (DirectEdges(reinterpret_cast<const unsigned char*>(from), content, start, end, within, s,
                     past)) {
-      CopyPiece(to, line + s, static_cast<size_t>(past - s));
+      CopyPiece(to, from + s, static_cast<size_t>(past - s));
       to += past - s;
     } else {
       const std::string_view piece =
-          BoxPieceByWalk({line, static_cast<size_t>(content)}, start, end, within);
+          BoxPieceByWalk({from, static_cast<size_t>(content)}, start, end, within);
       CopyPiece(to, piece.data(), piece.size());
       to += piece.size();
     }
     to[0] = '\r';
     to[1] = '\n';
     to += 2;
-    line = stop + 1;
+    line = lf + 1;
+    return ++count < most;
   };
-  const LineFinder& finder = Lines();
-  size_t block = 0;
-  for (; block + 64 <= n; block += 64)
-    for (uint64_t bits = finder.linefeed_mask(base + block); bits != 0; bits &= bits - 1)
-      cut(block + static_cast<size_t>(std::countr_zero(bits)));
-  for (size_t at = block; at < n; ++at)
-    if (base[at] == '\n') cut(at);
+  // Walks the blocks; false once the walk stops.
+  auto blocks = [&] {
+    const LineFinder& finder = Lines();
+    size_t block = 0;
+    for (; block + 64 <= n; block += 64) {
+      for (uint64_t lfs = finder.linefeed_mask(base + block); lfs != 0; lfs &= lfs - 1)
+        if (!cut(block + static_cast<size_t>(std::countr_zero(lfs)))) return;
+      // The line under way is longer than a record already.
+      if (block + 64 - line > kRecordMax) return;
+    }
+    for (size_t at = block; at < n; ++at)
+      if (base[at] == '\n' && !cut(at)) return;
+  };
+  if (most > 0) blocks();
+  used = line;
   return to;
 }
 
@@ -344,17 +377,18 @@ Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t star
   }
   // Whole lines are cut in bulk, in groups whose result fits in one room of
   // the writer, and few enough that their bytes are still at hand when they
-  // are cut; a piece of a longer line, a record with a NUL and the lines
-  // near the end of the buffer come one by one.
+  // are cut; a piece of a longer line, a record with a NUL and a line that
+  // the bytes read end within come one by one.
   const size_t line_most = BoxLineMost(first_byte, end_byte);
   const size_t group = std::min<size_t>(TextWriter::kRoomMax / line_most, 256);
   while (index <= end_record) {
+    const size_t most = std::min<size_t>(static_cast<size_t>(end_record - index + 1), group);
+    size_t used = 0;
     size_t taken = 0;
-    bool as_stored = false;
-    const std::string_view lines = in.TakeLines(
-        std::min<size_t>(static_cast<size_t>(end_record - index + 1), group), taken, as_stored);
+    out.Commit(CutLines(in.Buffered(), most, first_byte, end_byte, within,
+                        out.Room(most * line_most), used, taken));
     if (taken > 0) {
-      out.Commit(CutLines(lines, first_byte, end_byte, within, out.Room(taken * line_most)));
+      in.Drop(used);
       index += static_cast<int64_t>(taken);
       written += static_cast<int64_t>(taken);
       continue;

@@ -185,25 +185,37 @@ size_t TextReader::Bulk(size_t most, size_t& count, bool& lone) {
   return taken;
 }
 
-// Skipping needs the line ends alone, found line by line with the tier's
-// search: on every tier at least as fast as marking whole blocks, and on the
-// plain tier faster. Lines are taken while each, LF included, has at most
-// kBulkLine bytes, and never among the last 64 bytes read, so that bytes
-// read always follow the lines skipped.
+// Skipping needs the line ends alone: each 64-byte block's LFs as one mask,
+// counted at once, so that a block holding several short lines costs one
+// look. Lines are taken while each, LF included, has at most kBulkLine bytes,
+// and never among the last 64 bytes read, so that bytes read always follow
+// the lines skipped.
 size_t TextReader::Skip(size_t most) {
-  if (end_ < begin_ + kBlock) return 0;
+  if (end_ < begin_ + kBlock || most == 0) return 0;
   const char* base = base_;
   const size_t limit = end_ - kBlock;
-  size_t pos = begin_;
+  size_t line = begin_;  // the start of the line under way
   size_t count = 0;
-  while (count < most && pos < limit) {
-    const size_t look = limit - pos < kBulkLine ? limit - pos : kBulkLine;
-    const char* lf = lines_->find_linefeed(base + pos, look);
-    if (lf == base + pos + look) break;
-    pos = static_cast<size_t>(lf - base) + 1;
-    ++count;
+  for (size_t pos = begin_; pos < limit; pos += kBlock) {
+    uint64_t lf = lines_->linefeed_mask(base + pos) & bits::Below(limit - pos);
+    if (lf == 0) {
+      if (pos + kBlock - line > kBulkLine) break;
+      continue;
+    }
+    if (pos + bits::Lowest(lf) + 1 - line > kBulkLine) break;
+    size_t ends = 0;  // few lines end in one block: fewer steps than a popcount
+    for (uint64_t m = lf; m != 0; m = bits::DropLowest(m)) ++ends;
+    if (ends >= most - count) {
+      // The last line to skip ends at the (most - count)th LF of the block.
+      for (size_t k = most - count; k > 1; --k) lf = bits::DropLowest(lf);
+      line = pos + bits::Lowest(lf) + 1;
+      count = most;
+      break;
+    }
+    count += ends;
+    line = pos + kBlock - static_cast<size_t>(std::countl_zero(lf));
   }
-  begin_ = pos;
+  begin_ = line;
   if (nul_ < begin_) FindNul();
   return count;
 }
@@ -214,6 +226,27 @@ std::string_view TextReader::TakeLines(size_t most, size_t& records, bool& as_st
   begin_ = Bulk(most, records, lone);
   as_stored = !lone;
   return std::string_view(base_ + from, begin_ - from);
+}
+
+// Whole blocks alone are looked at, and their LFs need no counting: one
+// test a block. The byte before begin_ never is a CR whose LF would stand at
+// begin_ (a record never ends between the two).
+std::string_view TextReader::TakeStored() {
+  const char* base = base_;
+  const size_t from = begin_;
+  size_t taken = begin_;  // just behind the last LF taken
+  uint64_t carry = 0;     // a CR in the last byte of the previous block
+  for (size_t pos = begin_; pos + kBlock <= nul_; pos += kBlock) {
+    uint64_t cr = 0;
+    const uint64_t lf = lines_->record_marks(base + pos, cr);
+    if (lf != 0) {
+      if ((lf & ~((cr << 1) | carry)) != 0) break;
+      taken = pos + kBlock - static_cast<size_t>(std::countl_zero(lf));
+    }
+    carry = cr >> 63;
+  }
+  begin_ = taken;
+  return std::string_view(base + from, taken - from);
 }
 
 bool TextReader::Next(std::string_view& record) {

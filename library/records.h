@@ -65,6 +65,13 @@ class TextReader {
   // store the records as these very bytes (every LF stands behind a CR);
   // TextWriter::WriteLines stores them in any case.
   std::string_view TakeLines(size_t most, size_t& records, bool& as_stored);
+  // Takes whole lines up to an LF, without counting them, when the writer
+  // stores their records as these very bytes (every LF stands behind a CR,
+  // and no NUL is among them), whatever their length: a line longer than a
+  // record comes out as its pieces, the same bytes. Stops before the 64
+  // bytes that hold a lone LF, and before the last bytes read that fill no
+  // such block; may take nothing.
+  std::string_view TakeStored();
   // The bytes read and not delivered yet, as they stand in the file, up to
   // the first NUL, for a caller that finds whole lines itself; the view
   // lives until the next call that reads.

@@ -70,19 +70,37 @@ TEST_P(FileOpsReference, SelectFiles) {
 }
 
 TEST_P(FileOpsReference, Purge) {
+  // The second file holds more records than the count can: past the deleted
+  // record the rest goes on uncounted once the count has saturated.
+  const Shape shape = GetParam().shape;
+  const size_t megabytes = shape == Shape::kRough ? 6 : 2;  // of long lines, fewer
+  const std::string large = GeneratedFile(GetParam().seed, megabytes << 20, shape);
+  const std::vector<std::string> many = ReferenceRecords(large);
+  ASSERT_GT(many.size(), 36000u);
   const size_t n = records_.size();
-  for (size_t number : {size_t{0}, size_t{1}, size_t{200}, n / 2, n - 1, n, size_t{32766}}) {
-    std::string expected;
-    size_t written = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (i == number) continue;
-      expected += Stored(records_[i]);
-      ++written;
+  struct Case {
+    const std::vector<std::string>& records;
+    std::string source;
+    std::vector<size_t> numbers;
+  };
+  const Case cases[] = {
+      {records_, source_, {0, 1, 200, n / 2, n - 1, n, 32766}},
+      {many, dir_.Write("large.txt", large), {0, 5, 32766}},
+  };
+  for (const Case& c : cases) {
+    for (size_t number : c.numbers) {
+      std::string expected;
+      size_t written = 0;
+      for (size_t i = 0; i < c.records.size(); ++i) {
+        if (i == number) continue;
+        expected += Stored(c.records[i]);
+        ++written;
+      }
+      EXPECT_EQ(Purge(c.source.c_str(), result_.c_str(), static_cast<int16_t>(number)).value,
+                Clip16(written))
+          << c.source << " " << number;
+      EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << c.source << " " << number;
     }
-    EXPECT_EQ(Purge(source_.c_str(), result_.c_str(), static_cast<int16_t>(number)).value,
-              Clip16(written))
-        << number;
-    EXPECT_TRUE(SameBytes(ReadFile(result_), expected)) << number;
   }
 }
 

@@ -82,8 +82,9 @@ TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
     TextReader in(buffer, reading);
     ASSERT_TRUE(in.Open(path_.c_str()));
     // Records taken by Next are written with WriteRecord; lines taken in bulk
-    // with WriteLines, or as they are when they are already as stored; records
-    // skipped are left out. The copy must be what Write stores of the rest.
+    // with WriteLines, or as they are when they are already as stored (and
+    // always so when taken uncounted); records skipped are left out. The copy must be what Write
+    // stores of the rest.
     const std::string copy = dir_ / "copy.txt";
     TextWriter out(buffer);
     ASSERT_TRUE(out.Create(copy.c_str()));
@@ -92,7 +93,7 @@ TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
     size_t bulk = 0;
     std::string_view record;
     for (bool more = true; more;) {
-      switch (random() % 3) {
+      switch (random() % 4) {
         case 0: {
           const size_t most = 1 + random() % 60;
           const size_t skipped = in.Skip(most);
@@ -125,6 +126,20 @@ TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
           expected += stored;
           at += taken;
           bulk += taken;
+          break;
+        }
+        case 2: {
+          // Lines taken uncounted are whole records stored as they stand.
+          const std::string_view bytes = in.TakeStored();
+          std::string stored;
+          size_t end = at;
+          while (stored.size() < bytes.size() && end < expected_.size())
+            stored += Stored(expected_[end++]);
+          ASSERT_TRUE(SameBytes(std::string(bytes), stored)) << "records " << at << " to " << end;
+          out.WriteRaw(bytes);
+          expected += stored;
+          bulk += end - at;
+          at = end;
           break;
         }
         default:
