@@ -14,8 +14,8 @@
 // The Shift-JIS and EUC rules are stated once, in convert_pairs.h (bytes and
 // pair arithmetic) and convert_walk.h (the walks); the plain tier walks them
 // byte by byte, each other tier (simd/convert_*.cpp) with a block step of its
-// own, and UNIXDOS takes whole lines in blocks where the tier has a walk of
-// lines.
+// own, and UNIXDOS takes whole lines in one pass, by the tier's walk of lines
+// or by the plain one.
 
 namespace talvix {
 namespace {
@@ -25,14 +25,23 @@ size_t ShiftJisToEucPlain(const Byte* in, size_t n, Byte* out) {
 }
 
 size_t EucToShiftJisPlain(const Byte* in, size_t n, Byte* out) {
-  return walk::EucWalk<walk::NoBlocks>(in, n, out);
+  return walk::EucSteps<walk::NoBlocks>(in, n, out);
 }
 
+LinesTaken ShiftJisLinesPlain(const Byte* in, size_t n, Byte* out) {
+  return walk::ShiftJisLines(in, n, out);
+}
+
+LinesTaken EucLinesPlain(const Byte* in, size_t n, Byte* out) { return walk::EucLines(in, n, out); }
+
 // clang-format off
-constexpr ConvertTier kPlain = {ShiftJisToEucPlain, EucToShiftJisPlain, nullptr, nullptr};
+constexpr ConvertTier kPlain = {ShiftJisToEucPlain, EucToShiftJisPlain,
+                                 ShiftJisLinesPlain, EucLinesPlain};
 #if defined(TALVIX_X86_TIERS)
-constexpr ConvertTier kSse2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSse2, nullptr, nullptr};
-constexpr ConvertTier kSsse3 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3, nullptr, nullptr};
+constexpr ConvertTier kSse2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSse2,
+                               ShiftJisLinesPlain, EucLinesPlain};
+constexpr ConvertTier kSsse3 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
+                                ShiftJisLinesPlain, EucLinesPlain};
 constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
                                simd::ShiftJisLinesAvx2, simd::EucLinesAvx2};
 #endif

@@ -35,7 +35,8 @@ struct ConvertTier {
   // followed by LF, and EUC lines of a UNIX file to Shift-JIS, each followed
   // by CR LF. A walk stops in front of a line it cannot take: one it has no
   // plain rule for, longer than a record, or not ended within the `n` bytes.
-  // Null on tiers without such walks.
+  // The plain ones (convert_walk.h) serve the tiers without walks of their
+  // own; null would leave every line to the record path.
   LinesTaken (*shift_jis_lines)(const Byte* in, size_t n, Byte* out);
   LinesTaken (*euc_lines)(const Byte* in, size_t n, Byte* out);
 };

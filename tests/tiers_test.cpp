@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,12 +105,10 @@ TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
         std::vector<Byte> out(2 * line.size() + kLinesSlack);
         const LinesTaken taken = tier.shift_jis_lines(reinterpret_cast<const Byte*>(line.data()),
                                                       line.size(), out.data());
-        // A user-defined or IBM extension character leaves its line to the
-        // conversion of one record; every other line is taken.
-        if (static_cast<unsigned char>(c[0]) >= 0xF0) {
-          ASSERT_TRUE(taken.in == 0 && taken.lines == 0) << Hex(line);
-          continue;
-        }
+        // A walk may leave the line of a user-defined or IBM extension
+        // character to the conversion of one record; every other line it
+        // takes.
+        if (static_cast<unsigned char>(c[0]) >= 0xF0 && taken.in == 0 && taken.lines == 0) continue;
         ASSERT_TRUE(taken.in == line.size() && taken.lines == 1) << Hex(line);
         EXPECT_BYTES(std::string(reinterpret_cast<const char*>(out.data()), taken.out),
                      std::string(at, 'a') + alone + p.back + "\n", line);
@@ -182,7 +181,8 @@ const LineCase kShiftJisLineCases[] = {
     // and the user-defined and IBM extension characters.
     CASE("\r", false), CASE("\r\r\n", false), CASE("\x82\r\n", false), CASE("\x82\n", false),
     CASE("\x81\xFE", false), CASE("\x81,", false), CASE("\xFA\x40", false),
-    CASE("\xF0\x9F\xFC\xFC", false), CASE("\xB1\xFB\xFC", false),
+    CASE("\xF0\x9F\xFC\xFC", false), CASE("\xB1\xFB\xFC", false), CASE("\xE0\r", false),
+    CASE("\xFC\xFE", false), CASE("\x82\xF0\x82\xFE", false), CASE("\xF9\n", false),
 };
 const LineCase kEucLineCases[] = {
     CASE("\xA4\xA2", true), CASE("\x8E\xB1\x8E\xDF", true), CASE("\r\n\n", true),
@@ -192,6 +192,10 @@ const LineCase kEucLineCases[] = {
     CASE("\x8F\xA1\xA1", false), CASE("\x7F", false), CASE("\xFF\xA1", false),
     CASE("\xA0", false), CASE("\x80\x9F", false), CASE("\x8E" "a", false), CASE("\x8E\n", false),
     CASE("\xA4\n", false), CASE("\xA1\x6B", false), CASE("\r", false), CASE("\r\r\n", false),
+    // A three-byte prefix before a line end or a plain byte, 0x7F as a lead,
+    // a pair that converts to a NUL.
+    CASE("\x8F\n", false), CASE("\x8F\r\n", false), CASE("\x8F" "a", false),
+    CASE("\x7F\xA1", false), CASE("\xA1\x61", false), CASE("\xA4\xA2\x8E", false),
 };
 #undef CASE
 // clang-format on
@@ -203,7 +207,10 @@ TEST_P(Tiers, LinesAtEveryPlaceOfAWordAndEveryEnd) {
     if (walk == nullptr) continue;
     const std::string end = from_euc ? "\n" : "\r\n";
     const std::string high = from_euc ? "\xB0\xA1" : "\xB1";  // one character
-    for (const LineCase& c : from_euc ? kEucLineCases : kShiftJisLineCases) {
+    const std::span<const LineCase> cases = from_euc
+                                                ? std::span<const LineCase>(kEucLineCases)
+                                                : std::span<const LineCase>(kShiftJisLineCases);
+    for (const LineCase& c : cases) {
       const std::string sequence(c.bytes, c.size);
       for (size_t at = 0; at < 16; ++at) {
         for (bool behind_high : {false, true}) {
@@ -231,6 +238,38 @@ TEST_P(Tiers, LinesAtEveryPlaceOfAWordAndEveryEnd) {
             EXPECT_BYTES(std::string(reinterpret_cast<const char*>(out.data()), taken.out),
                          RecordByRecord(part, from_euc), cut);
           }
+        }
+      }
+    }
+  }
+}
+
+// Lines whose records are 1020 to 1026 bytes, ended by LF and by CR LF,
+// behind plain bytes and pairs: a walk takes whole lines of at most a
+// record, and never a longer one, which arrives from the reader in pieces.
+TEST_P(Tiers, LinesAroundTheRecordLimit) {
+  const ConvertTier& tier = ConvertTierFor(GetParam());
+  for (bool from_euc : {false, true}) {
+    const LinesConversion walk = from_euc ? tier.euc_lines : tier.shift_jis_lines;
+    if (walk == nullptr) continue;
+    const std::string pair = from_euc ? "\xB0\xA1" : "\x88\x9F";
+    for (const std::string end : {"\n", "\r\n"}) {
+      for (size_t record = 1020; record <= 1026; ++record) {
+        for (size_t shift = 0; shift < 4; ++shift) {
+          std::string text = std::string(shift, 'a');
+          while (text.size() + 1 < record) text += text.size() % 5 == 0 ? pair : "x";
+          text.resize(record - 1, 'y');
+          text += end + "ab" + end;
+          std::vector<Byte> out(2 * text.size() + kLinesSlack);
+          const LinesTaken taken =
+              walk(reinterpret_cast<const Byte*>(text.data()), text.size(), out.data());
+          if (record > 1023) {
+            ASSERT_EQ(taken.in, 0u) << record << " " << shift << " " << from_euc;
+          } else {
+            ASSERT_TRUE(taken.in == 0 || taken.in == text.size()) << record << " " << from_euc;
+          }
+          EXPECT_BYTES(std::string(reinterpret_cast<const char*>(out.data()), taken.out),
+                       RecordByRecord(text.substr(0, taken.in), from_euc), text);
         }
       }
     }

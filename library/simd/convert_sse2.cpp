@@ -83,7 +83,7 @@ size_t ShiftJisToEucSse2(const Byte* in, size_t n, Byte* out) {
 }
 
 size_t EucToShiftJisSse2(const Byte* in, size_t n, Byte* out) {
-  return walk::EucWalk<Sse2Blocks>(in, n, out);
+  return walk::EucSteps<Sse2Blocks>(in, n, out);
 }
 
 }  // namespace talvix::simd

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "bits.h"
+#include "records.h"
 #include "simd/tables.h"
 
 TALVIX_TARGET_BEGIN_SSSE3
@@ -86,7 +87,7 @@ struct KanaBlocks {
 }  // namespace
 
 size_t EucToShiftJisSsse3(const Byte* in, size_t n, Byte* out) {
-  return walk::EucWalk<KanaBlocks>(in, n, out);
+  return walk::EucSteps<KanaBlocks>(in, n, out);
 }
 
 }  // namespace talvix::simd
