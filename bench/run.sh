@@ -91,7 +91,9 @@ row() {
 }
 # The goal of a row against its fastest peer (0.5 unless set here), and for a
 # row of another shape of the same lines, the row of the plain comma lines it
-# is measured against too (at most 1.5 times its time).
+# is measured against too (at most 1.5 times its time): our command of that
+# row runs again in the same rounds, so that a change in the load between two
+# rows does not enter the ratio.
 declare -A goal plain_of
 # The column work of the awk peers: column 3 dropped, quoted, and clipped.
 drop3='{ for (i = 3; i < NF; i++) $i = $(i + 1); NF--; print }'
@@ -256,7 +258,11 @@ declare -A goal_peer goal_loop goal_none_peer goal_none_tier
 : >"$details"
 table=()
 notes=()
-declare -A ours_of
+declare -A ours_template
+for row in "${rows[@]}"; do
+  IFS=$'\x1f' read -r -a part <<<"$row"
+  ours_template[${part[0]}]=${part[1]}
+done
 for row in "${rows[@]}"; do
   IFS=$'\x1f' read -r -a part <<<"$row"
   name=${part[0]}
@@ -286,6 +292,9 @@ for row in "${rows[@]}"; do
   # loop over the inputs of the cat floor.
   all=("${cmds[@]}" "TALVIXF_SIMD=none ${cmds[0]}"
     "$floor_loop floor.txt $(sed -E 's/^cat (.*) > floor\.txt$/\1/' <<<"${cmds[peers + 1]}")")
+  # A row of another shape: our command on the plain comma lines last.
+  plain=${plain_of[$name]:-}
+  [ -n "$plain" ] && all+=("$(expand "${ours_template[$plain]}" large)")
   mapfile -t med < <(timed "$(prepare_for large)" "${all[@]}")
   ours=${med[0]}
   floor_s=${med[peers + 1]}
@@ -327,10 +336,8 @@ for row in "${rows[@]}"; do
   peer_name=$(sed -E 's/^\(//; s/ .*//' <<<"$peer_cmd")
   if [ "$peer_name" = head ] && grep -q 'tail' <<<"$peer_cmd"; then peer_name=head+tail; fi
   peer_goal=${goal[$name]:-0.5}
-  ours_of[$name]=$ours
-  plain=${plain_of[$name]:-}
   r_plain="-"
-  [ -n "$plain" ] && [ -n "${ours_of[$plain]:-}" ] && r_plain=$(ratio "$ours" "${ours_of[$plain]}")
+  [ -n "$plain" ] && r_plain=$(ratio "$ours" "${med[peers + 4]}")
   r_loop=$(ratio "$ours" "$loop_s")
   r_none_peer=$(ratio "$none_s" "$best")
   r_none_tier=$(ratio "$none_s" "$ours")

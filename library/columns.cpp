@@ -127,21 +127,45 @@ inline uint64_t TrimmedSpan(const SeparatorBits& bits, size_t from, size_t start
 }
 
 // How the pieces between separators become fields: as they stand, trimmed
-// of their outer blanks, or with the one blank on either side of each
-// separator taken off (a line that OneBlankAroundCommas accepts).
+// of their outer blanks, or with the one blank on either side of each comma
+// taken off, on a line of that shape (see kOneBlankAround below).
 enum class Pieces { kAsTheyStand, kTrimmed, kOneBlankAround };
+
+// The bytes of a word that break the one-blank shape of a comma line, from
+// its blanks `b` and commas `c` (both only those of the text), those of the
+// word before, and `ends`, the bits of the text's first and last byte that
+// fall in this word. A comma must stand between exactly one blank on either
+// side, with a byte that is neither blank nor comma two places away on both
+// sides; the text must start and end with a byte that is no blank (so a
+// comma also stands at least two bytes inside it). Each field then loses
+// exactly the blank next to each of its commas, and none is a field of
+// blanks only.
+inline uint64_t OneBlankMisses(uint64_t b, uint64_t c, uint64_t blanks_before,
+                               uint64_t commas_before, uint64_t ends) {
+  // The bits of the bytes one and two places before each byte.
+  const uint64_t b1 = (b << 1) | (blanks_before >> 63), b2 = (b << 2) | (blanks_before >> 62);
+  const uint64_t c1 = (c << 1) | (commas_before >> 63), c2 = (c << 2) | (commas_before >> 62);
+  return (c & ~b1) | (c1 & ~b) | (c & b2) | (c2 & (b | c)) | (b & ends);
+}
 
 // The fields of the text from `from` to `text_end` cut at every byte marked
 // in `marks` (commas, or in blank mode single blanks): a line that is not
 // empty has at least one field, a line that is empty none. The marks are
 // visited word by word, and the fields found written to `out` up to `full`,
 // and up to 64 more behind it.
+//
+// kOneBlankAround takes the commas of a text that is not empty and checks
+// each word for the one-blank shape before it takes the word's fields: on a
+// miss it gives null, and the line is to be split with kTrimmed. A walk
+// stopped by the limit checks no further: the fields it took are those that
+// trimming gives.
 template <Pieces kPieces>
 inline uint64_t* SeparatedFields(const uint64_t* marks, const SeparatorBits& bits, size_t from,
                                  size_t text_end, uint64_t* out, uint64_t* full,
                                  FieldPlaces& places) {
+  constexpr bool kChecked = kPieces == Pieces::kOneBlankAround;
   // A blank taken off each side of a separator.
-  constexpr size_t kSide = kPieces == Pieces::kOneBlankAround ? 1 : 0;
+  constexpr size_t kSide = kChecked ? 1 : 0;
   bool loose = false;
   // The field's place as the spans hold it, from offsets from `from`.
   const auto span = [&](size_t start, size_t stop) {
@@ -156,9 +180,25 @@ inline uint64_t* SeparatedFields(const uint64_t* marks, const SeparatorBits& bit
   if (text_end > from) {
     size_t w = from >> 6;
     const size_t last = (text_end - 1) >> 6;
-    uint64_t found = marks[w] & (~uint64_t{0} << (from & 63));
-    for (size_t base = (w << 6) - from;; found = marks[++w], base += 64) {
-      if (w == last && (text_end & 63) != 0) found &= (uint64_t{1} << (text_end & 63)) - 1;
+    uint64_t inside = bits::FromBit(from & 63);  // the word's bytes of the text
+    uint64_t found = marks[w] & inside;
+    // For the shape check: the text's first byte, and the blanks and commas
+    // of the word before.
+    uint64_t ends = uint64_t{1} << (from & 63);
+    uint64_t blanks_before = 0, commas_before = 0;
+    for (size_t base = (w << 6) - from;; found = marks[++w], base += 64, inside = ~uint64_t{0}) {
+      if (w == last && (text_end & 63) != 0) {
+        found &= bits::Below(text_end & 63);
+        inside &= bits::Below(text_end & 63);
+      }
+      if constexpr (kChecked) {
+        if (w == last) ends |= uint64_t{1} << ((text_end - 1) & 63);
+        const uint64_t b = bits.blank[w] & inside;
+        if (OneBlankMisses(b, found, blanks_before, commas_before, ends) != 0) return nullptr;
+        blanks_before = b;
+        commas_before = found;
+        ends = 0;
+      }
       // The fields a word ends are all taken, and those beyond the limit
       // dropped after it: the places have room for a word's more.
       for (; found != 0; found &= found - 1) {
@@ -170,6 +210,9 @@ inline uint64_t* SeparatedFields(const uint64_t* marks, const SeparatorBits& bit
       if (out >= full) return done(full);
       if (w == last) break;
     }
+    // A comma in the text's last two bytes, at the end of a word, has no room
+    // for its blank and a field behind it.
+    if (kChecked && (commas_before >> 62) != 0) return nullptr;
   }
   *out++ = span(start, text_end - from);
   return done(out);
@@ -188,29 +231,6 @@ inline bool EachTextWord(size_t from, size_t text_end, Word&& word) {
     if (!word(w, inside)) return false;
   }
   return true;
-}
-
-// Whether the comma text from `from` to `text_end` (not empty) starts and
-// ends with a byte that is no blank, and every comma in it stands between
-// exactly one blank on either side, with a byte that is neither blank nor
-// comma two places away on both sides. Each field then loses exactly the
-// blank next to each of its commas, and none is a field of blanks only.
-inline bool OneBlankAroundCommas(const SeparatorBits& bits, size_t from, size_t text_end) {
-  if (BitAt(bits.blank, from) || BitAt(bits.blank, text_end - 1)) return false;
-  uint64_t blanks_before = 0, commas_before = 0;  // those of the word before
-  const bool all = EachTextWord(from, text_end, [&](size_t w, uint64_t inside) {
-    const uint64_t b = bits.blank[w] & inside;
-    const uint64_t c = bits.comma[w] & inside;
-    // The bits of the bytes one and two places before each byte.
-    const uint64_t b1 = (b << 1) | (blanks_before >> 63), b2 = (b << 2) | (blanks_before >> 62);
-    const uint64_t c1 = (c << 1) | (commas_before >> 63), c2 = (c << 2) | (commas_before >> 62);
-    blanks_before = b;
-    commas_before = c;
-    return ((c & ~b1) | (c1 & ~b) | (c & b2) | (c2 & (b | c | ~inside))) == 0;
-  });
-  // A comma in the text's last two bytes has no room for its blank and a
-  // field behind it.
-  return all && (commas_before >> 62) == 0;
 }
 
 // Whether the blank-mode text from `from` to `text_end` (not empty) starts
@@ -242,9 +262,9 @@ template <bool kComma>
       return places.End(SeparatedFields<Pieces::kAsTheyStand>(bits.comma, bits, from, text_end, out,
                                                               out + limit, places));
     // Lines written with " , " between their fields lose one blank a side.
-    if (OneBlankAroundCommas(bits, from, text_end))
-      return places.End(SeparatedFields<Pieces::kOneBlankAround>(bits.comma, bits, from, text_end,
-                                                                 out, out + limit, places));
+    if (uint64_t* const found = SeparatedFields<Pieces::kOneBlankAround>(
+            bits.comma, bits, from, text_end, out, out + limit, places))
+      return places.End(found);
     return places.End(SeparatedFields<Pieces::kTrimmed>(bits.comma, bits, from, text_end, out,
                                                         out + limit, places));
   }
@@ -417,6 +437,38 @@ class PieceOut {
     Flush();
     *out_++ = c;
   }
+  // Fields `from` to `to` - 1 (0-origin, all found) of `line`, the first
+  // after `first_join` and every other after `join`, each copied on its own:
+  // for lines whose fields do not stand one separator apart, where runs
+  // seldom join.
+  void Fields(const char* line, const FieldPlaces& places, size_t from, size_t to,
+              const Join& first_join, const Join& join) {
+    Flush();
+    const std::string_view last = places.Of(line, to - 1);
+    // Sixteen bytes at a time reads at most fifteen bytes behind a field.
+    if (limit_ - (last.data() + last.size()) < static_cast<ptrdiff_t>(kSpare)) {
+      for (size_t i = from; i < to; ++i) {
+        const std::string_view field = places.Of(line, i);
+        Piece(i == from ? first_join : join, field.data(), field.size());
+      }
+      return;
+    }
+    // The join texts and the places are read once: the stores of the bytes
+    // could otherwise stand for them.
+    const uint64_t* const spans = places.spans();
+    uint32_t join_bytes;
+    std::memcpy(&join_bytes, join.bytes, 4);
+    const size_t join_size = join.size;
+    char* o = out_;
+    std::memcpy(o, first_join.bytes, 4);
+    o += first_join.size;
+    o = Copy(o, FieldPlaces::Field(line, spans[from]));
+    for (size_t i = from + 1; i < to; ++i) {
+      std::memcpy(o, &join_bytes, 4);
+      o = Copy(o + join_size, FieldPlaces::Field(line, spans[i]));
+    }
+    out_ = o;
+  }
   // Ends the line with CR LF and gives its end.
   char* End() {
     Flush();
@@ -437,6 +489,13 @@ class PieceOut {
       out_ += size;
     }
     run_begin_ = run_end_ = nullptr;
+  }
+  // The bytes of `field`, which have at least sixteen bytes behind them, to
+  // `o`; gives their end there.
+  static char* Copy(char* o, std::string_view field) {
+    std::memcpy(o, field.data(), 16);
+    for (size_t i = 16; i < field.size(); i += 16) std::memcpy(o + i, field.data() + i, 16);
+    return o + field.size();
   }
   void Put(const Join& join) {
     std::memcpy(out_, join.bytes, 4);
@@ -474,6 +533,9 @@ inline void PutFields(PieceOut& out, const char* line, const FieldPlaces& places
     const std::string_view last = places.Of(line, found - 1);
     out.Piece(first_join, first.data(),
               static_cast<size_t>(last.data() + last.size() - first.data()));
+    i = found;
+  } else if (i + 1 < found) {
+    out.Fields(line, places, i, found, first_join, join);
     i = found;
   } else {
     PutField(out, first_join, line, places, i++);

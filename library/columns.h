@@ -90,8 +90,11 @@ class FieldPlaces {
   // The number of fields found.
   size_t count() const { return count_; }
   // Field i (0-origin) of `line`, when i < count().
-  std::string_view Of(const char* line, size_t i) const {
-    const uint64_t span = spans_[i];
+  std::string_view Of(const char* line, size_t i) const { return Field(line, spans_[i]); }
+  // The places as the spans hold them, count() of them, and the field of
+  // `line` that one span stands for.
+  const uint64_t* spans() const { return spans_.get(); }
+  static std::string_view Field(const char* line, uint64_t span) {
     const auto start = static_cast<uint32_t>(span);
     return std::string_view(line + start, static_cast<uint32_t>(span >> 32) - start);
   }

@@ -660,7 +660,11 @@ TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
 // so each falls on both sides of a block's edge, with the plain lines of
 // their shape around them: a blank next to a comma, a CR or a doubled
 // separator in comma lines; runs of blanks, a blank at either end, a CR, a
-// tab and an empty line in blank-separated lines.
+// tab and an empty line in blank-separated lines; in lines with one blank on
+// either side of each comma, two blanks, a tab, a blank at either end, an
+// empty field, a Shift-JIS character next to a blank or a comma, and a CR
+// before the LF. Each fault stands at a line's start, inside, and at its end
+// behind the fields that a quoted line takes.
 TEST(ColumnReference, NearMissesAtEveryOffset) {
   struct Near {
     int16_t mode;
@@ -673,6 +677,10 @@ TEST(ColumnReference, NearMissesAtEveryOffset) {
       {1, "a,b,c,d\r\n", {" ,", ", ", "\r,", ",\r", ",,", " ", " , "}, ","},
       {2, "a b c d\r\n", {"  ", "   ", " \r", "\r ", "\t", " \r\n", "\r\n "}, " "},
       {3, "a b c d\r\n", {"  ", " \r ", "\t "}, " "},
+      {1, "a , b , c , d\r\n",
+       {"  , ", " ,  ", "\t, ", " ,\t", " , , ", ", ", " ,", ",", " ", " \r", " , \r",
+        " , \x82\xa0", "\x82\xa0 , ", "\x82\xa0, ", " ,\x82\xa0", "\x81 , ", " , \x81"},
+       " , "},
   };
   // clang-format on
   for (const Near& near : shapes) {
@@ -684,6 +692,7 @@ TEST(ColumnReference, NearMissesAtEveryOffset) {
         bytes += lead + fault + "b" + sep + "c\r\n";
         bytes += lead + sep + "b" + fault + "c" + sep + "d" + sep + "e\r\n";
         bytes += std::string(fault) + lead + sep + "b\r\n";
+        bytes += lead + sep + "b" + sep + "c" + sep + "d" + sep + "e" + fault + "\r\n";
       }
       bytes += lead + sep + "b" + sep + "c" + sep + "d" + sep + "e\r\n";
       if (offset % 16 == 0) bytes += near.mode == 1 ? "\r\n" : "   \r\n";
@@ -693,13 +702,21 @@ TEST(ColumnReference, NearMissesAtEveryOffset) {
     std::vector<std::string> lines = Reference::Lines(source);
     ForEachTier([&] {
       for (int16_t column : {1, 2, 4, 5}) {
-        std::string shortened;
+        std::string shortened, clipped;
         for (const std::string& line : lines)
-          shortened += Reference::Rebuild(near.mode, line, 4, column, nullptr) + "\r\n";
+          shortened += Reference::Rebuild(near.mode, line, 4, column, &clipped) + "\r\n";
         std::string result = dir / ("res" + std::to_string(column));
         EXPECT_EQ(CutColFiles(source.c_str(), result.c_str(), column, near.mode).value,
                   static_cast<int32_t>(lines.size()));
         EXPECT_TRUE(testing::SameBytes(ReadFile(result), shortened))
+            << "mode " << near.mode << " column " << column;
+        std::string work = dir.Write("work" + std::to_string(column), bytes);
+        std::string clip = dir / ("clip" + std::to_string(column));
+        EXPECT_EQ(Dextract(work.c_str(), clip.c_str(), column, near.mode).value,
+                  static_cast<int32_t>(lines.size() * (column <= 4 ? 2 : 1)));
+        EXPECT_TRUE(testing::SameBytes(ReadFile(work), shortened))
+            << "mode " << near.mode << " column " << column;
+        EXPECT_TRUE(testing::SameBytes(ReadFile(clip), clipped))
             << "mode " << near.mode << " column " << column;
       }
       std::string quoted;

@@ -238,14 +238,16 @@ TEST(Splitter, TrimmedFieldsAtEveryOffset) {
 
 // Lines whose fields stand one blank apart, or have one blank on either side
 // of each comma, and their near misses (a blank more or less, a field of
-// blanks only, a comma or blank at an end, CR inside), each placed at every
-// offset of three blocks so that every separator meets a word's edge: the
-// fields and the rebuilt lines are those of ExtractField on every tier.
+// blanks only, a comma or blank at an end, CR inside, a tab or a Shift-JIS
+// character next to a blank or a comma), each placed at every offset of
+// three blocks so that every separator meets a word's edge: the fields and
+// the rebuilt lines are those of ExtractField on every tier.
 TEST(Splitter, OneBlankShapesAndNearMissesAtEveryOffset) {
   // clang-format off
   const std::vector<std::string> middles = {
       " , ", " ,  ", "  , ", " ,", ", ", " , , ", " ,   , ", ",", " ", "  ", " \r ",
-      " , \x81\x40 , ", " ,\r, "};
+      " , \x81\x40 , ", " ,\r, ", "\t, ", " ,\t", " , \t", "\x82\xa0 , ", " ,\x82\xa0", "\x81 , ",
+      " , \x81"};
   const std::vector<std::string> ends = {"", " ", ",", " ,", " , ", "\r\n", " \r\n", "\n"};
   // clang-format on
   testing::ForEachTier([&] {
