@@ -10,10 +10,9 @@
 //
 // A fixed number of batches is in flight (two a worker, and one more), each
 // with areas of a fixed size: memory stays the same whatever the size of the
-// file. A worker may leave the
-// end of a batch undone (a line it does not take, or one its areas have no
-// room for): the caller then does those lines itself, in their place, before
-// it goes on with the next batch.
+// file. A worker may leave the end of a batch undone (a line it does not
+// take, or one its areas have no room for): the caller then does those lines
+// itself, in their place, before it goes on with the next batch.
 //
 // Nothing here touches a file: the caller does every read and every write,
 // in its own order, so the fault seam counts them on its thread as it would

@@ -310,26 +310,24 @@ Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t directi
   bool started = false;  // or found not worth starting
   size_t seen = 0;       // bytes of whole lines done here
   for (;;) {
-    if (blocks != nullptr) {
-      if (!started && TimeToSpread(seen)) {
-        started = true;
-        // A batch converted takes at most half the area.
-        BatchPlan spread = plan;
-        if (spread.batch > kBlock / 4 - kLinesSlack) spread.batch = kBlock / 4 - kLinesSlack;
-        workers = Batches::Start(spread, 1, 2 * spread.batch + kLinesSlack,
-                                 [&] { return std::make_unique<LinesWork>(blocks); });
-      }
-      size_t taken = 0;
-      if (workers) {
-        taken = workers->Spread(in.Buffered(), batch);
-        if (!going) break;
-      } else {
-        if (!walk(in.Buffered(), taken)) break;
-        in.Drop(taken);
-        seen += taken;
-      }
-      if (taken > 0) continue;
+    if (!started && TimeToSpread(seen)) {
+      started = true;
+      // A batch converted takes at most half the area.
+      BatchPlan spread = plan;
+      if (spread.batch > kBlock / 4 - kLinesSlack) spread.batch = kBlock / 4 - kLinesSlack;
+      workers = Batches::Start(spread, 1, 2 * spread.batch + kLinesSlack,
+                               [&] { return std::make_unique<LinesWork>(blocks); });
     }
+    size_t taken = 0;
+    if (workers) {
+      taken = workers->Spread(in.Buffered(), batch);
+      if (!going) break;
+    } else {
+      if (!walk(in.Buffered(), taken)) break;
+      in.Drop(taken);
+      seen += taken;
+    }
+    if (taken > 0) continue;
     if (!record()) break;
   }
   workers.reset();

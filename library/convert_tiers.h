@@ -36,7 +36,7 @@ struct ConvertTier {
   // by CR LF. A walk stops in front of a line it cannot take: one it has no
   // plain rule for, longer than a record, or not ended within the `n` bytes.
   // The plain ones (convert_walk.h) serve the tiers without walks of their
-  // own; null would leave every line to the record path.
+  // own; every tier has one.
   LinesTaken (*shift_jis_lines)(const Byte* in, size_t n, Byte* out);
   LinesTaken (*euc_lines)(const Byte* in, size_t n, Byte* out);
 };

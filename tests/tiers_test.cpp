@@ -91,6 +91,7 @@ std::string TierName(const ::testing::TestParamInfo<Tier>& info) {
 TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
   const ConvertTier& plain = ConvertTierFor(Tier::None);
   const ConvertTier& tier = ConvertTierFor(GetParam());
+  ASSERT_NE(tier.shift_jis_lines, nullptr);  // every tier has a walk of lines
   for (const std::string& c : ShiftJisCharacters()) {
     const std::string alone = Convert(plain.shift_jis_to_euc, c);
     for (size_t block : {16, 32}) {
@@ -99,7 +100,6 @@ TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
         const std::string text = p.front + c + p.back;
         const std::string expected = Convert(plain.shift_jis_to_euc, p.front) + alone + p.back;
         EXPECT_BYTES(Convert(tier.shift_jis_to_euc, text), expected, text);
-        if (tier.shift_jis_lines == nullptr) continue;
         // As a line of a DOS file, at the place within the block of lines.
         const std::string line = std::string(at, 'a') + c + p.back + "\r\n";
         std::vector<Byte> out(2 * line.size() + kLinesSlack);
@@ -120,6 +120,7 @@ TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
 TEST_P(Tiers, EveryEucCharacterAtEveryPlace) {
   const ConvertTier& plain = ConvertTierFor(Tier::None);
   const ConvertTier& tier = ConvertTierFor(GetParam());
+  ASSERT_NE(tier.euc_lines, nullptr);
   for (const std::string& c : EucCharacters()) {
     const std::string alone = Convert(plain.euc_to_shift_jis, c);
     for (size_t block : {16, 32}) {
@@ -129,7 +130,6 @@ TEST_P(Tiers, EveryEucCharacterAtEveryPlace) {
         const std::string back(block + 3, 'b');
         const std::string text = front + c + back;
         EXPECT_BYTES(Convert(tier.euc_to_shift_jis, text), front + alone + back, text);
-        if (tier.euc_lines == nullptr) continue;
         const std::string line = text + "\n";
         std::vector<Byte> out(2 * line.size() + kLinesSlack);
         const LinesTaken taken =
@@ -204,7 +204,7 @@ TEST_P(Tiers, LinesAtEveryPlaceOfAWordAndEveryEnd) {
   const ConvertTier& tier = ConvertTierFor(GetParam());
   for (bool from_euc : {false, true}) {
     const LinesConversion walk = from_euc ? tier.euc_lines : tier.shift_jis_lines;
-    if (walk == nullptr) continue;
+    ASSERT_NE(walk, nullptr);
     const std::string end = from_euc ? "\n" : "\r\n";
     const std::string high = from_euc ? "\xB0\xA1" : "\xB1";  // one character
     const std::span<const LineCase> cases = from_euc
@@ -251,7 +251,7 @@ TEST_P(Tiers, LinesAroundTheRecordLimit) {
   const ConvertTier& tier = ConvertTierFor(GetParam());
   for (bool from_euc : {false, true}) {
     const LinesConversion walk = from_euc ? tier.euc_lines : tier.shift_jis_lines;
-    if (walk == nullptr) continue;
+    ASSERT_NE(walk, nullptr);
     const std::string pair = from_euc ? "\xB0\xA1" : "\x88\x9F";
     for (const std::string end : {"\n", "\r\n"}) {
       for (size_t record = 1020; record <= 1026; ++record) {
