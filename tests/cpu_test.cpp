@@ -36,6 +36,22 @@ TEST(Tier, ProcessTierNeverAboveTheMachine) {
   EXPECT_EQ(usable.back(), cpu::ProcessTier());
 }
 
+#if defined(TALVIX_X86_TIERS)
+// The library reads the features the C library found at start-up, or asks
+// the processor itself where it cannot; either way the tier must be the one
+// the compiler's own detection gives.
+TEST(Tier, TheMachineTierIsWhatTheCompilerDetects) {
+  __builtin_cpu_init();
+  Tier expected = Tier::Ssse3;
+  if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt"))
+    expected = Tier::Sse2;
+  else if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2"))
+    expected = Tier::Avx2;
+  EXPECT_EQ(cpu::MachineTier(), expected) << cpu::TierName(cpu::MachineTier());
+}
+#endif
+
 TEST(Tier, ScopedTierForcesLowersAndRestores) {
   const Tier process = cpu::ProcessTier();
   EXPECT_EQ(cpu::ActiveTier(), process);
