@@ -176,6 +176,9 @@ TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
         const char* got = plain.find_record_end(piece.data(), n, got_cut);
         ASSERT_EQ(got, end < n ? piece.data() + end : nullptr) << at << "+" << n;
         ASSERT_EQ(got_cut, cut) << at << "+" << n;
+        size_t lf = 0;
+        while (lf < n && piece[lf] != '\n') ++lf;
+        ASSERT_EQ(plain.find_linefeed(piece.data(), n), piece.data() + lf) << at << "+" << n;
       }
     }
   }
