@@ -136,9 +136,28 @@ uint64_t RecordMarks(const char* p, uint64_t& cuts) {
   return RecordMarksWords(p, cuts);
 }
 
+// Each word's LFs become ones in its bytes, added up in a word of eight byte
+// counters; one multiplication sums them, before the sum could pass 255.
+size_t CountLinefeeds(const char* p, size_t n) {
+  size_t count = 0;
+  size_t i = 0;
+  if constexpr (bits::kWords) {
+    constexpr size_t kWordsASum = 31;  // 8 counters of at most 31 each
+    while (i + 8 <= n) {
+      uint64_t counters = 0;
+      for (size_t w = 0; w < kWordsASum && i + 8 <= n; ++w, i += 8)
+        counters += ByteHighBits(bits::Word(p + i), '\n') >> 7;
+      count += static_cast<size_t>((counters * 0x0101010101010101ULL) >> 56);
+    }
+  }
+  for (; i < n; ++i) count += p[i] == '\n';
+  return count;
+}
+
 }  // namespace
 
-const LineFinder kLinesPlain = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd, RecordMarks};
+const LineFinder kLinesPlain = {LinefeedMask,  ByteMask,    FindLinefeed,
+                                FindRecordEnd, RecordMarks, CountLinefeeds};
 
 }  // namespace simd
 

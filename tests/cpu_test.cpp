@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -112,6 +113,7 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
           const std::vector<char> piece(s.begin() + at, s.begin() + at + n);
           const char* p = piece.data();
           ASSERT_EQ(tier.find_linefeed(p, n), plain.find_linefeed(p, n)) << at << "+" << n;
+          ASSERT_EQ(tier.count_linefeeds(p, n), plain.count_linefeeds(p, n)) << at << "+" << n;
           for (size_t start_cut : {SIZE_MAX, size_t{0}}) {
             size_t cut_tier = start_cut;
             size_t cut_plain = start_cut;
@@ -120,6 +122,27 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
             ASSERT_EQ(cut_tier, cut_plain) << at << "+" << n;
           }
         }
+      }
+    }
+  }
+}
+
+// Counting sums its byte counters before one could wrap: long runs of LFs,
+// and LFs among other bytes, past every length where a sum is taken.
+TEST(LineFinder, EveryTierCountsLongRunsOfLinefeeds) {
+  for (Tier t : cpu::UsableTiers()) {
+    SCOPED_TRACE(cpu::TierName(t));
+    const LineFinder& tier = LineFinderFor(t);
+    for (uint32_t spread : {1u, 3u, 64u}) {
+      std::string s = LineBytes(spread, 20000, spread);
+      if (spread == 1) s.assign(20000, '\n');
+      for (size_t n :
+           {size_t{247}, size_t{248}, size_t{249}, size_t{255 * 16}, size_t{255 * 16 + 1},
+            size_t{255 * 32 - 1}, size_t{255 * 32}, size_t{255 * 32 + 33}, s.size()}) {
+        const std::vector<char> piece(s.begin(), s.begin() + n);
+        ASSERT_EQ(tier.count_linefeeds(piece.data(), n),
+                  static_cast<size_t>(std::count(piece.begin(), piece.end(), '\n')))
+            << spread << ": " << n;
       }
     }
   }
@@ -179,6 +202,9 @@ TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
         size_t lf = 0;
         while (lf < n && piece[lf] != '\n') ++lf;
         ASSERT_EQ(plain.find_linefeed(piece.data(), n), piece.data() + lf) << at << "+" << n;
+        ASSERT_EQ(plain.count_linefeeds(piece.data(), n),
+                  static_cast<size_t>(std::count(piece.begin(), piece.end(), '\n')))
+            << at << "+" << n;
       }
     }
   }
