@@ -412,13 +412,20 @@ namespace {
 // The translate pass of a one-byte search with a one-byte replacement: every
 // byte `from` of the `n` bytes at `text` becomes `to` on its way to `out`;
 // returns how many did. One plain loop without a branch, which the compiler
-// turns into vector steps.
+// turns into vector steps; the bytes changed are counted in a byte for each
+// block of 240, so that the count adds up in lanes as narrow as the bytes.
 size_t TranslateByte(const char* text, size_t n, char* out, char from, char to) {
+  constexpr size_t kBlock = 240;
   size_t count = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const bool hit = text[i] == from;
-    out[i] = hit ? to : text[i];
-    count += hit;
+  for (size_t at = 0; at < n; at += kBlock) {
+    const size_t stop = std::min(n, at + kBlock);
+    unsigned char hits = 0;
+    for (size_t i = at; i < stop; ++i) {
+      const bool hit = text[i] == from;
+      out[i] = hit ? to : text[i];
+      hits = static_cast<unsigned char>(hits + hit);
+    }
+    count += hits;
   }
   return count;
 }
