@@ -139,7 +139,7 @@ bool IsBoxLead(unsigned char c) { return IsLeadByte(c); }
 
 // Calls `found(at)` for every place of `search` (not empty) in `text`, from
 // the start, where `accept(at)` holds, matches never overlapping; places are
-// offered to `accept` in increasing order. Thirty-two places are tried at
+// offered to `accept` in increasing order. Sixty-four places are tried at
 // once by comparing their first and last bytes with those of the search text;
 // only places where both agree are compared in full.
 template <typename Accept, typename Found>
@@ -151,10 +151,10 @@ void ForEachMatch(std::string_view text, std::string_view search, Accept accept,
     const size_t n = text.size();
     const char* t = text.data();
     size_t block = 0;
-    while (block + s - 1 + 32 <= n) {
-      uint32_t mask = candidates(t + block, search.front(), search.back(), s - 1);
-      if (i > block) mask &= ~uint32_t{0} << (i - block);
-      size_t next = block + 32;
+    while (block + s - 1 + kSearchPlaces <= n) {
+      uint64_t mask = candidates(t + block, search.front(), search.back(), s - 1);
+      if (i > block) mask &= ~uint64_t{0} << (i - block);
+      size_t next = block + kSearchPlaces;
       for (; mask != 0; mask &= mask - 1) {
         size_t at = block + static_cast<size_t>(std::countr_zero(mask));
         if (at < i) continue;
@@ -408,13 +408,20 @@ namespace {
 // The translate pass of a one-byte search with a one-byte replacement: every
 // byte `from` of the `n` bytes at `text` becomes `to` on its way to `out`;
 // returns how many did. One plain loop without a branch, which the compiler
-// turns into vector steps.
+// turns into vector steps; the bytes changed are counted in a byte for each
+// block of 240, so that the count adds up in lanes as narrow as the bytes.
 size_t TranslateByte(const char* text, size_t n, char* out, char from, char to) {
+  constexpr size_t kBlock = 240;
   size_t count = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const bool hit = text[i] == from;
-    out[i] = hit ? to : text[i];
-    count += hit;
+  for (size_t at = 0; at < n; at += kBlock) {
+    const size_t stop = std::min(n, at + kBlock);
+    unsigned char hits = 0;
+    for (size_t i = at; i < stop; ++i) {
+      const bool hit = text[i] == from;
+      out[i] = hit ? to : text[i];
+      hits = static_cast<unsigned char>(hits + hit);
+    }
+    count += hits;
   }
   return count;
 }
@@ -446,7 +453,10 @@ size_t KeepSecondBytes(std::string_view text, size_t offset, char* out, char fro
 
 Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_view search,
                            std::string_view replacement) {
-  TextReader in;
+  // The file is read by the call's own reads into a buffer that stays in
+  // this processor's cache: a reader thread would hand every block over from
+  // another processor's cache, and the search keeps up with the reads.
+  TextReader in(Reading::kPlain);
   TextWriter out;
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   // Matches never overlap and never span two records, and count only where
@@ -510,6 +520,38 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
     put(text.data() + from, text.size() - from);
     out.Commit(room);
   };
+  // A replacement as long as the search text, as stored: the lines keep
+  // their bytes but those of the matches, so they go into the writer's room
+  // in whole pieces and each match is written over its own bytes there. A
+  // match never reaches across the end of a piece: the piece ends before it.
+  const bool overwrite = stored.size() == search.size() && search.size() <= TextWriter::kRoomMax;
+  auto edit_in_place = [&](std::string_view text) {
+    constexpr size_t kRoom = TextWriter::kRoomMax;
+    const char* t = text.data();
+    size_t start = 0;  // of the piece in the room
+    size_t end = 0;
+    char* room = nullptr;
+    auto fill = [&](size_t from) {
+      start = from;
+      end = from + std::min(kRoom, text.size() - from);
+      room = out.Room(end - start);
+      std::memcpy(room, t + start, end - start);
+    };
+    fill(0);
+    CharacterStarts starts(text);
+    auto accept = [&](size_t at) { return !check || starts.At(at); };
+    ForEachMatch(text, search, accept, [&](size_t at) {
+      while (at + search.size() > end) {
+        const size_t cut = std::min(at, end);
+        out.Commit(room + (cut - start));
+        fill(cut);
+      }
+      char* place = room + (at - start);
+      for (size_t k = 0; k < stored.size(); ++k) place[k] = stored[k];
+      ++count;
+    });
+    out.Commit(room + (end - start));
+  };
   auto lines = [&](std::string_view bytes) { out.WriteLines(bytes); };
   auto piece = [&](std::string_view part) { out.WriteRecord(part); };
   // One byte for one byte, neither of them a line end or CR: the lines keep
@@ -549,7 +591,13 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
         if (translate) {
           translate_lines(bytes, as_stored);
         } else {
-          as_stored ? edit_in_runs(bytes) : edit(bytes, lines);
+          if (!as_stored) {
+            edit(bytes, lines);
+          } else if (overwrite && !search.empty()) {
+            edit_in_place(bytes);
+          } else {
+            edit_in_runs(bytes);
+          }
         }
         continue;
       }

@@ -28,6 +28,8 @@ constexpr size_t kBulkLine = 1000;
 
 TextReader::TextReader() : TextReader(kBufferSize) {}
 
+TextReader::TextReader(Reading reading) : TextReader(kBufferSize, reading) {}
+
 TextReader::TextReader(size_t buffer_size, Reading reading)
     : reading_(reading),
       size_(buffer_size > kMinBuffer ? buffer_size : kMinBuffer),

@@ -47,6 +47,9 @@ class TextReader {
   // the usual 256 KB, for work that reads only the first part of a file.
   // `reading` forces one way of reading, for tests that compare them.
   explicit TextReader(size_t buffer_size, Reading reading = Reading::kChosen);
+  // The usual buffer, read one way: for work that reads faster by its own
+  // reads than behind a thread (see EditFiles).
+  explicit TextReader(Reading reading);
   // False for a missing or unreadable file and for a directory. The reader
   // holds a shared lock on the file (see sys::OpenRead) unless told not to.
   bool Open(const char* path, sys::ReadLock lock = sys::ReadLock::kShared);

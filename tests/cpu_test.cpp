@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lines.h"
@@ -231,6 +232,33 @@ TEST(LineFinder, ThePlainMasksFindEachByteAtEachPlace) {
       for (size_t w = 0; w < 64; w += 8)
         if (w + 7 < at || w > at + pair.size()) busy[w + 7] = '\n';
       ExpectPlainMasks(busy.data(), "busy " + std::to_string(at));
+    }
+  }
+}
+
+// The candidate places of a search text on every tier that has them: each
+// of the 64 places whose byte is the first and whose byte `span` further is
+// the last, over random text of few byte values (so that both agree often),
+// for spans that reach past one place and past the whole block.
+TEST(SearchCandidates, EveryTierMarksThePlacesOfFirstAndLastByte) {
+  std::mt19937 pick(20);
+  std::string text(64 + 200, '\0');
+  for (char& c : text) c = "99,\x88\x9f"[pick() % 5];
+  for (Tier t : cpu::UsableTiers()) {
+    const SearchCandidates candidates = SearchCandidatesFor(t);
+    if (candidates == nullptr) continue;
+    for (size_t span :
+         {size_t{1}, size_t{2}, size_t{3}, size_t{31}, size_t{63}, size_t{64}, size_t{150}}) {
+      for (const auto& [first, last] :
+           {std::pair{'9', '9'}, std::pair{'\x88', '\x9f'}, std::pair{',', '9'}}) {
+        for (size_t from : {size_t{0}, size_t{1}, size_t{33}}) {
+          uint64_t want = 0;
+          for (size_t k = 0; k < 64; ++k)
+            if (text[from + k] == first && text[from + k + span] == last) want |= uint64_t{1} << k;
+          EXPECT_EQ(candidates(text.data() + from, first, last, span), want)
+              << cpu::TierName(t) << " span " << span << " from " << from;
+        }
+      }
     }
   }
 }

@@ -127,6 +127,10 @@ TEST_P(FileOpsReference, EditFiles) {
       {"99", "9999"},
       {"9,", "\n"},  // a line end in the replacement
       {"\x88\x9f", "<kanji>"},
+      // As long as the search text, as stored: written over the copied lines.
+      {"\x88\x9f", "\x82\xa0"},
+      {"<phrase:0123456789abcdefghijklmnopqrst>", "[PHRASE:0123456789ABCDEFGHIJKLMNOPQRST]"},
+      {"9\x88", "@@"},
       {"<phrase:0123456789abcdefghijklmnopqrst>", "P"},  // longer than a block of places
       {"st>9", "_"},
       {"9\n", "!\n"},  // a line end in the search text: only at the end of a line

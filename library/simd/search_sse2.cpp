@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Candidate places of a search text with SSE2, sixteen places at a time.
 //
-// Entry contract: the caller gives 32 + span readable bytes at `p`; they are
+// Entry contract: the caller gives 64 + span readable bytes at `p`; they are
 // read and nothing is written. The bits are those the plain comparison of
 // each place's first and last byte gives; the caller compares the bytes in
 // between.
@@ -22,10 +22,12 @@ inline uint32_t Places16(const char* p, __m128i first, __m128i last, size_t span
 
 }  // namespace
 
-uint32_t SearchCandidatesSse2(const char* p, char first, char last, size_t span) {
+uint64_t SearchCandidatesSse2(const char* p, char first, char last, size_t span) {
   const __m128i f = _mm_set1_epi8(first);
   const __m128i l = _mm_set1_epi8(last);
-  return Places16(p, f, l, span) | (Places16(p + 16, f, l, span) << 16);
+  const uint64_t low = Places16(p, f, l, span) | (Places16(p + 16, f, l, span) << 16);
+  const uint64_t high = Places16(p + 32, f, l, span) | (Places16(p + 48, f, l, span) << 16);
+  return low | (high << 32);
 }
 
 }  // namespace talvix::simd
