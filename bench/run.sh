@@ -212,14 +212,23 @@ prepare_for() {
 # seconds, one a line. The commands run in turn, one run each per round, for
 # $rounds rounds after one round of warm-up, so that a change in the load of
 # the machine falls on all of them alike. PREPARE runs before every run.
+# When the first command took under $short_s s in the warm-up, the row gets
+# $short_factor times the rounds: a few milliseconds vary by a tenth between
+# runs, and more runs keep the median steady.
+short_s=0.05
+short_factor=3
 timed() {
-  local prepare=$1 r i
+  local prepare=$1 r i total=$rounds
   shift
   : >"$work/times.txt"
-  for ((r = 0; r <= rounds; r++)); do
+  for ((r = 0; r <= total; r++)); do
     hyperfine --runs 1 --ignore-failure --style none --prepare "$prepare" \
       --export-json "$work/round.json" "$@" >/dev/null 2>&1
-    [ "$r" -eq 0 ] && continue
+    if [ "$r" -eq 0 ]; then
+      jq -e --argjson s "$short_s" '.results[0].times[0] < $s' "$work/round.json" >/dev/null &&
+        total=$((rounds * short_factor))
+      continue
+    fi
     jq -r '.results | to_entries[] | "\(.key) \(.value.times[0])"' "$work/round.json" \
       >>"$work/times.txt"
   done
@@ -466,7 +475,7 @@ fi
 
 {
   echo "Machine: $host."
-  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up, each round running the commands of a row in turn; whole processes, timed with hyperfine."
+  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up ($((rounds * short_factor)) where our command takes under $(ms "$short_s") ms), each round running the commands of a row in turn; whole processes, timed with hyperfine."
   echo
   echo "| work | talvix ms | fastest peer ms | ours/peer | goal | ours/plain shape | cat ms | ours/cat | 64 KB loop ms | ours/loop | plain tier ms | plain/peer | plain/best tier | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: peer / ≤3 cat / ≤11× / same peak <16 MB / ≤1.5 plain shape |"
   echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"

@@ -3,6 +3,16 @@
 
 #include <cstdlib>
 
+#if defined(TALVIX_X86_TIERS)
+// The C library's header is C; GCC takes it in C++ as well, clang does not.
+#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define TALVIX_GLIBC_FEATURES 1
+#else
+#include <cpuid.h>
+#endif
+#endif
+
 namespace talvix::cpu {
 namespace {
 
@@ -21,14 +31,61 @@ thread_local int forced TALVIX_FAST_TLS = kNoForce;
 
 Tier Lower(Tier a, Tier b) { return static_cast<int>(a) < static_cast<int>(b) ? a : b; }
 
+// The features the tiers need, as the processor and the system grant them.
+// Each question put to the processor itself is a CPUID instruction, which a
+// hypervisor steps in for, some microseconds each; the C library has put
+// them all at start-up already, and glibc lets a program read its answers.
+// Elsewhere the few leaves the tiers need are asked once, at the first
+// call, never at start-up.
+#if defined(TALVIX_X86_TIERS)
+struct Features {
+  bool ssse3 = false;
+  bool popcnt = false;
+  bool avx2 = false;  // with the YMM state saved by the system
+  bool bmi1 = false;
+  bool bmi2 = false;
+};
+
+Features AskFeatures() {
+  Features f;
+#if defined(TALVIX_GLIBC_FEATURES)
+  f.ssse3 = CPU_FEATURE_ACTIVE(SSSE3);
+  f.popcnt = CPU_FEATURE_ACTIVE(POPCNT);
+  f.avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  f.bmi1 = CPU_FEATURE_ACTIVE(BMI1);
+  f.bmi2 = CPU_FEATURE_ACTIVE(BMI2);
+#else
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(0, &a, &b, &c, &d) == 0) return f;
+  const unsigned top = a;
+  __get_cpuid(1, &a, &b, &c, &d);
+  f.ssse3 = (c >> 9) & 1;
+  f.popcnt = (c >> 23) & 1;
+  const bool osxsave = (c >> 27) & 1;
+  const bool avx = (c >> 28) & 1;
+  // The system saves the XMM and YMM registers across a switch of threads.
+  bool ymm = false;
+  if (osxsave && avx) {
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    ymm = (lo & 6) == 6;
+  }
+  if (top >= 7) {
+    __get_cpuid_count(7, 0, &a, &b, &c, &d);
+    f.avx2 = ymm && ((b >> 5) & 1);
+    f.bmi1 = (b >> 3) & 1;
+    f.bmi2 = (b >> 8) & 1;
+  }
+#endif
+  return f;
+}
+#endif
+
 Tier DetectMachineTier() {
 #if defined(TALVIX_X86_TIERS)
-  __builtin_cpu_init();
-  if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt")) return Tier::Sse2;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
-    return Tier::Avx2;
-  }
+  const Features f = AskFeatures();
+  if (!f.ssse3 || !f.popcnt) return Tier::Sse2;
+  if (f.avx2 && f.bmi1 && f.bmi2) return Tier::Avx2;
   return Tier::Ssse3;
 #else
   return Tier::None;

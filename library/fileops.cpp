@@ -296,17 +296,16 @@ size_t BoxLineMost(int start, int end) {
 // `used` gets the bytes of the lines cut (for TextReader::Drop), `count`
 // their number. A line's content is what stands before its LF, without the
 // CR of a CR LF pair, so it is the record's content. The line ends are found
-// once, here, a 64-byte block at a time.
+// once, here.
 char* CutLines(std::string_view bytes, size_t most, int start, int end, bool within, char* to,
                size_t& used, size_t& count) {
   const char* const base = bytes.data();
   const size_t n = bytes.size();
   size_t line = 0;  // the start of the line under way
   count = 0;
-  // Cuts the line that ends with the LF at `lf`; false when that line is too
-  // long to be taken, or when no more lines are wanted.
+  // Cuts the line that ends with the LF at `lf`; false when no more lines
+  // are wanted.
   auto cut = [&](size_t lf) {
-    if (lf + 1 - line > kRecordMax) return false;
     const char* const stop = base + lf;
     const char* const from = base + line;
     const size_t length = lf - line;
@@ -330,20 +329,17 @@ char* CutLines(std::string_view bytes, size_t most, int start, int end, bool wit
     line = lf + 1;
     return ++count < most;
   };
-  // Walks the blocks; false once the walk stops.
-  auto blocks = [&] {
+  // Looks for each line's LF within a record's reach of its start: a line
+  // without one there is too long to be taken, or is the unended last.
+  auto lines = [&] {
     const LineFinder& finder = Lines();
-    size_t block = 0;
-    for (; block + 64 <= n; block += 64) {
-      for (uint64_t lfs = finder.linefeed_mask(base + block); lfs != 0; lfs &= lfs - 1)
-        if (!cut(block + static_cast<size_t>(std::countr_zero(lfs)))) return;
-      // The line under way is longer than a record already.
-      if (block + 64 - line > kRecordMax) return;
+    while (line < n) {
+      const size_t look = std::min(n - line, kRecordMax);
+      const char* const lf = finder.find_linefeed(base + line, look);
+      if (lf == base + line + look || !cut(static_cast<size_t>(lf - base))) return;
     }
-    for (size_t at = block; at < n; ++at)
-      if (base[at] == '\n' && !cut(at)) return;
   };
-  if (most > 0) blocks();
+  if (most > 0) lines();
   used = line;
   return to;
 }

@@ -50,10 +50,21 @@ uint64_t LinefeedMask(const char* p) {
   return ByteMask(p, '\n');
 }
 
+// A search mostly ends within a line's length, a hundred bytes or so: a word
+// at a time, inline, costs less there than a call of memchr. The lowest byte
+// the sieve marks is an LF, since a borrow runs only upwards.
 const char* FindLinefeed(const char* p, size_t n) {
-  if (n == 0) return p;  // memchr takes no null pointer, not even for no bytes
-  const void* at = std::memchr(p, '\n', n);
-  return at != nullptr ? static_cast<const char*>(at) : p + n;
+  size_t i = 0;
+  if constexpr (bits::kWords) {
+    constexpr uint64_t kLinefeeds = 0x0A0A0A0A0A0A0A0AULL;
+    for (; i + 8 <= n; i += 8) {
+      const uint64_t found = bits::BelowSieve(bits::Word(p + i) ^ kLinefeeds, 1);
+      if (found != 0) return p + i + bits::Lowest(found) / 8;
+    }
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\n') return p + i;
+  return p + n;
 }
 
 const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {
@@ -125,9 +136,28 @@ uint64_t RecordMarks(const char* p, uint64_t& cuts) {
   return RecordMarksWords(p, cuts);
 }
 
+// Each word's LFs become ones in its bytes, added up in a word of eight byte
+// counters; one multiplication sums them, before the sum could pass 255.
+size_t CountLinefeeds(const char* p, size_t n) {
+  size_t count = 0;
+  size_t i = 0;
+  if constexpr (bits::kWords) {
+    constexpr size_t kWordsASum = 31;  // 8 counters of at most 31 each
+    while (i + 8 <= n) {
+      uint64_t counters = 0;
+      for (size_t w = 0; w < kWordsASum && i + 8 <= n; ++w, i += 8)
+        counters += ByteHighBits(bits::Word(p + i), '\n') >> 7;
+      count += static_cast<size_t>((counters * 0x0101010101010101ULL) >> 56);
+    }
+  }
+  for (; i < n; ++i) count += p[i] == '\n';
+  return count;
+}
+
 }  // namespace
 
-const LineFinder kLinesPlain = {LinefeedMask, ByteMask, FindLinefeed, FindRecordEnd, RecordMarks};
+const LineFinder kLinesPlain = {LinefeedMask,  ByteMask,    FindLinefeed,
+                                FindRecordEnd, RecordMarks, CountLinefeeds};
 
 }  // namespace simd
 

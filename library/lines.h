@@ -29,6 +29,8 @@ struct LineFinder {
   // 0x1A); `cuts` gets one for each that cuts its text (CR, NUL). All 64
   // bytes are read.
   uint64_t (*record_marks)(const char* p, uint64_t& cuts);
+  // How many LFs the `n` bytes at `p` hold. Reads no byte past the `n`.
+  size_t (*count_linefeeds)(const char* p, size_t n);
 };
 
 const LineFinder& LineFinderFor(cpu::Tier tier);

@@ -207,13 +207,36 @@ size_t TextReader::Bulk(size_t most, size_t& count, bool& lone) {
 // look. Lines are taken while each, LF included, has at most kBulkLine bytes,
 // and never among the last 64 bytes read, so that bytes read always follow
 // the lines skipped.
+//
+// In front of that, spans of kSkipSpan bytes are only counted, while each
+// holds an LF and fewer than are left to skip: a line there starts in the
+// span where the one before it ends, or in the span before, so it is shorter
+// than two spans, within kBulkLine.
 size_t TextReader::Skip(size_t most) {
+  constexpr size_t kSkipSpan = 4 * kBlock;
+  static_assert(2 * kSkipSpan - 1 <= kBulkLine);
   if (end_ < begin_ + kBlock || most == 0) return 0;
   const char* base = base_;
   const size_t limit = end_ - kBlock;
   size_t line = begin_;  // the start of the line under way
   size_t count = 0;
-  for (size_t pos = begin_; pos < limit; pos += kBlock) {
+  size_t pos = begin_;
+  for (; pos + kSkipSpan <= limit; pos += kSkipSpan) {
+    const size_t lfs = lines_->count_linefeeds(base + pos, kSkipSpan);
+    if (lfs == 0 || lfs >= most - count) break;
+    count += lfs;
+  }
+  if (pos > begin_) {
+    // The line under way starts behind the last LF of the last span counted.
+    size_t block = pos;
+    uint64_t lf = 0;
+    while (lf == 0) {
+      block -= kBlock;
+      lf = lines_->linefeed_mask(base + block);
+    }
+    line = block + kBlock - static_cast<size_t>(std::countl_zero(lf));
+  }
+  for (; pos < limit; pos += kBlock) {
     uint64_t lf = lines_->linefeed_mask(base + pos) & bits::Below(limit - pos);
     if (lf == 0) {
       if (pos + kBlock - line > kBulkLine) break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -35,6 +36,22 @@ TEST(Tier, ProcessTierNeverAboveTheMachine) {
   EXPECT_EQ(usable.front(), Tier::None);
   EXPECT_EQ(usable.back(), cpu::ProcessTier());
 }
+
+#if defined(TALVIX_X86_TIERS)
+// The library reads the features the C library found at start-up, or asks
+// the processor itself where it cannot; either way the tier must be the one
+// the compiler's own detection gives.
+TEST(Tier, TheMachineTierIsWhatTheCompilerDetects) {
+  __builtin_cpu_init();
+  Tier expected = Tier::Ssse3;
+  if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt"))
+    expected = Tier::Sse2;
+  else if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2"))
+    expected = Tier::Avx2;
+  EXPECT_EQ(cpu::MachineTier(), expected) << cpu::TierName(cpu::MachineTier());
+}
+#endif
 
 TEST(Tier, ScopedTierForcesLowersAndRestores) {
   const Tier process = cpu::ProcessTier();
@@ -96,6 +113,7 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
           const std::vector<char> piece(s.begin() + at, s.begin() + at + n);
           const char* p = piece.data();
           ASSERT_EQ(tier.find_linefeed(p, n), plain.find_linefeed(p, n)) << at << "+" << n;
+          ASSERT_EQ(tier.count_linefeeds(p, n), plain.count_linefeeds(p, n)) << at << "+" << n;
           for (size_t start_cut : {SIZE_MAX, size_t{0}}) {
             size_t cut_tier = start_cut;
             size_t cut_plain = start_cut;
@@ -104,6 +122,27 @@ TEST(LineFinder, EveryTierAnswersAsThePlainOne) {
             ASSERT_EQ(cut_tier, cut_plain) << at << "+" << n;
           }
         }
+      }
+    }
+  }
+}
+
+// Counting sums its byte counters before one could wrap: long runs of LFs,
+// and LFs among other bytes, past every length where a sum is taken.
+TEST(LineFinder, EveryTierCountsLongRunsOfLinefeeds) {
+  for (Tier t : cpu::UsableTiers()) {
+    SCOPED_TRACE(cpu::TierName(t));
+    const LineFinder& tier = LineFinderFor(t);
+    for (uint32_t spread : {1u, 3u, 64u}) {
+      std::string s = LineBytes(spread, 20000, spread);
+      if (spread == 1) s.assign(20000, '\n');
+      for (size_t n :
+           {size_t{247}, size_t{248}, size_t{249}, size_t{255 * 16}, size_t{255 * 16 + 1},
+            size_t{255 * 32 - 1}, size_t{255 * 32}, size_t{255 * 32 + 33}, s.size()}) {
+        const std::vector<char> piece(s.begin(), s.begin() + n);
+        ASSERT_EQ(tier.count_linefeeds(piece.data(), n),
+                  static_cast<size_t>(std::count(piece.begin(), piece.end(), '\n')))
+            << spread << ": " << n;
       }
     }
   }
@@ -160,6 +199,12 @@ TEST(LineFinder, ThePlainTierFollowsTheRuleByteByByte) {
         const char* got = plain.find_record_end(piece.data(), n, got_cut);
         ASSERT_EQ(got, end < n ? piece.data() + end : nullptr) << at << "+" << n;
         ASSERT_EQ(got_cut, cut) << at << "+" << n;
+        size_t lf = 0;
+        while (lf < n && piece[lf] != '\n') ++lf;
+        ASSERT_EQ(plain.find_linefeed(piece.data(), n), piece.data() + lf) << at << "+" << n;
+        ASSERT_EQ(plain.count_linefeeds(piece.data(), n),
+                  static_cast<size_t>(std::count(piece.begin(), piece.end(), '\n')))
+            << at << "+" << n;
       }
     }
   }

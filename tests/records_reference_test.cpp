@@ -95,7 +95,8 @@ TEST_P(ReaderReference, BulkStepsMixedWithNextGiveTheSameRecords) {
     for (bool more = true; more;) {
       switch (random() % 4) {
         case 0: {
-          const size_t most = 1 + random() % 60;
+          // Few records, or many, which spans of lines are only counted for.
+          const size_t most = 1 + random() % (random() % 3 ? 60 : 3000);
           const size_t skipped = in.Skip(most);
           ASSERT_LE(skipped, most);
           ASSERT_LE(at + skipped, expected_.size());

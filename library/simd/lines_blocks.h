@@ -51,6 +51,26 @@ inline uint64_t RecordMarksIn(const char* p, uint64_t& cuts) {
   return ends;
 }
 
+// The LFs among the `n` bytes at `p`. `Block` also gives byte counters:
+// AddLinefeeds takes each block's compare (all ones for an LF, that is -1)
+// from them, and they are summed every 255 blocks, before one could wrap.
+template <class Block>
+inline size_t CountLinefeedsIn(const char* p, size_t n) {
+  constexpr size_t kBlocksASum = 255;
+  const size_t whole = n - n % Block::kWidth;
+  size_t count = 0;
+  size_t i = 0;
+  while (i < whole) {
+    const size_t stop =
+        whole - i > kBlocksASum * Block::kWidth ? i + kBlocksASum * Block::kWidth : whole;
+    auto counters = Block::Zero();
+    for (; i < stop; i += Block::kWidth) counters = Block::AddLinefeeds(counters, p + i);
+    count += Block::Sum(counters);
+  }
+  for (; i < n; ++i) count += p[i] == '\n';
+  return count;
+}
+
 template <class Block>
 inline const char* FindLinefeedIn(const char* p, size_t n) {
   size_t i = 0;

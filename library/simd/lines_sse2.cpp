@@ -23,13 +23,24 @@ struct Block16 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b))));
   }
+  // Sixteen byte counters, for CountLinefeedsIn.
+  static __m128i Zero() { return _mm_setzero_si128(); }
+  static __m128i AddLinefeeds(__m128i counters, const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  }
+  static size_t Sum(__m128i counters) {
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());  // two halves
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
 };
 
 }  // namespace
 
 const LineFinder kLinesSse2 = {LinefeedMaskIn<Block16>, ByteMaskIn<Block16>,
                                FindLinefeedIn<Block16>, FindRecordEndIn<Block16>,
-                               RecordMarksIn<Block16>};
+                               RecordMarksIn<Block16>,  CountLinefeedsIn<Block16>};
 
 }  // namespace talvix::simd
 #endif
