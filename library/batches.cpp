@@ -62,11 +62,9 @@ ScopedBatchPlan::~ScopedBatchPlan() { forced_plan = previous_; }
 // order, and the caller collects them in it; a caller that would wait for a
 // batch takes the next one not taken yet and does it itself meanwhile.
 //
-// Waking a thread that sleeps costs more than a small batch takes, and it
-// costs the thread that wakes it, mostly the caller: a thread that finds
-// nothing to do first looks again for about as long as a usual batch takes,
-// so that it sleeps only when the work has paused (at the end of a block read
-// ahead it seldom has), and wakes the others only then.
+// Waking a thread that sleeps costs more than a small batch takes: a thread
+// that finds nothing to do first looks again for a while, and sleeps only
+// after that.
 struct Batches::State {
   struct Slot {
     std::string_view lines;
@@ -151,7 +149,7 @@ struct Batches::State {
     threads.clear();
   }
 
-  static constexpr std::chrono::microseconds kLookFor{200};
+  static constexpr std::chrono::microseconds kLookFor{20};
 
   std::vector<Slot> slots;
   std::unique_ptr<char[]> memory;
