@@ -175,9 +175,10 @@ std::unique_ptr<Batches> Batches::Start(const BatchPlan& plan, size_t areas, siz
                                         const std::function<std::unique_ptr<BatchWork>()>& make) {
   if (plan.workers == 0 || plan.batch == 0 || areas == 0 || areas > BatchOut::kMaxAreas)
     return nullptr;
-  // Two batches a worker: one it works on, one waiting for it, while the
-  // caller collects a third.
-  const size_t slots = 2 * plan.workers + 1;
+  // Four batches a worker, and one the caller collects: a worker that is
+  // kept off its processor for a while, or the caller busy with a batch of
+  // its own, leaves the others batches enough to go on with.
+  const size_t slots = 4 * plan.workers + 1;
   std::unique_ptr<char[]> memory(new (std::nothrow) char[slots * areas * room]);
   if (!memory) return nullptr;
   auto state = std::make_unique<State>(slots, areas, room, std::move(memory));
@@ -193,6 +194,17 @@ std::unique_ptr<Batches> Batches::Start(const BatchPlan& plan, size_t areas, siz
   std::unique_ptr<Batches> batches(new Batches(std::move(state)));
   batches->batch_ = plan.batch;
   return batches;
+}
+
+// The batches grow smaller towards the end of the bytes, down to an eighth
+// of the usual, so that the threads finish their last ones at about the
+// same time: the caller waits for them before it can hand out the lines of
+// the next bytes read.
+size_t Batches::BatchSize(size_t left) const {
+  const size_t share = left / (2 * (state_->threads.size() + 1));
+  if (share >= batch_) return batch_;
+  const size_t least = batch_ / 8 > 0 ? batch_ / 8 : 1;
+  return share > least ? share : least;
 }
 
 bool Batches::CanHand() const {

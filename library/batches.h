@@ -8,7 +8,7 @@
 // them out, so that their results go on in the order of the lines, and does
 // one not taken yet itself rather than wait.
 //
-// A fixed number of batches is in flight (two a worker, and one more), each
+// A fixed number of batches is in flight (four a worker, and one more), each
 // with areas of a fixed size: memory stays the same whatever the size of the
 // file. A worker may leave the end of a batch undone (a line it does not
 // take, or one its areas have no room for): the caller then does those lines
@@ -120,6 +120,8 @@ class Batches {
 
  private:
   explicit Batches(std::unique_ptr<State> state);
+  // The bytes of the next batch, with `left` bytes still to hand out.
+  size_t BatchSize(size_t left) const;
   // Room for one more batch in flight.
   bool CanHand() const;
   bool InFlight() const;
@@ -139,6 +141,29 @@ inline size_t EndOfLastLine(const char* p, size_t size) {
   return 0;
 }
 
+// Does the lines of a collected batch that its worker left to the caller, in
+// their place: moves `in`, a reader whose Buffered() bytes start with the
+// batch's `lines`, over the bytes the worker did (`out`), then over the
+// rest up to the batch's end, through `whole(bytes, taken)`, which does the
+// whole lines it can at the start of `bytes` and tells how many bytes it
+// took, and through `record()`, which reads and does one record, wherever
+// `whole` takes nothing. False as soon as either gives false.
+template <class Reader, class Whole, class OneRecord>
+bool DoLeftLines(Reader& in, std::string_view lines, const BatchOut& out, Whole&& whole,
+                 OneRecord&& record) {
+  in.Drop(out.taken);
+  const char* const stop = lines.data() + lines.size();
+  for (;;) {
+    const std::string_view rest = in.Buffered();
+    const size_t left = static_cast<size_t>(stop - rest.data());
+    if (left == 0) return true;
+    size_t taken = 0;
+    if (!whole(rest.substr(0, left), taken)) return false;
+    in.Drop(taken);
+    if (taken == 0 && !record()) return false;
+  }
+}
+
 template <class Done>
 size_t Batches::Spread(std::string_view bytes, Done&& done) {
   const char* const base = bytes.data();
@@ -147,15 +172,16 @@ size_t Batches::Spread(std::string_view bytes, Done&& done) {
   bool going = true;
   while (going && (pos < cut || InFlight())) {
     if (pos < cut && CanHand()) {
-      // A batch ends behind the last LF of its first `batch_` bytes, or
+      // A batch ends behind the last LF of its first `size` bytes, or
       // behind the LF of a line that is longer than that.
+      const size_t size = BatchSize(cut - pos);
       size_t end = cut;
-      if (cut - pos > batch_) {
-        const size_t last = EndOfLastLine(base + pos, batch_);
+      if (cut - pos > size) {
+        const size_t last = EndOfLastLine(base + pos, size);
         if (last > 0) {
           end = pos + last;
         } else {
-          const void* lf = std::memchr(base + pos + batch_, '\n', cut - pos - batch_);
+          const void* lf = std::memchr(base + pos + size, '\n', cut - pos - size);
           end = static_cast<size_t>(static_cast<const char*>(lf) - base) + 1;
         }
       }

@@ -916,20 +916,17 @@ class ColumnLines {
     const auto batch = [&](std::string_view lines, const BatchOut& done) {
       for (size_t a = 0; a < sinks.size(); ++a) out[a]->Raw(done.Written(a));
       records += done.lines;
-      in_.Drop(done.taken);
-      const char* const stop = lines.data() + lines.size();
-      for (;;) {
-        const std::string_view rest = in_.Buffered();
-        const size_t left = static_cast<size_t>(stop - rest.data());
-        if (left == 0) break;
-        if (const size_t taken = whole_.Take(rest.substr(0, left), limit, whole)) {
-          in_.Drop(taken);
-        } else if (in_.Next(record)) {
-          next();
-        } else {
-          break;
-        }
-      }
+      DoLeftLines(
+          in_, lines, done,
+          [&](std::string_view bytes, size_t& taken) {
+            taken = whole_.Take(bytes, limit, whole);
+            return true;
+          },
+          [&] {
+            if (!in_.Next(record)) return false;
+            next();
+            return true;
+          });
       return going();
     };
     std::unique_ptr<Batches> workers;

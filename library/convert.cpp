@@ -246,16 +246,17 @@ Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t directi
   std::unique_ptr<char[]> block(new char[kBlock]);
   char* const area = block.get();
   size_t used = 0;
-  // Writes what is gathered if `need` more bytes might not fit; going to
-  // UNIX form, the LF behind the last line is kept back.
-  auto room = [&](size_t need) {
-    if (used + need <= kBlock) return true;
+  // Writes what is gathered; going to UNIX form, the last byte (the LF
+  // behind the last line) is kept back.
+  auto gathered = [&] {
     const size_t held = !to_dos && used > 0 ? 1 : 0;
     out.WriteRaw(std::string_view(area, used - held));
-    if (held != 0) area[0] = '\n';
+    if (held != 0) area[0] = area[used - 1];
     used = held;
     return !out.failed();
   };
+  // Writes what is gathered if `need` more bytes might not fit.
+  auto room = [&](size_t need) { return used + need <= kBlock || gathered(); };
   int64_t lines = 0;
   // Whole lines from the start of `raw` through the tier's walk, at most as
   // many bytes at a time as converted fit in the area; false when the
@@ -288,22 +289,20 @@ Outcome<int16_t> UnixDos(const char* source, const char* result, int16_t directi
   // here in their place.
   bool going = true;
   auto batch = [&](std::string_view batch_lines, const BatchOut& done) {
+    // What the worker converted goes to the writer from its area, behind
+    // what is gathered; its last byte is kept back as the gathered one is.
     const std::string_view converted = done.Written(0);
-    if (!room(converted.size())) return going = false;
-    std::memcpy(area + used, converted.data(), converted.size());
-    used += converted.size();
-    lines += done.lines;
-    in.Drop(done.taken);
-    const char* const stop = batch_lines.data() + batch_lines.size();
-    for (;;) {
-      const std::string_view rest = in.Buffered();
-      const size_t left = static_cast<size_t>(stop - rest.data());
-      if (left == 0) break;
-      size_t taken = 0;
-      if (!walk(rest.substr(0, left), taken)) return going = false;
-      in.Drop(taken);
-      if (taken == 0 && !record()) return going = false;
+    if (!converted.empty()) {
+      if (!gathered()) return going = false;
+      const size_t held = to_dos ? 0 : 1;
+      out.WriteRaw(std::string_view(area, used));
+      out.WriteRaw(converted.substr(0, converted.size() - held));
+      if (out.failed()) return going = false;
+      if (held != 0) area[0] = converted.back();
+      used = held;
     }
+    lines += done.lines;
+    if (!DoLeftLines(in, batch_lines, done, walk, record)) return going = false;
     return true;
   };
   std::unique_ptr<Batches> workers;

@@ -32,15 +32,26 @@ struct ReadAhead::State {
       // No fault plan is installed on this thread: the read counts nothing.
       const long n = file.Read(BlockOf(i), block);
       const int reason = n < 0 ? LastError() : 0;
+      const Found marks = n > 0 ? Look(BlockOf(i), static_cast<size_t>(n)) : Found{};
       {
         std::lock_guard<std::mutex> lock(mutex);
         got[i] = n;
         error[i] = reason;
+        found[i] = marks;
         area[i] = Area::kReady;
       }
       changed.notify_all();
       if (n <= 0) return;
     }
+  }
+
+  static Found Look(const char* bytes, size_t size) {
+    Found marks;
+    const void* end = std::memchr(bytes, 0x1A, size);
+    marks.text = end ? static_cast<size_t>(static_cast<const char*>(end) - bytes) : size;
+    const void* nul = std::memchr(bytes, '\0', marks.text);
+    marks.nul = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : marks.text;
+    return marks;
   }
 
   File& file;
@@ -50,6 +61,8 @@ struct ReadAhead::State {
   std::condition_variable changed;
   Area area[kAreas] = {Area::kFree, Area::kFree, Area::kFree};
   long got[kAreas] = {};
+  Found found[kAreas] = {};
+  Found taken;  // the caller's: what was found in the block it holds
   int error[kAreas] = {};
   bool stop = false;
   int held = -1;       // the area the caller holds, or none
@@ -88,6 +101,7 @@ char* ReadAhead::Take(const char* carry, size_t keep, long& got, int& error) {
     s.changed.wait(lock, [&] { return s.area[t] == State::Area::kReady; });
     got = s.got[t];
     error = s.error[t];
+    s.taken = s.found[t];
   }
   // The read of this block counts here, as a plain read would, and fails
   // as the system would fail it.
@@ -108,6 +122,8 @@ char* ReadAhead::Take(const char* carry, size_t keep, long& got, int& error) {
   if (got <= 0) s.ended = true;
   return front;
 }
+
+const ReadAhead::Found& ReadAhead::found() const { return state_->taken; }
 
 void ReadAhead::Finish() {
   State& s = *state_;

@@ -46,6 +46,16 @@ class ReadAhead {
   // (as sys::LastError gives it) goes to `error`. The bytes stay valid until
   // the next call of Take or the end of this object.
   char* Take(const char* carry, size_t keep, long& got, int& error);
+  // What the thread found in the block taken last, while its bytes were
+  // still in its cache: the bytes in front of the first 0x1A (all of them
+  // when there is none), and the offset of the first NUL among those
+  // (`text` when there is none). Both are counted from the block's start,
+  // behind the kept bytes.
+  struct Found {
+    size_t text = 0;
+    size_t nul = 0;
+  };
+  const Found& found() const;
   // Stops the thread and waits for it; the block held stays valid. After
   // this the caller may close the file.
   void Finish();

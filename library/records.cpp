@@ -103,6 +103,18 @@ bool TextReader::Fill() {
   }
   char* fresh = base_ + end_;
   size_t kept = static_cast<size_t>(n);
+  if (ahead_) {
+    // The thread has looked for the 0x1A and the first NUL: of the bytes
+    // read, only those carried over are looked at here.
+    const sys::ReadAhead::Found& found = ahead_->found();
+    kept = found.text;
+    if (kept < static_cast<size_t>(n)) EndOfFile();
+    const size_t carried = end_;
+    end_ += kept;
+    const void* nul = std::memchr(base_ + begin_, '\0', carried - begin_);
+    nul_ = nul ? static_cast<size_t>(static_cast<const char*>(nul) - base_) : carried + found.nul;
+    return kept > 0;
+  }
   if (const void* sub = std::memchr(fresh, 0x1A, kept)) {
     kept = static_cast<size_t>(static_cast<const char*>(sub) - fresh);
     EndOfFile();

@@ -218,6 +218,7 @@ TEST(Batches, FailureAtAnyStepKeepsTheSource) {
       [](const char* s, const char* o) { return Dextract(s, o, 3, 1).value; },
       [](const char* s, const char* o) { return QuoteFiles(s, o, "C#C", 1, 2, 1).value; },
       [](const char* s, const char* o) { return int32_t{UnixDos(s, o, 2).value}; },
+      [](const char* s, const char* o) { return int32_t{UnixDos(s, o, 1).value}; },
   };
   // clang-format on
   std::mt19937 rng(5);

@@ -60,7 +60,8 @@ std::string Lines(size_t length, size_t until) {
 
 TEST(ReadAhead, SameRecordsAsPlainAtEveryBlockEdge) {
   // clang-format off
-  const std::string kOdd[] = {"\r\n", "\r", "\n", "\x1a", std::string(1, '\0'), "\r\x1a", "\r\r\n"};
+  const std::string kOdd[] = {"\r\n", "\r", "\n", "\x1a", std::string(1, '\0'), "\r\x1a", "\r\r\n",
+                              std::string("\0\x1a", 2), std::string("\x1a\0", 2)};
   // clang-format on
   TempDir dir;
   for (size_t line : {size_t{30}, size_t{1021}, size_t{1023}, size_t{1100}}) {
