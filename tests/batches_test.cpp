@@ -121,16 +121,7 @@ std::vector<Written> AllCalls(const std::string& bytes, int16_t mode, const Batc
 }
 
 TEST(Batches, SameBytesAsOneThread) {
-  struct Shape {
-    const char* sep;
-    std::vector<int16_t> modes;
-  };
   // clang-format off
-  const Shape shapes[] = {
-      {",", {1}},
-      {" ", {2, 3}},
-      {" , ", {1, 2}},
-  };
   const BatchPlan spread[] = {
       {1, 64, kBuffer},      // batches of a line or two, one worker
       {3, 200, kBuffer},     // several batches a buffer, three workers
@@ -140,13 +131,13 @@ TEST(Batches, SameBytesAsOneThread) {
   };
   // clang-format on
   std::mt19937 rng(20);
-  for (const Shape& shape : shapes) {
+  for (const testing::ColumnShape& shape : testing::ColumnShapes()) {
     for (size_t first_fields : {size_t{3}, size_t{128}}) {
-      const std::string bytes = GeneratedFile(rng, shape.sep, first_fields);
+      const std::string bytes = GeneratedFile(rng, shape.separator, first_fields);
       for (int16_t mode : shape.modes) {
         const std::vector<Written> alone = AllCalls(bytes, mode, {0, 0, kBuffer});
         for (const BatchPlan& plan : spread) {
-          SCOPED_TRACE(std::string("\"") + shape.sep + "\" lines, first of " +
+          SCOPED_TRACE(std::string("\"") + shape.separator + "\" lines, first of " +
                        std::to_string(first_fields) + " fields, mode " + std::to_string(mode) +
                        ", " + std::to_string(plan.workers) + " workers, batches of " +
                        std::to_string(plan.batch));
@@ -267,9 +258,7 @@ TEST(Batches, LargerBlocksReadAheadGiveTheSameRecords) {
     TextReader in(kBuffer, reading);
     in.ReadAheadInBlocksOf(block);
     EXPECT_TRUE(in.Open(path.c_str()));
-    std::vector<std::string> all;
-    std::string_view record;
-    while (in.Next(record)) all.emplace_back(record);
+    std::vector<std::string> all = testing::RecordsLeft(in);
     EXPECT_FALSE(in.failed());
     return all;
   };

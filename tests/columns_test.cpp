@@ -312,10 +312,7 @@ struct Reference {
   static std::vector<std::string> Lines(const std::string& path) {
     TextReader in;
     EXPECT_TRUE(in.Open(path.c_str()));
-    std::vector<std::string> lines;
-    std::string_view record;
-    while (in.Next(record)) lines.emplace_back(record);
-    return lines;
+    return testing::RecordsLeft(in);
   }
   static size_t Count(int16_t mode, std::string line) {
     size_t k = 0;
@@ -584,27 +581,16 @@ std::string InShape(const std::string& file, const std::string& shape, std::mt19
 // One generated file in every shape, each in the modes that read it, cut,
 // clipped and quoted under every tier.
 TEST(ColumnReference, BulkLinesMatchFieldByFieldAlgorithms) {
-  struct Reading {
-    const char* shape;
-    std::vector<int16_t> modes;
-  };
-  // clang-format off
-  const Reading readings[] = {
-      {",", {1}},       // plain comma lines
-      {" ", {2, 3}},    // blank-separated lines
-      {" , ", {1, 2}},  // blanks around the commas
-  };
-  // clang-format on
   std::mt19937 rng(11);
   TempDir dir;
   for (size_t first_fields : {1, 3, 8}) {
     const std::string comma_file = GenerateBulkFile(rng, first_fields);
-    for (const Reading& reading : readings) {
-      const std::string bytes = InShape(comma_file, reading.shape, rng);
+    for (const testing::ColumnShape& reading : testing::ColumnShapes()) {
+      const std::string bytes = InShape(comma_file, reading.separator, rng);
       for (int16_t mode : reading.modes) {
         const std::string tag = std::to_string(first_fields) + "-" +
-                                std::string(reading.shape == std::string(",") ? "c" : "b") +
-                                std::to_string(std::string(reading.shape).size()) + "-" +
+                                std::string(reading.separator == std::string(",") ? "c" : "b") +
+                                std::to_string(std::string(reading.separator).size()) + "-" +
                                 std::to_string(mode);
         std::string source = dir.Write("src" + tag, bytes);
         std::vector<std::string> lines = Reference::Lines(source);

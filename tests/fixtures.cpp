@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "records.h"
+
 namespace talvix::testing {
 
 TempDir::TempDir() {
@@ -60,6 +62,24 @@ std::string Filler(size_t n, char first) {
   std::string s(n, ' ');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('!' + (first - '!' + i) % 94);
   return s;
+}
+
+std::vector<std::string> RecordsLeft(TextReader& in) {
+  std::vector<std::string> records;
+  std::string_view record;
+  while (in.Next(record)) records.emplace_back(record);
+  return records;
+}
+
+const std::vector<ColumnShape>& ColumnShapes() {
+  // clang-format off
+  static const std::vector<ColumnShape> shapes = {
+      {",", {1}},       // plain comma lines
+      {" ", {2, 3}},    // blank-separated lines
+      {" , ", {1, 2}},  // blanks around the commas
+  };
+  // clang-format on
+  return shapes;
 }
 
 }  // namespace talvix::testing

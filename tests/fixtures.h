@@ -3,8 +3,14 @@
 // and read back as exact bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace talvix {
+class TextReader;
+}
 
 namespace talvix::testing {
 
@@ -33,5 +39,17 @@ bool FileExists(const std::string& path);
 
 // `n` bytes cycling through printable ASCII, starting with `first`.
 std::string Filler(size_t n, char first = 'a');
+
+// The records an opened reader gives from where it stands to the end, one
+// call of Next each; the caller asks the reader whether it failed.
+std::vector<std::string> RecordsLeft(TextReader& in);
+
+// The shapes of column lines, by what stands between their fields, each with
+// the modes of the column functions that read it.
+struct ColumnShape {
+  const char* separator;
+  std::vector<int16_t> modes;
+};
+const std::vector<ColumnShape>& ColumnShapes();
 
 }  // namespace talvix::testing

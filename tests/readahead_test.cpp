@@ -38,9 +38,7 @@ Delivered ReadWith(const std::string& path, Reading reading) {
   Delivered got;
   got.opened = in.Open(path.c_str());
   EXPECT_EQ(in.ReadingAhead(), got.opened && reading == Reading::kAhead);
-  std::string_view record;
-  if (got.opened)
-    while (in.Next(record)) got.records.emplace_back(record);
+  if (got.opened) got.records = testing::RecordsLeft(in);
   got.failed = in.failed();
   got.error = in.error();
   return got;

@@ -65,9 +65,7 @@ TEST_P(ReaderReference, NextGivesTheReferenceRecords) {
     TextReader in(buffer, reading);
     ASSERT_TRUE(in.Open(path_.c_str()));
     ASSERT_EQ(in.ReadingAhead(), reading == Reading::kAhead);
-    std::vector<std::string> records;
-    std::string_view record;
-    while (in.Next(record)) records.emplace_back(record);
+    const std::vector<std::string> records = testing::RecordsLeft(in);
     EXPECT_FALSE(in.failed());
     ASSERT_EQ(records.size(), expected_.size());
     for (size_t i = 0; i < records.size(); ++i)

@@ -19,9 +19,7 @@ using testing::TempDir;
 std::vector<std::string> ReadAll(const std::string& path) {
   TextReader in;
   EXPECT_TRUE(in.Open(path.c_str()));
-  std::vector<std::string> records;
-  std::string_view record;
-  while (in.Next(record)) records.emplace_back(record);
+  std::vector<std::string> records = testing::RecordsLeft(in);
   EXPECT_FALSE(in.failed());
   return records;
 }
