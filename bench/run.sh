@@ -355,10 +355,12 @@ for row in "${rows[@]}"; do
   goal_none_peer[$name]=$r_none_peer
   goal_none_tier[$name]=$r_none_tier
   # Growth is what counts: the peak at the large size may exceed the one at
-  # the small size by 256 KB at most (the maximum resident set of one and
-  # the same run moves by about that much), and lies under 16 MB.
+  # the small size by 512 KB at most, and lies under 16 MB. The maximum
+  # resident set of one and the same run moves by up to about 400 KB where
+  # worker threads run: how many of their fixed areas a run touches depends
+  # on how far the caller gets ahead of them.
   same_peak=$(awk -v a="$peak_small" -v b="$peak_large" 'BEGIN {
-    print (b - a <= 256 && b < 16384) ? "yes" : "**no**" }')
+    print (b - a <= 512 && b < 16384) ? "yes" : "**no**" }')
   if [ "$status" -ne 0 ]; then
     verdict="function failed (result ${result:-none})"
     notes+=("- $name: \`talvix\` gave its failure value (${result:-no result}); the function is not built yet or refused the work, so its figures show no work done.")
