@@ -15,9 +15,6 @@
 namespace talvix {
 namespace {
 
-// More workers gain little: the reading, the writing and the caller's
-// hand-overs then take longer than the work on the lines.
-constexpr size_t kMostWorkers = 3;
 constexpr size_t kUsualBatch = 128 * 1024;
 
 // Tells the processor that this thread waits for another one: it then lets
@@ -35,18 +32,18 @@ inline void PauseBriefly() {
 // the fault plan of the file layer is.
 thread_local const BatchPlan* forced_plan = nullptr;
 
-BatchPlan ProcessPlan() {
+// The processors the process may use less one for the caller.
+size_t SpareProcessors() {
   const int processors = sys::UsableProcessors();
-  const size_t spare = processors > 1 ? static_cast<size_t>(processors - 1) : 0;
-  return BatchPlan{spare < kMostWorkers ? spare : kMostWorkers, kUsualBatch, 0};
+  return processors > 1 ? static_cast<size_t>(processors - 1) : 0;
 }
 
 }  // namespace
 
-BatchPlan ChosenBatchPlan() {
+BatchPlan ChosenBatchPlan(size_t most_workers) {
   if (forced_plan != nullptr) return *forced_plan;
-  static const BatchPlan plan = ProcessPlan();
-  return plan;
+  static const size_t spare = SpareProcessors();
+  return BatchPlan{spare < most_workers ? spare : most_workers, kUsualBatch, 0};
 }
 
 bool BatchPlanForced() { return forced_plan != nullptr; }

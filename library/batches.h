@@ -61,10 +61,18 @@ struct BatchPlan {
   size_t buffer = 0;
 };
 
-// The plan of a call on a large file: up to three workers, and never more
-// than the processors the process may use less one for the caller itself;
-// the one a ScopedBatchPlan forces on this thread instead, if any.
-BatchPlan ChosenBatchPlan();
+// Workers a call has at most. Lines that are only converted gain little from
+// more than three: the reading, the writing and the caller's hand-overs then
+// take longer than the work on the lines. Lines split into their fields and
+// built anew take about twice as long as the reading and writing of them,
+// and the call goes on gaining up to five.
+inline constexpr size_t kMostWorkers = 3;
+inline constexpr size_t kMostFieldWorkers = 5;
+
+// The plan of a call on a large file: up to `most_workers` workers, and never
+// more than the processors the process may use less one for the caller
+// itself; the one a ScopedBatchPlan forces on this thread instead, if any.
+BatchPlan ChosenBatchPlan(size_t most_workers = kMostWorkers);
 // True while a ScopedBatchPlan is installed on this thread: its plan then
 // holds for every file, from its first bytes on, whatever its size.
 bool BatchPlanForced();

@@ -867,7 +867,7 @@ class ColumnLines {
   ColumnLines(int16_t mode, size_t capacity)
       : mode_(mode),
         capacity_(capacity),
-        plan_(ChosenBatchPlan()),
+        plan_(ChosenBatchPlan(kMostFieldWorkers)),
         in_(plan_.buffer > 0 ? TextReader(plan_.buffer) : TextReader()),
         whole_(mode, capacity),
         record_(capacity > kMaxColumns ? capacity : kMaxColumns) {

@@ -128,6 +128,8 @@ TEST(Batches, SameBytesAsOneThread) {
       {2, 1100, kBuffer},    // batches about a record long
       {3, 4096, kBuffer},    // a batch a buffer
       {3, 32 * 1024, 0},     // the usual batches and buffer
+      {5, 512, kBuffer},     // as many workers as the column loop has
+      {5, 32 * 1024, 0},     // five workers, the usual batches and buffer
   };
   // clang-format on
   std::mt19937 rng(20);
@@ -286,6 +288,24 @@ class CopyUntilBang final : public BatchWork {
     return at;
   }
 };
+
+// A call has no more workers than it asks for, nor than the processors
+// beside its own; a forced plan holds whatever it asks for.
+TEST(Batches, ChosenPlanKeepsToItsBounds) {
+  const int processors = sys::UsableProcessors();
+  const size_t spare = processors > 1 ? static_cast<size_t>(processors - 1) : 0;
+  for (size_t most : {size_t{0}, size_t{1}, kMostWorkers, kMostFieldWorkers, size_t{1000}}) {
+    SCOPED_TRACE(most);
+    const BatchPlan plan = ChosenBatchPlan(most);
+    EXPECT_EQ(plan.workers, std::min(most, spare));
+    EXPECT_GT(plan.batch, 0u);
+    EXPECT_EQ(plan.buffer, 0u);
+    const ScopedBatchPlan forced({2, 64, kBuffer});
+    EXPECT_EQ(ChosenBatchPlan(most).workers, 2u);
+    EXPECT_EQ(ChosenBatchPlan(most).batch, 64u);
+  }
+  EXPECT_EQ(ChosenBatchPlan().workers, std::min(kMostWorkers, spare));
+}
 
 // The batches cover the lines up to the last LF, in order, each cut behind
 // an LF and no longer than a batch unless one line is; what a worker leaves
