@@ -3,8 +3,8 @@
 // while the caller works on the block before, so that the copy out of the
 // system's cache overlaps with the work on the bytes.
 //
-// Three areas take turns: the caller holds one, the thread fills the other
-// two. Each area has room in front of its block for the few bytes the caller
+// Three areas take turns: the caller holds one, the thread (or threads) fill
+// the other two. Each area has room in front of its block for the few bytes the caller
 // carries over from the block before (the start of a line cut by the block's
 // edge), so that a line never has to be moved more than once, and 64 bytes
 // behind it that a scan may look at. Memory stays at three blocks whatever
@@ -32,8 +32,16 @@ class ReadAhead {
   // Starts reading `file` from its current position in blocks of `block`
   // bytes. Nothing when the platform has no such reading or the thread or
   // its memory cannot be had: the caller then reads as usual. `file` must
-  // stay open, and untouched by the caller, until Finish.
-  static std::unique_ptr<ReadAhead> Start(File& file, size_t block);
+  // stay open, and untouched by the caller, until Finish; its position is
+  // then unspecified.
+  //
+  // With `readers` of two, two threads read the next two blocks at once,
+  // each at its place in the file, where the file has places (not a pipe)
+  // and the platform such reads: copying a block out of the system's cache
+  // takes about as long as the work on it. The blocks come to the caller in
+  // order all the same, and the file ends at the first block shorter than
+  // the others.
+  static std::unique_ptr<ReadAhead> Start(File& file, size_t block, int readers = 1);
   ~ReadAhead();
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;

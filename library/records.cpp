@@ -54,8 +54,10 @@ bool TextReader::Open(const char* path, sys::ReadLock lock) {
   if (ahead_block_ > size_ && file_.IsOpen() &&
       sys::ReadAhead::Worthwhile(file_, 4 * ahead_block_ - 1))
     ahead_size_ = ahead_block_;
+  // Blocks of the larger kind are read two at a time.
+  ahead_readers_ = ahead_size_ > size_ ? 2 : 1;
   if (file_.IsOpen() && reading_ == Reading::kAhead)
-    ahead_ = sys::ReadAhead::Start(file_, ahead_size_);
+    ahead_ = sys::ReadAhead::Start(file_, ahead_size_, ahead_readers_);
   return file_.IsOpen();
 }
 
@@ -129,7 +131,7 @@ bool TextReader::Fill() {
 long TextReader::Read(size_t left) {
   if (later_ && end_ > 0) {
     later_ = false;
-    ahead_ = sys::ReadAhead::Start(file_, ahead_size_);
+    ahead_ = sys::ReadAhead::Start(file_, ahead_size_, ahead_readers_);
   }
   if (ahead_) {
     long got = 0;

@@ -114,6 +114,7 @@ class TextReader {
   size_t size_;             // of the buffer, not counting the 64 bytes behind it
   size_t ahead_block_ = 0;  // asked for by ReadAheadInBlocksOf, or 0
   size_t ahead_size_ = 0;   // of the blocks read ahead
+  int ahead_readers_ = 1;   // threads that read them
   std::unique_ptr<char[]> buffer_;
   // Declared after file_, so that the thread ends before the file closes.
   std::unique_ptr<sys::ReadAhead> ahead_;

@@ -170,6 +170,102 @@ TEST(ReadAhead, StopsBeforeTheEndAndOpensAnother) {
   EXPECT_TRUE(in.Close());
 }
 
+// Blocks larger than the buffer are read by two threads at once, each at
+// its place in the file; the records are those read plain, with odd bytes
+// at the edges of the blocks and a file that ends on an edge, short of one
+// or just past one; a failed read or close at any step is reported, and a
+// file cut short or lengthened meanwhile ends where its bytes ran out.
+TEST(ReadAhead, TwoReadersAtTheirPlacesGiveTheRecordsInOrder) {
+  constexpr size_t kLarge = 2 * kBlock;
+  TempDir dir;
+  const auto read = [&](const std::string& path, Reading reading, Delivered& got) {
+    TextReader in(kBlock, reading);
+    in.ReadAheadInBlocksOf(kLarge);
+    got.opened = in.Open(path.c_str());
+    if (got.opened) got.records = testing::RecordsLeft(in);
+    got.failed = in.failed();
+    got.error = in.error();
+  };
+  // clang-format off
+  const std::string kOdd[] = {"\r\n", "\r", "\x1a", std::string(1, '\0'), "\r\r\n"};
+  // clang-format on
+  for (size_t size : {5 * kLarge, 5 * kLarge - 1, 5 * kLarge + 1, 6 * kLarge + 700}) {
+    for (size_t k = 0; k < std::size(kOdd); ++k) {
+      for (size_t edge : {kLarge, 2 * kLarge, 3 * kLarge}) {
+        for (size_t at = edge - 2; at <= edge + 1; ++at) {
+          SCOPED_TRACE("file of " + std::to_string(size) + ", odd bytes at " + std::to_string(at) +
+                       ", case " + std::to_string(k));
+          std::string file = Lines(40, at);
+          file += Filler(at - file.size()) + kOdd[k];
+          file += Lines(40, size - 2 - file.size());
+          file += Filler(size - file.size());
+          ASSERT_EQ(file.size(), size);
+          const std::string path = dir.Write("in.txt", file);
+          Delivered plain, ahead, chosen;
+          read(path, Reading::kPlain, plain);
+          read(path, Reading::kAhead, ahead);
+          read(path, Reading::kChosen, chosen);
+          ASSERT_EQ(ahead.records, plain.records);
+          ASSERT_EQ(chosen.records, plain.records);
+          EXPECT_FALSE(ahead.failed);
+          EXPECT_FALSE(chosen.failed);
+        }
+      }
+    }
+  }
+  const std::string path =
+      dir.Write("rough.txt", testing::GeneratedFile(7, 9 * kLarge, testing::Shape::kRough));
+  Delivered all;
+  read(path, Reading::kPlain, all);
+  for (Reading reading : {Reading::kAhead, Reading::kChosen}) {
+    long n = 0;
+    for (;; ++n) {
+      SCOPED_TRACE(ReadingName(reading) + ", operation " + std::to_string(n));
+      sys::FaultPlan plan{n};
+      Delivered got;
+      {
+        sys::ScopedFaultPlan seam(plan);
+        read(path, reading, got);
+      }
+      if (plan.seen <= n) {
+        EXPECT_FALSE(got.failed);
+        EXPECT_EQ(got.records, all.records);
+        break;
+      }
+      EXPECT_TRUE(!got.opened || got.failed);
+      if (got.failed) {
+        EXPECT_EQ(got.error, EIO);
+      }
+      ASSERT_LE(got.records.size(), all.records.size());
+      for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all.records[i]);
+    }
+    EXPECT_GT(n, 6) << "open, every block's read and close are counted";
+  }
+  const std::string original = Lines(50, 10 * kLarge);
+  const std::string added = Lines(70, 4 * kLarge);
+  std::string whole;
+  for (const std::string& r : testing::ReferenceRecords(original + added)) whole += r;
+  for (const size_t cut : {size_t{0}, 3 * kLarge, 3 * kLarge + 9, original.size() + 1}) {
+    SCOPED_TRACE("cut to or grown past " + std::to_string(cut));
+    const std::string grown = dir.Write("grown.txt", original);
+    TextReader in(kBlock, Reading::kAhead);
+    in.ReadAheadInBlocksOf(kLarge);
+    ASSERT_TRUE(in.Open(grown.c_str(), sys::ReadLock::kNone));
+    std::string_view record;
+    ASSERT_TRUE(in.Next(record));
+    std::string delivered(record);
+    if (cut <= original.size()) {
+      std::filesystem::resize_file(grown, cut);
+    } else {
+      std::ofstream(grown, std::ios::binary | std::ios::app) << added;
+    }
+    while (in.Next(record)) delivered += record;
+    EXPECT_FALSE(in.failed());
+    ASSERT_LE(delivered.size(), whole.size());
+    EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
+  }
+}
+
 // A file no larger than the buffer, and anything but a regular file, are
 // read plain unless told otherwise; a larger regular file is read ahead once
 // its first buffer is used up, and a call that stops before pays for no
