@@ -43,7 +43,7 @@ constexpr ConvertTier kSse2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSse2,
                                ShiftJisLinesPlain, EucLinesPlain};
 constexpr ConvertTier kSsse3 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
                                 ShiftJisLinesPlain, EucLinesPlain};
-constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
+constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucAvx2, simd::EucToShiftJisAvx2,
                                simd::ShiftJisLinesAvx2, simd::EucLinesAvx2};
 #endif
 // clang-format on

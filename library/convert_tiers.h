@@ -49,6 +49,8 @@ namespace simd {
 size_t ShiftJisToEucSse2(const Byte* in, size_t n, Byte* out);
 size_t EucToShiftJisSse2(const Byte* in, size_t n, Byte* out);
 size_t EucToShiftJisSsse3(const Byte* in, size_t n, Byte* out);
+size_t ShiftJisToEucAvx2(const Byte* in, size_t n, Byte* out);
+size_t EucToShiftJisAvx2(const Byte* in, size_t n, Byte* out);
 LinesTaken ShiftJisLinesAvx2(const Byte* in, size_t n, Byte* out);
 LinesTaken EucLinesAvx2(const Byte* in, size_t n, Byte* out);
 #endif
