@@ -429,7 +429,7 @@ struct ShiftJisStrings {
 
   // Converts the block at in[i], or else the character there, to `out` at
   // `o`; advances both. Up to 64 bytes behind `o` may be overwritten.
-  void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
+  [[gnu::always_inline]] void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
     const StringBlock b = BlockAt(in, n, i);
     const __m256i v = b.v;
     const unsigned high = Bits32(v);
@@ -481,7 +481,7 @@ struct ShiftJisStrings {
 // 0xA1-0xFE, and prefixes with a byte above 0x7F behind them, which is
 // written alone; any other character goes by the plain rules.
 struct EucStrings {
-  void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
+  [[gnu::always_inline]] void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
     const StringBlock b = BlockAt(in, n, i);
     const __m256i v = b.v;
     const unsigned mine = ~Below32(b.skip);
