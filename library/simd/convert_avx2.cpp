@@ -370,7 +370,9 @@ inline StringBlock BlockAt(const Byte* in, size_t n, size_t i) {
   const size_t left = n - i;
   if (left >= 32) return {Load32(in + i), 0, 32, left == 32};
   if (n >= 32) return {Load32(in + n - 32), 32 - left, 32, true};
-  alignas(32) Byte window[32] = {};
+  // Blanks behind the text: plain bytes, no NUL.
+  alignas(32) Byte window[32];
+  Store32(window, _mm256_set1_epi8(' '));
   CopyBytes(window, in + i, left);
   return {Load32(window), 0, left, true};
 }
@@ -481,9 +483,19 @@ struct ShiftJisStrings {
 // 0xA1-0xFE, and prefixes with a byte above 0x7F behind them, which is
 // written alone; any other character goes by the plain rules.
 struct EucStrings {
+  // The least byte of every block, and whether a character by the plain
+  // rules wrote a zero byte: no NUL among them, no NUL in the result.
+  __m256i least;
+  bool zero = false;
+
+  EucStrings() : least(_mm256_set1_epi8(-1)) {}
+
+  bool MayHoldNul() const { return zero || Bits32(Is(least, 0)) != 0; }
+
   [[gnu::always_inline]] void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
     const StringBlock b = BlockAt(in, n, i);
     const __m256i v = b.v;
+    least = _mm256_min_epu8(least, v);
     const unsigned mine = ~Below32(b.skip);
     const unsigned high = Bits32(v) & mine;
     const unsigned del = Bits32(Is(v, 0x7F)) & mine;
@@ -506,7 +518,9 @@ struct EucStrings {
         (invalid & ~trails) | ((invalid & trails) >> 1) | del | unpaired | ~Below32(b.end);
     const size_t take = problems != 0 ? bits::Lowest(problems) : 32;
     if (take == b.skip) {
-      o += EucCharacter(in, n, i, out + o);
+      const size_t k = EucCharacter(in, n, i, out + o);
+      zero = zero || out[o] == 0 || out[o + k - 1] == 0;
+      o += k;
       return;
     }
     const __m256i s1 = pairs::EucLeadToShiftJis<L>(v);
@@ -580,6 +594,17 @@ size_t ShiftJisToEucAvx2(const Byte* in, size_t n, Byte* out) {
 size_t EucToShiftJisAvx2(const Byte* in, size_t n, Byte* out) {
   EucStrings code;
   return StringWalk(code, in, n, out);
+}
+
+size_t EucToShiftJisTextAvx2(const Byte* in, size_t n, Byte* out, size_t& text) {
+  EucStrings code;
+  const size_t bytes = StringWalk(code, in, n, out);
+  text = bytes;
+  if (code.MayHoldNul()) {
+    const void* nul = std::memchr(out, 0, bytes);
+    if (nul != nullptr) text = static_cast<size_t>(static_cast<const Byte*>(nul) - out);
+  }
+  return bytes;
 }
 
 }  // namespace talvix::simd
