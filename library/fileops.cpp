@@ -358,9 +358,11 @@ Outcome<int16_t> ScopeFiles(const char* source, const char* result, int16_t star
   // for a short call.
   // The box is read by the call itself: its records are cut faster than
   // they are read, so a thread reading ahead would save nothing.
+  // The writer's buffer holds two rooms, so that it can write whole
+  // stretches of the result and keep the rest.
   constexpr size_t kBoxBuffer = 64 * 1024;
   TextReader in(kBoxBuffer, Reading::kPlain);
-  TextWriter out(kBoxBuffer);
+  TextWriter out(2 * kBoxBuffer);
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   const bool within = option == 1;
   int64_t index = 0;

@@ -50,21 +50,12 @@ uint64_t LinefeedMask(const char* p) {
   return ByteMask(p, '\n');
 }
 
-// A search mostly ends within a line's length, a hundred bytes or so: a word
-// at a time, inline, costs less there than a call of memchr. The lowest byte
-// the sieve marks is an LF, since a borrow runs only upwards.
+// A search mostly ends within a line's length, a hundred bytes or so; the C
+// library's memchr, which every system tunes for its processors, takes
+// such a line in fewer steps than a loop of 64-bit words.
 const char* FindLinefeed(const char* p, size_t n) {
-  size_t i = 0;
-  if constexpr (bits::kWords) {
-    constexpr uint64_t kLinefeeds = 0x0A0A0A0A0A0A0A0AULL;
-    for (; i + 8 <= n; i += 8) {
-      const uint64_t found = bits::BelowSieve(bits::Word(p + i) ^ kLinefeeds, 1);
-      if (found != 0) return p + i + bits::Lowest(found) / 8;
-    }
-  }
-  for (; i < n; ++i)
-    if (p[i] == '\n') return p + i;
-  return p + n;
+  const void* lf = std::memchr(p, '\n', n);
+  return lf != nullptr ? static_cast<const char*>(lf) : p + n;
 }
 
 const char* FindRecordEnd(const char* p, size_t n, size_t& cut) {

@@ -16,6 +16,11 @@ constexpr size_t kMinBuffer = 4 * 1024;
 // The areas a writer chooses to write behind through: larger than its
 // buffer, so that the threads hand over less often.
 constexpr size_t kBehindArea = 1024 * 1024;
+// The file is written by the call itself in stretches that begin and end on
+// a multiple of this where they can: the system caches such a stretch in large
+// pages, and writes it, flushes it at the replace and lets it go again at
+// about two thirds of the cost of one that ends within a page group.
+constexpr uint64_t kStretch = 64 * 1024;
 // The reader looks at 64 bytes at a time and may look past the bytes read.
 constexpr size_t kBlock = 64;
 constexpr size_t kNoBlock = SIZE_MAX;
@@ -436,6 +441,30 @@ void TextWriter::EndBehind() {
   }
 }
 
+// Makes room for `size` more bytes (at most the buffer). Written by the call
+// itself, the buffer goes up to the last stretch boundary it holds, and the
+// bytes after it move to the front, where that still leaves the room.
+void TextWriter::MakeRoom(size_t size) {
+  Choose();
+  if (!behind_ && !failed_) {
+    const uint64_t end = (written_ + used_) / kStretch * kStretch;
+    const size_t head = end > written_ ? static_cast<size_t>(end - written_) : 0;
+    if (head > 0 && used_ - head + size <= size_) {
+      if (!target_.file().Write(base_, head)) {
+        target_.WriteFailed();
+        Fail();
+        used_ = 0;
+        return;
+      }
+      written_ += head;
+      used_ -= head;
+      std::memmove(base_, base_ + head, used_);
+      return;
+    }
+  }
+  Flush();
+}
+
 void TextWriter::Put(const char* data, size_t size) {
   if (size == 0) return;  // an empty view may have no data at all
   // Bytes that would fill half the buffer are written from where they stand,
@@ -465,7 +494,7 @@ void TextWriter::Put(const char* data, size_t size) {
     written_ += size;
     return;
   }
-  if (used_ + size > size_) Flush();
+  if (used_ + size > size_) MakeRoom(size);
   if (failed_) return;  // the buffer may be a smaller one now
   std::memcpy(base_ + used_, data, size);
   used_ += size;
@@ -491,7 +520,7 @@ void TextWriter::Write(std::string_view text) {
 void TextWriter::WriteRecord(std::string_view record) {
   size_t n = record.size();
   if (n == 0) return;
-  if (n + 1 > size_ - used_) Flush();
+  if (n + 1 > size_ - used_) MakeRoom(n + 1 > size_ ? size_ : n + 1);
   if (n + 1 > size_) {
     Write(record);
     return;
@@ -527,7 +556,7 @@ void TextWriter::WriteLines(std::string_view bytes) {
 void TextWriter::WriteRaw(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
 
 char* TextWriter::Room(size_t size) {
-  if (used_ + size > size_) Flush();
+  if (used_ + size > size_) MakeRoom(size);
   return base_ + used_;
 }
 

@@ -198,6 +198,7 @@ class TextWriter {
  private:
   bool Start(const char* path, sys::Target target, const char* model);
   void Flush(bool last = false);
+  void MakeRoom(size_t size);
   void Put(const char* data, size_t size);
   void Choose();
   void StartBehind(size_t area);
