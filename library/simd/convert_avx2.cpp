@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Whole lines of UNIXDOS with AVX2, thirty-two bytes at a time.
+// Whole lines of UNIXDOS, and the strings of SJ2EUC and EUC2SJ, with AVX2,
+// thirty-two bytes at a time.
 //
 // A file converts line by line. Here the lines as they stand in the file are
 // converted thirty-two bytes at a time, line ends included: kana prefixes are
@@ -15,6 +16,13 @@
 // back the bytes taken, up to the start of the first line it cannot take, and
 // the bytes written for them, which are those the plain conversion of each
 // line writes.
+//
+// The string conversions (ShiftJisToEuc, EucToShiftJis in convert.h) read
+// the `n` bytes at `in` and no byte outside them: a block reads 32 bytes
+// where 32 remain, the text's last 32 where fewer do, and a copy of the
+// text in a window where the whole text is shorter. They write exactly the
+// bytes of the result, and nothing behind it, into the room the contract
+// states.
 #include "convert_tiers.h"
 
 #if defined(TALVIX_X86_TIERS)
