@@ -54,7 +54,7 @@ uint64_t LinefeedMask(const char* p) {
 // library's memchr, which every system tunes for its processors, takes
 // such a line in fewer steps than a loop of 64-bit words.
 const char* FindLinefeed(const char* p, size_t n) {
-  if (n == 0) return p;  // an empty span may have no address: memchr must not see it
+  if (n == 0) return p;  // an empty view may have no bytes at all
   const void* lf = std::memchr(p, '\n', n);
   return lf != nullptr ? static_cast<const char*>(lf) : p + n;
 }
