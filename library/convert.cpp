@@ -35,15 +35,34 @@ LinesTaken ShiftJisLinesPlain(const Byte* in, size_t n, Byte* out) {
 
 LinesTaken EucLinesPlain(const Byte* in, size_t n, Byte* out) { return walk::EucLines(in, n, out); }
 
+// A converted string is read up to its first NUL: a lead byte with an invalid
+// second byte can convert to a zero byte.
+size_t StringLength(const char* p, size_t n) {
+  const void* nul = std::memchr(p, '\0', n);
+  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n;
+}
+
+// The text length of a tier without a walk of its own that knows it.
+template <size_t (*kConvert)(const Byte*, size_t, Byte*)>
+size_t WithText(const Byte* in, size_t n, Byte* out, size_t& text) {
+  const size_t bytes = kConvert(in, n, out);
+  text = StringLength(reinterpret_cast<const char*>(out), bytes);
+  return bytes;
+}
+
 // clang-format off
 constexpr ConvertTier kPlain = {ShiftJisToEucPlain, EucToShiftJisPlain,
-                                 ShiftJisLinesPlain, EucLinesPlain};
+                                WithText<EucToShiftJisPlain>,
+                                ShiftJisLinesPlain, EucLinesPlain};
 #if defined(TALVIX_X86_TIERS)
 constexpr ConvertTier kSse2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSse2,
+                               WithText<simd::EucToShiftJisSse2>,
                                ShiftJisLinesPlain, EucLinesPlain};
 constexpr ConvertTier kSsse3 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
+                                WithText<simd::EucToShiftJisSsse3>,
                                 ShiftJisLinesPlain, EucLinesPlain};
-constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucSse2, simd::EucToShiftJisSsse3,
+constexpr ConvertTier kAvx2 = {simd::ShiftJisToEucAvx2, simd::EucToShiftJisAvx2,
+                               simd::EucToShiftJisTextAvx2,
                                simd::ShiftJisLinesAvx2, simd::EucLinesAvx2};
 #endif
 // clang-format on
@@ -97,13 +116,6 @@ std::string_view LineText(std::string_view record) {
     record = record.substr(0, static_cast<size_t>(static_cast<const char*>(cr) - record.data()));
   }
   return record;
-}
-
-// A converted line is written as a string, up to its first NUL: a lead byte
-// with an invalid second byte can convert to a zero byte.
-size_t StringLength(const char* p, size_t n) {
-  const void* nul = std::memchr(p, '\0', n);
-  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n;
 }
 
 // Stores each LF of the `n` bytes at `p` as CR LF, in place (the area has room
@@ -205,9 +217,12 @@ int16_t Sj2Euc(std::string_view text, char* out) {
 // and an invalid pair can convert to a zero byte.
 int16_t Euc2Sj(std::string_view text, char* out) {
   if (text.empty()) return 0;
-  size_t n = EucToShiftJis(text, out);
+  size_t length = 0;
+  const size_t n = ConvertTierFor(cpu::ActiveTier())
+                       .euc_to_shift_jis_text(reinterpret_cast<const Byte*>(text.data()),
+                                              text.size(), reinterpret_cast<Byte*>(out), length);
   out[n] = '\0';
-  return Saturate16(static_cast<int64_t>(StringLength(out, n)));
+  return Saturate16(static_cast<int64_t>(length));
 }
 
 int16_t EbcdicToAscii(unsigned char c) { return kEbcdic[c]; }

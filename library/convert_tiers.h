@@ -29,6 +29,9 @@ struct ConvertTier {
   // bytes written.
   size_t (*shift_jis_to_euc)(const Byte* in, size_t n, Byte* out);
   size_t (*euc_to_shift_jis)(const Byte* in, size_t n, Byte* out);
+  // EucToShiftJis as EUC2SJ takes it: also the length of the text written,
+  // up to its first NUL, in `text`.
+  size_t (*euc_to_shift_jis_text)(const Byte* in, size_t n, Byte* out, size_t& text);
   // The complete lines at the start of the `n` bytes at `in` (no NUL among
   // them), converted as UNIXDOS converts lines, into `out`, which has room for
   // 2 * n + kLinesSlack bytes: Shift-JIS lines of a DOS file to EUC, each
@@ -49,6 +52,9 @@ namespace simd {
 size_t ShiftJisToEucSse2(const Byte* in, size_t n, Byte* out);
 size_t EucToShiftJisSse2(const Byte* in, size_t n, Byte* out);
 size_t EucToShiftJisSsse3(const Byte* in, size_t n, Byte* out);
+size_t ShiftJisToEucAvx2(const Byte* in, size_t n, Byte* out);
+size_t EucToShiftJisAvx2(const Byte* in, size_t n, Byte* out);
+size_t EucToShiftJisTextAvx2(const Byte* in, size_t n, Byte* out, size_t& text);
 LinesTaken ShiftJisLinesAvx2(const Byte* in, size_t n, Byte* out);
 LinesTaken EucLinesAvx2(const Byte* in, size_t n, Byte* out);
 #endif

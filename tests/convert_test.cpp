@@ -305,13 +305,15 @@ std::string ComposedEuc2Sj(const std::string& in) {
 }
 
 // Random texts over the bytes that matter, at every length up to 64 and so
-// at every offset against the eight-byte steps of the copy loops.
+// at every offset against the eight-byte steps of the copy loops; then
+// longer ones, up to 400 bytes, whose blocks of 32 bytes stand at every
+// place, far from the end and near it.
 TEST(Walk, RandomTextsMatchCharacterByCharacter) {
   const std::string alphabet =
       "aZ0 \r\n\t\x01\x7E\x7F\x80\x81\x82\x9F\xA0\xA1\xB1\xDF\xE0\xEF\xF0\xFC\xFE\xFF"s;
   std::mt19937 pick(12345);
-  for (int round = 0; round < 20000; ++round) {
-    size_t length = 1 + pick() % 64;
+  for (int round = 0; round < 24000; ++round) {
+    size_t length = 1 + pick() % (round < 20000 ? 64 : 400);
     std::string text;
     // Mostly plain bytes, so that runs of every length occur.
     int plain_share = static_cast<int>(pick() % 100);
@@ -354,12 +356,19 @@ TEST(Walk, SequencesAtEveryOffset) {
 }
 
 // Every byte value as the last byte of a text, after a run long enough for
-// the eight-byte steps.
+// the eight-byte steps, and after texts of more than one and many blocks of
+// 32 bytes.
 TEST(Walk, EveryByteAtTheEnd) {
+  std::string pairs;
+  while (pairs.size() < 150)
+    pairs +=
+        "\xB0\xA1"
+        "a";
   for (int b = 1; b < 256; ++b) {
     for (const std::string& head : {""s, "abcdefghijk"s,
                                     "\xB1"
-                                    "abcdefghijk"s}) {
+                                    "abcdefghijk"s,
+                                    pairs.substr(0, 40), pairs.substr(0, 41), pairs}) {
       std::string text = head + static_cast<char>(b);
       ASSERT_EQ(Hex(RunSj2Euc(text).bytes), Hex(ComposedSj2Euc(text))) << Hex(text);
       ASSERT_EQ(Hex(RunEuc2Sj(text).bytes), Hex(ComposedEuc2Sj(text))) << Hex(text);

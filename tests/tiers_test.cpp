@@ -50,6 +50,7 @@ std::vector<std::string> EucCharacters() {
 
 using StringConversion = size_t (*)(const Byte*, size_t, Byte*);
 using LinesConversion = LinesTaken (*)(const Byte*, size_t, Byte*);
+using TextConversion = size_t (*)(const Byte*, size_t, Byte*, size_t&);
 
 // Compares without formatting; the bytes in hex only when they differ.
 #define EXPECT_BYTES(got, expected, text)                                                         \
@@ -67,6 +68,22 @@ std::string Convert(StringConversion convert, const std::string& in) {
   std::vector<Byte> out(2 * in.size() + 1);
   const size_t n = convert(reinterpret_cast<const Byte*>(in.data()), in.size(), out.data());
   return std::string(reinterpret_cast<const char*>(out.data()), n);
+}
+
+// The text an EUC conversion gives as that of EUC2SJ, up to its first NUL;
+// the bytes written behind it must be those of the plain tier.
+std::string ConvertText(TextConversion convert, const std::string& in) {
+  std::vector<Byte> out(2 * in.size() + 1);
+  size_t text = 0;
+  const size_t n = convert(reinterpret_cast<const Byte*>(in.data()), in.size(), out.data(), text);
+  std::vector<Byte> plain(2 * in.size() + 1);
+  const size_t m =
+      ConvertTierFor(Tier::None)
+          .euc_to_shift_jis(reinterpret_cast<const Byte*>(in.data()), in.size(), plain.data());
+  if (n != m || !std::equal(out.begin(), out.begin() + static_cast<long>(n), plain.begin())) {
+    return "(bytes differ from the plain tier's)";
+  }
+  return std::string(reinterpret_cast<const char*>(out.data()), text);
 }
 
 // The text of a place: `at` bytes in front of the character, and enough
@@ -88,6 +105,10 @@ std::string TierName(const ::testing::TestParamInfo<Tier>& info) {
   return cpu::TierName(info.param);
 }
 
+// Behind the character of a string: nothing, so that it ends the text, and
+// a long text, so that its block stands far from the end.
+const std::string kLongBack(200, 'b');
+
 TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
   const ConvertTier& plain = ConvertTierFor(Tier::None);
   const ConvertTier& tier = ConvertTierFor(GetParam());
@@ -97,9 +118,11 @@ TEST_P(Tiers, EveryShiftJisCharacterAtEveryPlace) {
     for (size_t block : {16, 32}) {
       for (size_t at = 0; at < block; ++at) {
         const Placed p = Place(at, block);
-        const std::string text = p.front + c + p.back;
-        const std::string expected = Convert(plain.shift_jis_to_euc, p.front) + alone + p.back;
-        EXPECT_BYTES(Convert(tier.shift_jis_to_euc, text), expected, text);
+        const std::string front = Convert(plain.shift_jis_to_euc, p.front);
+        for (const std::string& back : {p.back, std::string(), kLongBack}) {
+          const std::string text = p.front + c + back;
+          EXPECT_BYTES(Convert(tier.shift_jis_to_euc, text), front + alone + back, text);
+        }
         // As a line of a DOS file, at the place within the block of lines.
         const std::string line = std::string(at, 'a') + c + p.back + "\r\n";
         std::vector<Byte> out(2 * line.size() + kLinesSlack);
@@ -128,8 +151,12 @@ TEST_P(Tiers, EveryEucCharacterAtEveryPlace) {
         // The EUC walk tries a block at every character, plain bytes too.
         const std::string front(at, 'a');
         const std::string back(block + 3, 'b');
+        for (const std::string& behind : {back, std::string(), kLongBack}) {
+          const std::string text = front + c + behind;
+          EXPECT_BYTES(Convert(tier.euc_to_shift_jis, text), front + alone + behind, text);
+          EXPECT_BYTES(ConvertText(tier.euc_to_shift_jis_text, text), front + alone + behind, text);
+        }
         const std::string text = front + c + back;
-        EXPECT_BYTES(Convert(tier.euc_to_shift_jis, text), front + alone + back, text);
         const std::string line = text + "\n";
         std::vector<Byte> out(2 * line.size() + kLinesSlack);
         const LinesTaken taken =

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Whole lines of UNIXDOS with AVX2, thirty-two bytes at a time.
+// Whole lines of UNIXDOS, and the strings of SJ2EUC and EUC2SJ, with AVX2,
+// thirty-two bytes at a time.
 //
 // A file converts line by line. Here the lines as they stand in the file are
 // converted thirty-two bytes at a time, line ends included: kana prefixes are
@@ -15,6 +16,13 @@
 // back the bytes taken, up to the start of the first line it cannot take, and
 // the bytes written for them, which are those the plain conversion of each
 // line writes.
+//
+// The string conversions (ShiftJisToEuc, EucToShiftJis in convert.h) read
+// the `n` bytes at `in` and no byte outside them: a block reads 32 bytes
+// where 32 remain, the text's last 32 where fewer do, and a copy of the
+// text in a window where the whole text is shorter. They write exactly the
+// bytes of the result, and nothing behind it, into the room the contract
+// states.
 #include "convert_tiers.h"
 
 #if defined(TALVIX_X86_TIERS)
@@ -30,6 +38,7 @@
 
 TALVIX_TARGET_BEGIN_AVX2
 #include "convert_pairs.h"
+#include "convert_walk.h"
 #include "simd/lanes_avx2.h"
 
 namespace talvix::simd {
@@ -271,6 +280,308 @@ class EucCode {
   unsigned carry_kana_ = 0;  // and that lead is a kana prefix
 };
 
+// ---- Strings ----------------------------------------------------------------
+//
+// A string is converted in blocks of thirty-two bytes, each read straight
+// from the text at a character start: the last block of a text of 32 bytes
+// or more is the text's last 32 bytes, of which those already converted
+// are left out; a shorter text is first copied to a window of zeros. A
+// block converts the bytes in front of the first one it has no rule for;
+// that character goes by the plain rules (convert_walk.h), and the next
+// block starts behind it. The converted bytes go straight to the result
+// while kFar or more bytes of the text are ahead: the result then still
+// gets at least half as many bytes (no character gives fewer than one byte
+// for two), which covers what a block writes behind its own. The bytes for
+// the rest gather in a window and are copied to the result, exactly as many
+// as there are.
+
+constexpr size_t kFar = 128;
+
+// Copies `n` bytes from a window or to one, by moves of 32, 16, 8, 4, 2 or 1
+// bytes that may overlap.
+template <size_t kSize>
+inline void Move(Byte* to, const Byte* from) {
+  Byte bytes[kSize];
+  std::memcpy(bytes, from, kSize);
+  std::memcpy(to, bytes, kSize);
+}
+inline void CopyBytes(Byte* to, const Byte* from, size_t n) {
+  if (n >= 32) {
+    for (size_t k = 0; k + 32 < n; k += 32) Move<32>(to + k, from + k);
+    Move<32>(to + n - 32, from + n - 32);
+  } else if (n >= 16) {
+    Move<16>(to, from);
+    Move<16>(to + n - 16, from + n - 16);
+  } else if (n >= 8) {
+    Move<8>(to, from);
+    Move<8>(to + n - 8, from + n - 8);
+  } else if (n >= 4) {
+    Move<4>(to, from);
+    Move<4>(to + n - 4, from + n - 4);
+  } else if (n >= 2) {
+    Move<2>(to, from);
+    Move<2>(to + n - 2, from + n - 2);
+  } else if (n == 1) {
+    to[0] = from[0];
+  }
+}
+
+inline __m256i Load32(const Byte* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store32(Byte* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// The bytes of `v` one place down, a zero in the last place; one place up,
+// a zero in the first.
+inline __m256i Next(__m256i v) {
+  return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1);
+}
+inline __m256i Previous(__m256i v) {
+  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+}
+
+inline unsigned Below32(size_t n) { return static_cast<unsigned>(bits::Below(n)); }
+
+// Writes the first `count` bytes of `v` at `out` but those of `drop`; returns
+// the bytes written. Up to 40 bytes behind `out` may be overwritten.
+inline size_t StoreKept(__m256i v, unsigned drop, size_t count, Byte* out) {
+  drop |= ~Below32(count);
+  size_t o = 0;
+  for (unsigned half = 0; half < 2; ++half) {
+    const __m128i bytes = half == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1);
+    for (unsigned eighth = 0; eighth < 2; ++eighth) {
+      const unsigned d = (drop >> (16 * half + 8 * eighth)) & 0xFF;
+      const __m128i index = _mm_load_si128(
+          reinterpret_cast<const __m128i*>(kShuffles.index[2u * kShuffles.digit[d]]));
+      const __m128i picked = _mm_shuffle_epi8(
+          bytes, _mm_add_epi8(index, _mm_set1_epi8(static_cast<char>(8 * eighth))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), picked);
+      o += 8 - bits::Count(d);
+    }
+  }
+  return o;
+}
+
+// Where a block stands in the text: the block's bytes, the places in front
+// of `skip` converted already, those from `end` on not the text's, and
+// whether its last byte is the text's last.
+struct StringBlock {
+  __m256i v;
+  size_t skip;
+  size_t end;
+  bool last;
+};
+
+// The block at in[i] for the `n` bytes of the text: 32 bytes from there,
+// the text's last 32 bytes, or a window of the bytes left and zeros.
+inline StringBlock BlockAt(const Byte* in, size_t n, size_t i) {
+  const size_t left = n - i;
+  if (left >= 32) return {Load32(in + i), 0, 32, left == 32};
+  if (n >= 32) return {Load32(in + n - 32), 32 - left, 32, true};
+  // Blanks behind the text: plain bytes, no NUL.
+  alignas(32) Byte window[32];
+  Store32(window, _mm256_set1_epi8(' '));
+  CopyBytes(window, in + i, left);
+  return {Load32(window), 0, left, true};
+}
+
+// One Shift-JIS character at in[i] by the rules of the plain walk. `active`
+// tells that a byte above 0x7E came before (CR LF becomes LF from there on).
+inline size_t ShiftJisCharacter(const Byte* in, size_t n, size_t& i, Byte* out, bool& active) {
+  const Byte c = in[i];
+  const bool more = i + 1 < n;
+  switch (walk::kSj.kind[c]) {
+    case walk::kSjLead: {
+      const Byte t = more ? in[i + 1] : 0;  // a lead at the end takes the NUL
+      out[0] = static_cast<Byte>(walk::kSj.lead[c] - walk::kSj.lower[t]);
+      out[1] = walk::kSj.trail[t];
+      i += 2;
+      active = true;
+      return 2;
+    }
+    case walk::kSjExtension:
+      active = true;
+      if (more) {
+        const walk::Pair pair = walk::ExtensionPair(c, in[i + 1]);
+        out[0] = pair.first;
+        out[1] = pair.second;
+        i += 2;
+        return 2;
+      }
+      break;  // a lead alone at the end
+    case walk::kSjKana:
+      out[0] = 0x8E;
+      out[1] = c;
+      ++i;
+      active = true;
+      return 2;
+    case walk::kSjCarriageReturn:
+      if (active && more && in[i + 1] == '\n') {
+        out[0] = '\n';
+        i += 2;
+        return 1;
+      }
+      break;
+    default:
+      if (c > 0x7E) active = true;
+      break;
+  }
+  out[0] = c;
+  ++i;
+  return 1;
+}
+
+// Shift-JIS to EUC: a block takes bytes up to 0x7E, half-width katakana and
+// the pairs of leads 0x81-0x9F and 0xE0-0xEF; a user-defined or IBM
+// extension character goes by the plain rules.
+struct ShiftJisStrings {
+  bool active = false;
+
+  // Converts the block at in[i], or else the character there, to `out` at
+  // `o`; advances both. Up to 64 bytes behind `o` may be overwritten.
+  [[gnu::always_inline]] void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
+    const StringBlock b = BlockAt(in, n, i);
+    const __m256i v = b.v;
+    const unsigned high = Bits32(v);
+    const unsigned cr = Bits32(Is(v, '\r'));
+    if (((high | cr) & ~Below32(b.skip)) == 0 && b.skip == 0) {
+      Store32(out + o, v);
+      if (!active && (Bits32(Is(v, 0x7F)) & Below32(b.end)) != 0) active = true;
+      i += b.end;
+      o += b.end;
+      return;
+    }
+    const unsigned leads = bits::LeadsOfRuns(Bits32(pairs::ShiftJisLeads<L>(v)) & ~Below32(b.skip));
+    const unsigned trails = leads << 1;
+    const unsigned extensions = leads & Bits32(pairs::ShiftJisExtensionLeads<L>(v));
+    size_t take =
+        extensions != 0 && bits::Lowest(extensions) < b.end ? bits::Lowest(extensions) : b.end;
+    // A lead in the last place goes with the next block or, at the end of
+    // the text, by the plain rules; so does a CR in the block's last place
+    // in front of more text, whose next byte the block does not hold.
+    const unsigned later = leads | (b.last ? 0u : cr & ~trails & 0x80000000u);
+    if (take > b.skip && ((later >> (take - 1)) & 1) != 0) --take;
+    if (take == b.skip) {
+      o += ShiftJisCharacter(in, n, i, out + o, active);
+      return;
+    }
+    const unsigned valid = Below32(take) & ~Below32(b.skip);
+    // CR LF becomes LF behind the first byte above 0x7E: the CR goes.
+    const unsigned above = Bits32(L::AtLeast(v, 0x7F)) & valid;
+    const unsigned on = active ? ~0u : 0u - (above & (0u - above));
+    active = active || above != 0;
+    const __m256i after = Next(v);
+    const unsigned drop = (cr & ~trails & Bits32(Is(after, '\n')) & on & valid) | Below32(b.skip);
+    const unsigned kana = Bits32(pairs::ShiftJisKana<L>(v)) & ~trails & valid;
+    const __m256i e1 = pairs::ShiftJisLeadToEuc<L>(v, after);
+    const __m256i e2 = pairs::ShiftJisTrailToEuc<L>(v);
+    const __m256i bytes =
+        _mm256_blendv_epi8(_mm256_blendv_epi8(v, e1, Spread(leads)), e2, Spread(trails));
+    if ((drop | kana) == 0) {
+      Store32(out + o, bytes);
+      o += take;
+    } else {
+      o += StoreShuffled(bytes, drop, kana, take, 0x8E, out + o);
+    }
+    i += take - b.skip;
+  }
+};
+
+// EUC to Shift-JIS: a block takes bytes 0x00-0x7E, pairs of bytes
+// 0xA1-0xFE, and prefixes with a byte above 0x7F behind them, which is
+// written alone; any other character goes by the plain rules.
+struct EucStrings {
+  // The least byte of every block, and whether a character by the plain
+  // rules wrote a zero byte: no NUL among them, no NUL in the result.
+  __m256i least;
+  bool zero = false;
+
+  EucStrings() : least(_mm256_set1_epi8(-1)) {}
+
+  bool MayHoldNul() const { return zero || Bits32(Is(least, 0)) != 0; }
+
+  [[gnu::always_inline]] void Step(const Byte* in, size_t n, size_t& i, Byte* out, size_t& o) {
+    const StringBlock b = BlockAt(in, n, i);
+    const __m256i v = b.v;
+    least = _mm256_min_epu8(least, v);
+    const unsigned mine = ~Below32(b.skip);
+    const unsigned high = Bits32(v) & mine;
+    const unsigned del = Bits32(Is(v, 0x7F)) & mine;
+    if ((high | del) == 0 && b.skip == 0) {
+      Store32(out + o, v);
+      i += b.end;
+      o += b.end;
+      return;
+    }
+    const unsigned leads = bits::LeadsOfRuns(high);
+    const unsigned trails = high & ~leads;
+    const unsigned prefixes = leads & Bits32(_mm256_or_si256(Is(v, 0x8E), Is(v, 0x8F)));
+    const unsigned kana = prefixes << 1;
+    // A lead without a byte above 0x7F behind it in the block, a byte
+    // outside the pairs' range, 0x7F and the end of the text stop the
+    // block in front of their character; a pair is never cut.
+    const unsigned unpaired = leads & ~(high >> 1);
+    const unsigned invalid = high & ~Within(v, 0xA1, 0xFE) & ~prefixes & ~kana;
+    const unsigned problems =
+        (invalid & ~trails) | ((invalid & trails) >> 1) | del | unpaired | ~Below32(b.end);
+    const size_t take = problems != 0 ? bits::Lowest(problems) : 32;
+    if (take == b.skip) {
+      const size_t k = EucCharacter(in, n, i, out + o);
+      zero = zero || out[o] == 0 || out[o + k - 1] == 0;
+      o += k;
+      return;
+    }
+    const __m256i s1 = pairs::EucLeadToShiftJis<L>(v);
+    const __m256i s2 = pairs::EucTrailToShiftJis<L>(Previous(v), v);
+    const __m256i bytes = _mm256_blendv_epi8(_mm256_blendv_epi8(v, s1, Spread(leads & ~prefixes)),
+                                             s2, Spread(trails & ~kana));
+    const unsigned drop = (prefixes & Below32(take)) | Below32(b.skip);
+    if (drop == 0) {
+      Store32(out + o, bytes);
+      o += take;
+    } else {
+      o += StoreKept(bytes, drop, take, out + o);
+    }
+    i += take - b.skip;
+  }
+
+  // One character at in[i] by the rules of the plain walk: a lead or a
+  // prefix that ends the text takes the NUL behind it.
+  static size_t EucCharacter(const Byte* in, size_t n, size_t& i, Byte* out) {
+    const Byte c = in[i];
+    const Byte next = i + 1 < n ? in[i + 1] : 0;
+    switch (walk::kEuc.kind[c]) {
+      case walk::kEucPrefix:
+        out[0] = next;
+        i += 2;
+        return 1;
+      case walk::kEucLead:
+        out[0] = walk::kEuc.lead[c];
+        out[1] = walk::kEuc.trail[c & 1][next];
+        i += 2;
+        return 2;
+      default:
+        out[0] = c;
+        ++i;
+        return 1;
+    }
+  }
+};
+
+// The walk of a string, either way: straight to `out` while the text ahead
+// is long, then through a window.
+template <class Code>
+inline size_t StringWalk(Code& code, const Byte* in, size_t n, Byte* out) {
+  size_t i = 0;
+  size_t o = 0;
+  while (i + kFar <= n) code.Step(in, n, i, out, o);
+  alignas(32) Byte near[2 * kFar + 96];
+  size_t p = 0;
+  while (i < n) code.Step(in, n, i, near, p);
+  CopyBytes(out + o, near, p);
+  return o + p;
+}
+
 }  // namespace
 
 LinesTaken ShiftJisLinesAvx2(const Byte* in, size_t n, Byte* out) {
@@ -281,6 +592,27 @@ LinesTaken ShiftJisLinesAvx2(const Byte* in, size_t n, Byte* out) {
 LinesTaken EucLinesAvx2(const Byte* in, size_t n, Byte* out) {
   EucCode code;
   return WalkLines(code, in, n, out);
+}
+
+size_t ShiftJisToEucAvx2(const Byte* in, size_t n, Byte* out) {
+  ShiftJisStrings code;
+  return StringWalk(code, in, n, out);
+}
+
+size_t EucToShiftJisAvx2(const Byte* in, size_t n, Byte* out) {
+  EucStrings code;
+  return StringWalk(code, in, n, out);
+}
+
+size_t EucToShiftJisTextAvx2(const Byte* in, size_t n, Byte* out, size_t& text) {
+  EucStrings code;
+  const size_t bytes = StringWalk(code, in, n, out);
+  text = bytes;
+  if (code.MayHoldNul()) {
+    const void* nul = std::memchr(out, 0, bytes);
+    if (nul != nullptr) text = static_cast<size_t>(static_cast<const Byte*>(nul) - out);
+  }
+  return bytes;
 }
 
 }  // namespace talvix::simd
