@@ -122,6 +122,24 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
 // A file that another program cuts short or lengthens while it is read:
 // whichever way it is read, the records delivered are those of the file as
 // it stood, up to where its bytes ran out or ended, without a failure.
+// Takes the first record from `in`, then cuts the file at `path` (of `length`
+// bytes) to `size` bytes, or adds `added` to it where `size` lies past its
+// end, and reads on to the end: every record delivered, joined.
+std::string ReadAcrossChange(TextReader& in, const std::string& path, size_t length, size_t size,
+                             const std::string& added) {
+  std::string_view record;
+  EXPECT_TRUE(in.Next(record));
+  std::string delivered(record);
+  if (size <= length) {
+    std::filesystem::resize_file(path, size);
+  } else {
+    std::ofstream(path, std::ios::binary | std::ios::app) << added;
+  }
+  while (in.Next(record)) delivered += record;
+  EXPECT_FALSE(in.failed());
+  return delivered;
+}
+
 TEST(ReadAhead, FileThatShrinksOrGrowsWhileItIsRead) {
   TempDir dir;
   const std::string original = Lines(50, 8 * kBlock);
@@ -132,16 +150,7 @@ TEST(ReadAhead, FileThatShrinksOrGrowsWhileItIsRead) {
       const std::string path = dir.Write("in.txt", original);
       TextReader in(kBlock, reading);
       ASSERT_TRUE(in.Open(path.c_str(), sys::ReadLock::kNone));
-      std::string_view record;
-      ASSERT_TRUE(in.Next(record));
-      std::string delivered(record);
-      if (size <= original.size()) {
-        std::filesystem::resize_file(path, size);
-      } else {
-        std::ofstream(path, std::ios::binary | std::ios::app) << added;
-      }
-      while (in.Next(record)) delivered += record;
-      EXPECT_FALSE(in.failed());
+      const std::string delivered = ReadAcrossChange(in, path, original.size(), size, added);
       std::string whole;
       for (const std::string& r : testing::ReferenceRecords(original + added)) whole += r;
       ASSERT_LE(delivered.size(), whole.size());
@@ -251,16 +260,7 @@ TEST(ReadAhead, TwoReadersAtTheirPlacesGiveTheRecordsInOrder) {
     TextReader in(kBlock, Reading::kAhead);
     in.ReadAheadInBlocksOf(kLarge);
     ASSERT_TRUE(in.Open(grown.c_str(), sys::ReadLock::kNone));
-    std::string_view record;
-    ASSERT_TRUE(in.Next(record));
-    std::string delivered(record);
-    if (cut <= original.size()) {
-      std::filesystem::resize_file(grown, cut);
-    } else {
-      std::ofstream(grown, std::ios::binary | std::ios::app) << added;
-    }
-    while (in.Next(record)) delivered += record;
-    EXPECT_FALSE(in.failed());
+    const std::string delivered = ReadAcrossChange(in, grown, original.size(), cut, added);
     ASSERT_LE(delivered.size(), whole.size());
     EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
   }
