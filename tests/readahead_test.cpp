@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -87,6 +88,34 @@ TEST(ReadAhead, SameRecordsAsPlainAtEveryBlockEdge) {
   }
 }
 
+// Fails each operation of `read` in turn under the fault seam, from the first
+// on, until a run meets no failure (`n` then counts the operations): a run that
+// fails reports EIO, and delivers the records of `all` up to the one the failed
+// read cut short.
+void WalkFaults(const std::function<Delivered()>& read, const std::vector<std::string>& all,
+                const std::string& name, long& n) {
+  for (n = 0;; ++n) {
+    SCOPED_TRACE(name + ", operation " + std::to_string(n));
+    sys::FaultPlan plan{n};
+    Delivered got;
+    {
+      sys::ScopedFaultPlan seam(plan);
+      got = read();
+    }
+    if (plan.seen <= n) {
+      EXPECT_FALSE(got.failed);
+      EXPECT_EQ(got.records, all);
+      return;
+    }
+    EXPECT_TRUE(!got.opened || got.failed);
+    if (got.failed) {
+      EXPECT_EQ(got.error, EIO) << "the reason of the failed read or close";
+    }
+    ASSERT_LE(got.records.size(), all.size());
+    for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all[i]);
+  }
+}
+
 TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
   TempDir dir;
   const std::string path =
@@ -94,27 +123,7 @@ TEST(ReadAhead, EveryFaultIsReportedWhicheverWayTheFileIsRead) {
   const std::vector<std::string> all = ReadWith(path, Reading::kPlain).records;
   for (Reading reading : {Reading::kPlain, Reading::kAhead, Reading::kChosen}) {
     long n = 0;
-    for (;; ++n) {
-      SCOPED_TRACE(ReadingName(reading) + ", operation " + std::to_string(n));
-      sys::FaultPlan plan{n};
-      Delivered got;
-      {
-        sys::ScopedFaultPlan seam(plan);
-        got = ReadWith(path, reading);
-      }
-      if (plan.seen <= n) {
-        EXPECT_FALSE(got.failed);
-        EXPECT_EQ(got.records, all);
-        break;
-      }
-      EXPECT_TRUE(!got.opened || got.failed);
-      if (got.failed) {
-        EXPECT_EQ(got.error, EIO) << "the reason of the failed read or close";
-      }
-      // The last record may be cut short by the failed read.
-      ASSERT_LE(got.records.size(), all.size());
-      for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all[i]);
-    }
+    WalkFaults([&] { return ReadWith(path, reading); }, all, ReadingName(reading), n);
     EXPECT_GT(n, 3) << "open, reads and close are counted";
   }
 }
@@ -228,26 +237,13 @@ TEST(ReadAhead, TwoReadersAtTheirPlacesGiveTheRecordsInOrder) {
   read(path, Reading::kPlain, all);
   for (Reading reading : {Reading::kAhead, Reading::kChosen}) {
     long n = 0;
-    for (;; ++n) {
-      SCOPED_TRACE(ReadingName(reading) + ", operation " + std::to_string(n));
-      sys::FaultPlan plan{n};
-      Delivered got;
-      {
-        sys::ScopedFaultPlan seam(plan);
-        read(path, reading, got);
-      }
-      if (plan.seen <= n) {
-        EXPECT_FALSE(got.failed);
-        EXPECT_EQ(got.records, all.records);
-        break;
-      }
-      EXPECT_TRUE(!got.opened || got.failed);
-      if (got.failed) {
-        EXPECT_EQ(got.error, EIO);
-      }
-      ASSERT_LE(got.records.size(), all.records.size());
-      for (size_t i = 0; i + 1 < got.records.size(); ++i) ASSERT_EQ(got.records[i], all.records[i]);
-    }
+    WalkFaults(
+        [&] {
+          Delivered got;
+          read(path, reading, got);
+          return got;
+        },
+        all.records, ReadingName(reading), n);
     EXPECT_GT(n, 6) << "open, every block's read and close are counted";
   }
   const std::string original = Lines(50, 10 * kLarge);
