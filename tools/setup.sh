@@ -15,7 +15,17 @@ missing_packages() {
   done
 }
 
-install_packages() {
+# Runs "$@" holding the setup lock: stages that run side by side install
+# packages one at a time, each looking again for what is missing once it
+# holds the lock.
+with_setup_lock() {
+  (
+    flock 8
+    "$@"
+  ) 8>"${TMPDIR:-/tmp}/talvix-setup-$(id -u).lock"
+}
+
+install_missing() {
   local missing
   missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
@@ -24,6 +34,10 @@ install_packages() {
   # shellcheck disable=SC2086
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
     install -y -q --no-install-recommends $missing
+}
+
+install_packages() {
+  with_setup_lock install_missing "$@"
 }
 
 # What building and testing the library, the tool and the demonstration

@@ -6,6 +6,7 @@
 # program is not part of this build (its tests run in the main build), nor is
 # the installed-tree check: it builds an uninstrumented C program against
 # the library, which a sanitized library cannot serve.
+# lane: asan (one sanitizer build, made by the first of the lane)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/sanitizer-build.sh

@@ -13,4 +13,27 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 sanitizer_build build/tsan thread
 cmake --build build/tsan -j "$jobs" --target library_tests
-build/tsan/tests/library_tests --gtest_filter='Stress.*:ReadAhead.*:WriteBehind.*:RawRead.TakenInPlace*:Batches.*'
+
+# The tests in four shards side by side, each with its own log, shown when
+# all have ended.
+shards=4
+logs=build/tsan/shards
+mkdir -p "$logs"
+pids=()
+for ((i = 0; i < shards; ++i)); do
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i build/tsan/tests/library_tests \
+    --gtest_filter='Stress.*:ReadAhead.*:WriteBehind.*:RawRead.TakenInPlace*:Batches.*' \
+    >"$logs/$i.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for ((i = 0; i < shards; ++i)); do
+  if wait "${pids[$i]}"; then
+    echo "tsan shard $i: $(grep -a '^\[  PASSED  \]' "$logs/$i.log")"
+  else
+    echo "tsan shard $i FAILED:"
+    cat "$logs/$i.log"
+    status=1
+  fi
+done
+exit $status

@@ -4,6 +4,7 @@
 # from its seed corpus, in the sanitizer build. New inputs go to a working
 # corpus under the build folder, never into the repository; a crash leaves
 # its input in build/asan/fuzz-artifacts/ and fails the stage.
+# lane: asan (one sanitizer build, made by the first of the lane)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/sanitizer-build.sh

@@ -173,8 +173,8 @@ PY
 check_release_zip
 
 # ---- Wine ---------------------------------------------------------------------
-# Another process may be installing Wine at this moment: apt-get waits for its
-# lock. The 32-bit half needs the i386 architecture.
+# Another stage may be installing packages at this moment: the Wine install
+# waits for the setup lock. The 32-bit half needs the i386 architecture.
 wine_ready() {
   dpkg-query -W -f='${Status}\n' wine wine64 wine32:i386 2>/dev/null |
     grep -c '^install ok installed' | grep -qx 3
@@ -206,7 +206,8 @@ run_release_checks() {
   return $bad
 }
 
-if ! wine_ready; then
+install_wine() {
+  wine_ready && return 0
   echo "setup: installing Wine" >&2
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386 || true
@@ -217,7 +218,8 @@ if ! wine_ready; then
     install -y -q --no-install-recommends wine wine64 wine32:i386 >&2 ||
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
       install -y -q --no-install-recommends wine wine64 >&2 || true
-fi
+}
+wine_ready || with_setup_lock install_wine
 
 loader64=/usr/lib/wine/wine64
 loader32=/usr/lib/wine/wine
