@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "batches.h"
 #include "lines.h"
 #include "records.h"
 #include "saturate.h"
@@ -451,14 +453,127 @@ size_t KeepSecondBytes(std::string_view text, size_t offset, char* out, char fro
   return kept;
 }
 
+// The whole lines at the start of `lines` (whole lines, the last ending in
+// LF) that end within their first `most` bytes and are each one record: at
+// most a record long, LF included. `stored` tells whether every one of them
+// ends in CR LF, so that the writer stores them as they stand.
+size_t RecordLines(std::string_view lines, size_t most, bool& stored) {
+  const LineFinder& finder = Lines();
+  const char* const p = lines.data();
+  const size_t n = std::min(lines.size(), most);
+  stored = true;
+  size_t end = 0;
+  while (end < n) {
+    const size_t look = std::min(n - end, kRecordMax);
+    const char* const lf = finder.find_linefeed(p + end, look);
+    if (lf == p + end + look) break;
+    const size_t next = static_cast<size_t>(lf - p) + 1;
+    if (next - end < 2 || lf[-1] != '\r') stored = false;
+    end = next;
+  }
+  return end;
+}
+
+// Copies the bytes `from` to `to` of `text` to `out` as the writer stores
+// lines: every LF that has no CR before it in `text` goes in as CR LF. The
+// byte before `text` is an LF. Gives the end of what it wrote.
+char* PutStoredLines(std::string_view text, size_t from, size_t to, char* out) {
+  const char* const t = text.data();
+  while (from < to) {
+    const void* found = std::memchr(t + from, '\n', to - from);
+    const size_t lf =
+        found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - t) : to;
+    std::memcpy(out, t + from, lf - from);
+    out += lf - from;
+    if (lf == to) break;
+    if (lf == 0 || t[lf - 1] != '\r') *out++ = '\r';
+    *out++ = '\n';
+    from = lf + 1;
+  }
+  return out;
+}
+
+// What EDITFILES does to the lines of a batch on a worker: the same as the
+// call does to the records they are, into the batch's area, with the number
+// of matches as the batch's count of lines. A worker takes the lines whose
+// result is sure to fit, each a record; the rest of the batch is left to the
+// call.
+// Room in a batch's area besides twice its bytes: a batch may run on to the
+// end of a line that is longer than the batch.
+constexpr size_t kEditAreaSlack = 2048;
+
+class EditWork final : public BatchWork {
+ public:
+  EditWork(std::string_view search, std::string_view stored, bool check)
+      : search_(search),
+        stored_(stored),
+        check_(check),
+        growth_(std::max<size_t>(2, (stored.size() + search.size() - 1) / search.size())) {}
+
+  size_t Take(std::string_view lines, BatchOut& out) override {
+    bool as_stored = false;
+    const std::string_view text =
+        lines.substr(0, RecordLines(lines, out.room / growth_, as_stored));
+    char* to = out.area[0];
+    size_t from = 0;
+    const auto put = [&](size_t end) {
+      if (as_stored) {
+        std::memcpy(to, text.data() + from, end - from);
+        to += end - from;
+      } else {
+        to = PutStoredLines(text, from, end, to);
+      }
+    };
+    int64_t found = 0;
+    CharacterStarts starts(text);
+    ForEachMatch(
+        text, search_, [&](size_t at) { return !check_ || starts.At(at); },
+        [&](size_t at) {
+          put(at);
+          std::memcpy(to, stored_.data(), stored_.size());
+          to += stored_.size();
+          from = at + search_.size();
+          ++found;
+        });
+    put(text.size());
+    out.used[0] = static_cast<size_t>(to - out.area[0]);
+    out.lines = found;
+    return text.size();
+  }
+
+ private:
+  std::string_view search_;
+  std::string_view stored_;
+  bool check_;
+  // What a byte of the lines may become at most: a lone LF becomes CR LF,
+  // and a match its replacement.
+  size_t growth_;
+};
+
 }  // namespace
 
 Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_view search,
                            std::string_view replacement) {
-  // The file is read by the call's own reads into a buffer that stays in
-  // this processor's cache: a reader thread would hand every block over from
-  // another processor's cache, and the search keeps up with the reads.
-  TextReader in(Reading::kPlain);
+  // A search text without CR, LF or NUL cannot reach across a line end, nor
+  // part a CR from its LF, so whole lines are searched in bulk as they stand
+  // in the file.
+  const bool bulk = search.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+  // One byte for one byte, neither of them a line end or CR: the lines keep
+  // their length and their line ends, so whole blocks of lines are
+  // translated as they stand, straight into the writer's buffer.
+  const bool translate = bulk && search.size() == 1 && replacement.size() == 1 &&
+                         replacement[0] != '\n' && replacement[0] != '\r';
+  // Any other search of whole lines is spread over a few workers on a large
+  // file, read ahead in large blocks for them. Otherwise the file is read by
+  // the call's own reads into a buffer that stays in this processor's cache:
+  // a reader thread would hand every block over from another processor's
+  // cache, and the search or the translation keeps up with the reads.
+  const bool spread = bulk && !translate && !search.empty();
+  const BatchPlan plan = spread ? ChosenBatchPlan() : BatchPlan{};
+  TextReader in = plan.buffer > 0    ? TextReader(plan.buffer)
+                  : plan.workers > 0 ? TextReader()
+                                     : TextReader(Reading::kPlain);
+  if (plan.workers > 0 && plan.buffer == 0) in.ReadAheadInBlocksOf(kSpreadBlock);
   TextWriter out;
   if (Failure f = OpenSourceAndResult(source, in, result, out)) return {0, f};
   // Matches never overlap and never span two records, and count only where
@@ -487,10 +602,6 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
     }
     write(text.substr(from));
   };
-  // A search text without CR, LF or NUL cannot reach across a line end, nor
-  // part a CR from its LF, so whole lines are searched in bulk as they stand
-  // in the file.
-  const bool bulk = search.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
   // Lines as stored: the pieces between the matches and the replacements go
   // into the writer's room in runs, one room for many matches.
   auto edit_in_runs = [&](std::string_view text) {
@@ -556,11 +667,6 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
   };
   auto lines = [&](std::string_view bytes) { out.WriteLines(bytes); };
   auto piece = [&](std::string_view part) { out.WriteRecord(part); };
-  // One byte for one byte, neither of them a line end or CR: the lines keep
-  // their length and their line ends, so whole blocks of lines are
-  // translated as they stand, straight into the writer's buffer.
-  const bool translate = bulk && search.size() == 1 && replacement.size() == 1 &&
-                         replacement[0] != '\n' && replacement[0] != '\r';
   std::string translated;  // lines that the writer still stores with CR LF
   auto translate_lines = [&](std::string_view bytes, bool as_stored) {
     const char from = search[0];
@@ -583,30 +689,64 @@ Outcome<int16_t> EditFiles(const char* source, const char* result, std::string_v
       count -= static_cast<int64_t>(KeepSecondBytes(bytes, 0, translated.data(), from, starts));
     out.WriteLines(translated);
   };
+  // Whole lines, each a record, as stored or not.
+  auto edit_lines = [&](std::string_view bytes, bool as_stored) {
+    if (!as_stored) {
+      edit(bytes, lines);
+    } else if (overwrite && !search.empty()) {
+      edit_in_place(bytes);
+    } else {
+      edit_in_runs(bytes);
+    }
+  };
   std::string_view record;
+  // The batches of the workers, each written as it stands, and after it the
+  // lines the worker left, done here.
+  const auto batch = [&](std::string_view bytes, const BatchOut& done) {
+    out.WriteRaw(done.Written(0));
+    count += done.lines;
+    DoLeftLines(
+        in, bytes, done,
+        [&](std::string_view left, size_t& taken) {
+          bool as_stored = false;
+          taken = RecordLines(left, SIZE_MAX, as_stored);
+          if (taken > 0) edit_lines(left.substr(0, taken), as_stored);
+          return true;
+        },
+        [&] {
+          if (!in.Next(record)) return false;
+          edit(record, piece);
+          return true;
+        });
+    return true;
+  };
+  std::unique_ptr<Batches> workers;
+  bool started = !spread;  // or found not worth starting
+  size_t seen = 0;         // bytes of whole lines done here
   for (;;) {
     if (bulk) {
-      size_t taken = 0;
-      bool as_stored = false;
-      std::string_view bytes = in.TakeLines(SIZE_MAX, taken, as_stored);
-      if (taken > 0) {
-        if (translate) {
-          translate_lines(bytes, as_stored);
-        } else {
-          if (!as_stored) {
-            edit(bytes, lines);
-          } else if (overwrite && !search.empty()) {
-            edit_in_place(bytes);
-          } else {
-            edit_in_runs(bytes);
-          }
+      if (!started && TimeToSpread(seen)) {
+        started = true;
+        workers = Batches::Start(plan, 1, 2 * plan.batch + kEditAreaSlack,
+                                 [&] { return std::make_unique<EditWork>(search, stored, check); });
+      }
+      if (workers) {
+        if (workers->Spread(in.Buffered(), batch) > 0) continue;
+      } else {
+        size_t taken = 0;
+        bool as_stored = false;
+        std::string_view bytes = in.TakeLines(SIZE_MAX, taken, as_stored);
+        if (taken > 0) {
+          translate ? translate_lines(bytes, as_stored) : edit_lines(bytes, as_stored);
+          seen += bytes.size();
+          continue;
         }
-        continue;
       }
     }
     if (!in.Next(record)) break;
     edit(record, piece);
   }
+  workers.reset();
   if (Failure f = WrittenAndRead(out, result, in, source)) return {0, f};
   return Saturate16(count);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Lines spread over worker threads against lines done by the call alone:
-// CUTCOLFILES, QUOTEFILES (with and without its new source), DEXTRACT and
-// UNIXDOS write the same bytes and give the same counts, on files with long lines,
+// CUTCOLFILES, QUOTEFILES (with and without its new source), DEXTRACT,
+// UNIXDOS and EDITFILES write the same bytes and give the same counts, on files with long lines,
 // NULs, lone CRs, a last line without LF and lines at the edges of batches
 // and buffers; a failure at any step gives what it gives without workers,
 // and loses no file. The batches themselves cover the lines in order, and
@@ -18,6 +18,7 @@
 
 #include "columns.h"
 #include "convert.h"
+#include "fileops.h"
 #include "fixtures.h"
 #include "records.h"
 #include "sysfiles.h"
@@ -200,6 +201,45 @@ TEST(Batches, UnixDosSameBytesAsOneThread) {
   }
 }
 
+// EDITFILES on lines of every shape, CR LF and lone LF among them, for
+// replacements as long as the search text, shorter, forty times as long (a
+// worker then takes only part of a batch) and holding an LF, and for search
+// texts that may stand as the second byte of a character there.
+TEST(Batches, EditFilesSameBytesAsOneThread) {
+  std::mt19937 rng(31);
+  const std::string bytes = GeneratedFile(rng, ",", 4);
+  // clang-format off
+  const std::pair<std::string, std::string> edits[] = {
+      {"bc", "XY"},
+      {"0123", "9"},
+      {"a", std::string(40, 'A')},
+      {"L", "l\nl"},
+      {"@", "<at>"},          // 0x40, the second byte of the full-width blank
+      {"\x5c", "/"},          // 0x5C, the second byte of 0x83 0x5C
+      {"\x93\xfa", "\x8e\x9e"},
+      {", ", ""},
+  };
+  // clang-format on
+  for (const auto& [search, replacement] : edits) {
+    const auto edit = [&](const BatchPlan& plan) {
+      const ScopedBatchPlan forced(plan);
+      TempDir dir;
+      const std::string source = dir.Write("src", bytes);
+      Written written;
+      written.count = EditFiles(source.c_str(), (dir / "res").c_str(), search, replacement).value;
+      written.files = {ReadFile(dir / "res")};
+      return written;
+    };
+    const Written alone = edit({0, 0, kBuffer});
+    EXPECT_GT(alone.count, 0) << search;
+    for (const BatchPlan& plan : {BatchPlan{1, 64, kBuffer}, BatchPlan{3, 300, kBuffer},
+                                  BatchPlan{3, 4096, kBuffer}, BatchPlan{2, 1 << 20, 0}}) {
+      SCOPED_TRACE("\"" + search + "\", batches of " + std::to_string(plan.batch));
+      EXPECT_TRUE(edit(plan) == alone);
+    }
+  }
+}
+
 // A failure at any step, workers or not: the call gives 0, and the source
 // keeps its lines; the run in which no step fails writes what the call alone
 // writes.
@@ -212,6 +252,7 @@ TEST(Batches, FailureAtAnyStepKeepsTheSource) {
       [](const char* s, const char* o) { return QuoteFiles(s, o, "C#C", 1, 2, 1).value; },
       [](const char* s, const char* o) { return int32_t{UnixDos(s, o, 2).value}; },
       [](const char* s, const char* o) { return int32_t{UnixDos(s, o, 1).value}; },
+      [](const char* s, const char* o) { return int32_t{EditFiles(s, o, "bc", "XYZ").value}; },
   };
   // clang-format on
   std::mt19937 rng(5);
