@@ -220,7 +220,9 @@ TEST(Batches, EditFilesSameBytesAsOneThread) {
       {", ", ""},
   };
   // clang-format on
-  for (const auto& [search, replacement] : edits) {
+  for (const auto& e : edits) {
+    const std::string& search = e.first;
+    const std::string& replacement = e.second;
     const auto edit = [&](const BatchPlan& plan) {
       const ScopedBatchPlan forced(plan);
       TempDir dir;
