@@ -7,7 +7,10 @@
 # timed on the plain tier too (TALVIXF_SIMD=none), and against two floors:
 # cat, and a plain 64 KB read/write loop of the same input (floor_loop).
 # Last come the ratios of the aarch64 build under qemu, marked as emulated
-# (tools/cross-aarch64.sh).
+# (tools/cross-aarch64.sh). Beside the load average at the start and the end
+# stands how long a step of a random walk through 4 MB takes (cache_walk):
+# the cache's latency where the processor's cache is the run's own, and
+# memory's latency where other work fills it.
 #
 #   bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--no-aarch64]
 #
@@ -58,6 +61,7 @@ jobs=$(nproc)
 cmake --build "$build" -j "$jobs" >/dev/null
 talvix=$build/cli/talvix
 floor_loop=$build/bench/floor_loop
+cache_walk=$build/bench/cache_walk
 
 # The data sets, made again only when their size or the generator changed.
 data=$build/data
@@ -255,7 +259,7 @@ host_line() {
   local cpu mem
   cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
   mem=$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
-  echo "$(nproc) processors ($cpu), $mem memory, $(uname -sr), load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "$(nproc) processors ($cpu), $mem memory, $(uname -sr), load average at start: $(cut -d' ' -f1-3 /proc/loadavg), a step of a random walk through 4 MB at start: $("$cache_walk") ns"
 }
 host=$(host_line)
 large_mb=$(du -m "$data/large/sjis.csv" | cut -f1)
@@ -518,7 +522,7 @@ fi
     printf '%s\n' "${notes[@]}"
   fi
   echo
-  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg); a step of the walk through 4 MB: $("$cache_walk") ns."
 } >"$results"
 cat "$results"
 echo
