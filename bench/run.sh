@@ -13,6 +13,7 @@
 # memory's latency where other work fills it.
 #
 #   bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--no-aarch64]
+#                [--no-settle]
 #
 #   --rounds N  rounds of timed runs (default 7), after one round of warm-up
 #   --lines N   lines of the large data set (default 2000000, about 100 MB)
@@ -21,6 +22,8 @@
 #   --only RE   only the rows whose name matches the extended regular
 #               expression RE, and no in-process or aarch64 benchmarks
 #   --no-aarch64  no cross-build and no timing under qemu
+#   --no-settle   start each timed run at once, not only once the walk
+#               through 4 MB is back near the machine's best
 #
 # Everything is built in build/bench (Release); data and outputs go to
 # build/bench/data and build/bench/work. The table is also written to
@@ -35,6 +38,7 @@ lines=2000000
 small=200000
 only=""
 aarch64=yes
+settle=yes
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
@@ -43,7 +47,8 @@ while [ $# -gt 0 ]; do
     --quick) rounds=3; lines=200000; small=20000; shift ;;
     --only) only=$2; shift 2 ;;
     --no-aarch64) aarch64=no; shift ;;
-    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--only RE] [--no-aarch64]" >&2
+    --no-settle) settle=no; shift ;;
+    *) echo "usage: bench/run.sh [--rounds N] [--lines N] [--small N] [--quick] [--only RE] [--no-aarch64] [--no-settle]" >&2
       exit 2 ;;
   esac
 done
@@ -221,9 +226,24 @@ prepare_for() {
 # runs, and more runs keep the median steady.
 short_s=0.05
 short_factor=3
+# Where the machine's cache comes and goes (a virtual machine's neighbours),
+# every timed run starts only once a short walk through 4 MB takes under
+# 1.5 times the machine's best, or after 20 s of waiting; such a run is
+# counted in unsettled.txt. The walk is no part of the time.
+settled_under=""
+if [ "$settle" = yes ]; then
+  walk_best=$("$cache_walk" --best)
+  settled_under=$(awk -v b="$walk_best" 'BEGIN { printf "%.1f", b * 1.5 }')
+fi
+: >"$work/started.txt"
+: >"$work/unsettled.txt"
 timed() {
   local prepare=$1 r i total=$rounds
   shift
+  if [ -n "$settled_under" ]; then
+    prepare="$prepare && echo >>$work/started.txt &&"
+    prepare+=" { $cache_walk --under $settled_under 20 || echo >>$work/unsettled.txt; }"
+  fi
   : >"$work/times.txt"
   for ((r = 0; r <= total; r++)); do
     hyperfine --runs 1 --ignore-failure --style none --prepare "$prepare" \
@@ -479,9 +499,15 @@ if [ "$aarch64" = yes ] && [ -z "$only" ]; then
   fi
 fi
 
+settled_line=""
+if [ -n "$settled_under" ]; then
+  started=$(wc -l <"$work/started.txt")
+  unsettled=$(wc -l <"$work/unsettled.txt")
+  settled_line=" Each timed run started once a short walk through 4 MB took under $settled_under ns a step (1.5 × the machine's best, $walk_best ns), or after 20 s of waiting: $unsettled of $started runs started without that."
+fi
 {
   echo "Machine: $host."
-  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up ($((rounds * short_factor)) where our command takes under $(ms "$short_s") ms), each round running the commands of a row in turn; whole processes, timed with hyperfine."
+  echo "Data: $lines lines ($large_mb MB) and $small lines ($small_mb MB) of Shift-JIS CSV; medians of $rounds rounds after one round of warm-up ($((rounds * short_factor)) where our command takes under $(ms "$short_s") ms), each round running the commands of a row in turn; whole processes, timed with hyperfine.$settled_line"
   echo
   echo "| work | talvix ms | fastest peer ms | ours/peer | goal | ours/plain shape | cat ms | ours/cat | 64 KB loop ms | ours/loop | plain tier ms | plain/peer | plain/best tier | talvix ms, small | time ×, data ×10 | peak KB small | peak KB large | goals met: peer / ≤3 cat / ≤11× / same peak <16 MB / ≤1.5 plain shape |"
   echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
