@@ -16,11 +16,20 @@
 //                               nanoseconds a step, for S seconds at most
 //                               (default 20); exits with 0 once one did, 3
 //                               when the time ran out
+//   cache_walk --near FILE [S]  the same, under 1.5 times the fewest
+//                               nanoseconds written in FILE; a walk that
+//                               takes fewer writes its own figure there.
+//                               A missing FILE counts as no figure yet, so
+//                               the first walk sets it. Calls that share FILE
+//                               thus wait for the best the machine has shown
+//                               them, even when it was slow at first.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -61,6 +70,19 @@ class Walk {
 // A short walk: about 10 ms where the cache is ours.
 constexpr long kShortSteps = 500'000;
 
+Clock::time_point After(const char* seconds) {
+  const double most = seconds != nullptr ? std::atof(seconds) : 20.0;
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(most));
+}
+
+double ReadBest(const char* path) {
+  double best = std::numeric_limits<double>::infinity();
+  std::ifstream in(path);
+  if (!(in >> best) || best <= 0) return std::numeric_limits<double>::infinity();
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,14 +103,27 @@ int main(int argc, char** argv) {
   }
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--under") == 0) {
     const double under = std::atof(argv[2]);
-    const double most = argc == 4 ? std::atof(argv[3]) : 20.0;
-    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(most));
+    const Clock::time_point end = After(argc == 4 ? argv[3] : nullptr);
     do {
       if (walk.Step(kShortSteps) < under) return walk.Sound() ? 0 : 1;
     } while (Clock::now() < end);
     return 3;
   }
-  std::fprintf(stderr, "usage: cache_walk [--best | --under NS [SECONDS]]\n");
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--near") == 0) {
+    const char* path = argv[2];
+    double best = ReadBest(path);
+    const Clock::time_point end = After(argc == 4 ? argv[3] : nullptr);
+    do {
+      const double took = walk.Step(kShortSteps);
+      if (took < best) {
+        best = took;
+        std::ofstream(path) << took << '\n';
+      }
+      if (took < best * 1.5) return walk.Sound() ? 0 : 1;
+    } while (Clock::now() < end);
+    return 3;
+  }
+  std::fprintf(stderr,
+               "usage: cache_walk [--best | --under NS [SECONDS] | --near FILE [SECONDS]]\n");
   return 2;
 }

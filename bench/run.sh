@@ -228,21 +228,24 @@ short_s=0.05
 short_factor=3
 # Where the machine's cache comes and goes (a virtual machine's neighbours),
 # every timed run starts only once a short walk through 4 MB takes under
-# 1.5 times the machine's best, or after 20 s of waiting; such a run is
-# counted in unsettled.txt. The walk is no part of the time.
-settled_under=""
+# 1.5 times the fewest nanoseconds a step that a walk of this run has taken
+# (walk_best.txt, which every lower figure replaces, so that a run that began
+# in the slow state waits for the fast one once it has seen it), or after
+# 20 s of waiting; such a run is counted in unsettled.txt. The walk is no
+# part of the time.
+walk_best=""
 if [ "$settle" = yes ]; then
   walk_best=$("$cache_walk" --best)
-  settled_under=$(awk -v b="$walk_best" 'BEGIN { printf "%.1f", b * 1.5 }')
+  echo "$walk_best" >"$work/walk_best.txt"
 fi
 : >"$work/started.txt"
 : >"$work/unsettled.txt"
 timed() {
   local prepare=$1 r i total=$rounds
   shift
-  if [ -n "$settled_under" ]; then
+  if [ -n "$walk_best" ]; then
     prepare="$prepare && echo >>$work/started.txt &&"
-    prepare+=" { $cache_walk --under $settled_under 20 || echo >>$work/unsettled.txt; }"
+    prepare+=" { $cache_walk --near $work/walk_best.txt 20 || echo >>$work/unsettled.txt; }"
   fi
   : >"$work/times.txt"
   for ((r = 0; r <= total; r++)); do
@@ -266,13 +269,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 mark() {  # mark VALUE LIMIT: ok when VALUE <= LIMIT
   awk -v v="$1" -v l="$2" 'BEGIN { print (v != "-" && v + 0 <= l + 0) ? "yes" : "**no**" }'
 }
-peak_kb() {  # peak_kb COMMAND: the median of three maximum resident sets
+peak_kb() {  # peak_kb COMMAND: the median of five maximum resident sets
   local i
-  for i in 1 2 3; do
+  for i in 1 2 3 4 5; do
     eval "$(prepare_for "$set")"
     eval "/usr/bin/time -f %M -o $work/peak.txt $1" >/dev/null 2>&1 || true
     cat "$work/peak.txt" | tail -1
-  done | sort -n | sed -n 2p
+  done | sort -n | sed -n 3p
 }
 
 host_line() {
@@ -380,7 +383,7 @@ for row in "${rows[@]}"; do
   goal_none_tier[$name]=$r_none_tier
   # Growth is what counts: the peak at the large size may exceed the one at
   # the small size by 512 KB at most, and lies under 16 MB. The maximum
-  # resident set of one and the same run moves by up to about 400 KB where
+  # resident set of one and the same run moves by up to about 600 KB where
   # worker threads run: how many of their fixed areas a run touches depends
   # on how far the caller gets ahead of them.
   same_peak=$(awk -v a="$peak_small" -v b="$peak_large" 'BEGIN {
@@ -500,10 +503,11 @@ if [ "$aarch64" = yes ] && [ -z "$only" ]; then
 fi
 
 settled_line=""
-if [ -n "$settled_under" ]; then
+if [ -n "$walk_best" ]; then
   started=$(wc -l <"$work/started.txt")
   unsettled=$(wc -l <"$work/unsettled.txt")
-  settled_line=" Each timed run started once a short walk through 4 MB took under $settled_under ns a step (1.5 × the machine's best, $walk_best ns), or after 20 s of waiting: $unsettled of $started runs started without that."
+  walk_end=$(cat "$work/walk_best.txt")
+  settled_line=" Each timed run started once a short walk through 4 MB took under 1.5 × the fewest ns a step of the run's walks so far ($walk_best ns, the best of 10 s at the start; $walk_end ns at the end), or after 20 s of waiting: $unsettled of $started runs started without that."
 fi
 {
   echo "Machine: $host."
