@@ -506,7 +506,7 @@ settled_line=""
 if [ -n "$walk_best" ]; then
   started=$(wc -l <"$work/started.txt")
   unsettled=$(wc -l <"$work/unsettled.txt")
-  walk_end=$(cat "$work/walk_best.txt")
+  walk_end=$(awk '{ printf "%.1f", $1 }' "$work/walk_best.txt")
   settled_line=" Each timed run started once a short walk through 4 MB took under 1.5 × the fewest ns a step of the run's walks so far ($walk_best ns, the best of 10 s at the start; $walk_end ns at the end), or after 20 s of waiting: $unsettled of $started runs started without that."
 fi
 {
