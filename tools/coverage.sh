@@ -27,10 +27,10 @@ configure_build "$dir" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$dir" -j "$(nproc)"
 # Counts from an earlier run would add to this one's.
 find "$dir" -name '*.gcda' -delete
-# A test may fail here only because of the instrumentation: the tool's test
-# under `ulimit -f 1` also stops the process from writing its counts, and
-# says so on its error output. The failures are listed, and the counts of
-# every other process still make the table.
+# Some tests fail here because of the instrumentation alone: under
+# `ulimit -f 1` the tool's process cannot write its counts either, and says
+# so on the error output that the test compares. Failures are listed, and
+# the counts of every process still make the table.
 if ! ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure >"$dir/ctest.log"; then
   echo "coverage: tests that failed in this build (see $dir/ctest.log):"
   sed -n '/tests FAILED:/,$p' "$dir/ctest.log"
