@@ -285,6 +285,18 @@ host_line() {
   echo "$(nproc) processors ($cpu), $mem memory, $(uname -sr), load average at start: $(cut -d' ' -f1-3 /proc/loadavg), a step of a random walk through 4 MB at start: $("$cache_walk") ns"
 }
 host=$(host_line)
+
+# The processor time the host has taken from this machine (steal) and all
+# its processor time, in ticks since boot; and the first's share of the
+# second between two such readings, in per cent. A virtual machine whose
+# processors the host takes away runs threaded work slower, which a walk on
+# one processor does not see.
+cpu_ticks() { awk '/^cpu / { t = 0; for (i = 2; i <= 9; i++) t += $i; print $9, t; exit }' /proc/stat; }
+stolen_share() {
+  awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); d = y[2] - x[2]
+    printf "%.1f", (d > 0 ? 100 * (y[1] - x[1]) / d : 0) }'
+}
+run_ticks=$(cpu_ticks)
 large_mb=$(du -m "$data/large/sjis.csv" | cut -f1)
 small_mb=$(du -m "$data/small/sjis.csv" | cut -f1)
 
@@ -331,7 +343,9 @@ for row in "${rows[@]}"; do
   # A row of another shape: our command on the plain comma lines last.
   plain=${plain_of[$name]:-}
   [ -n "$plain" ] && all+=("$(expand "${ours_template[$plain]}" large)")
+  row_ticks=$(cpu_ticks)
   mapfile -t med < <(timed "$(prepare_for large)" "${all[@]}")
+  row_stolen=$(stolen_share "$row_ticks" "$(cpu_ticks)")
   ours=${med[0]}
   floor_s=${med[peers + 1]}
   none_s=${med[peers + 2]}
@@ -346,6 +360,8 @@ for row in "${rows[@]}"; do
   done
   {
     echo "### $name"
+    echo
+    echo "Processor time the host took while this was timed: $row_stolen %."
     echo
     echo "| command | median ms |"
     echo "|---|---:|"
@@ -552,7 +568,7 @@ fi
     printf '%s\n' "${notes[@]}"
   fi
   echo
-  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg); a step of the walk through 4 MB: $("$cache_walk") ns."
+  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg); a step of the walk through 4 MB: $("$cache_walk") ns; processor time the host took during the run: $(stolen_share "$run_ticks" "$(cpu_ticks)") % (each row's in $(basename "$details"))."
 } >"$results"
 cat "$results"
 echo
