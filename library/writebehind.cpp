@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "workers.h"
@@ -35,12 +36,13 @@ struct WriteBehind::State {
         send_to = sends_to[i];
       }
       // No fault plan is installed on this thread: the write counts nothing.
-      const bool written = file.Write(AreaOf(i), size) && SendOut(send_from, send_to);
+      const bool written = file.Write(AreaOf(i), size) && Send(send_from, send_to);
       const int reason = written ? 0 : LastError();
       {
         std::lock_guard<std::mutex> lock(mutex);
         full[i] = false;
-        if (!written) {
+        // A failure the sender saw first keeps its reason.
+        if (!written && !failed) {
           failed = true;
           error = reason;
         }
@@ -59,7 +61,66 @@ struct WriteBehind::State {
     return StartWriteOut(file, from, to - from);
   }
 
-  // Ends the thread once it has written everything handed over, or failed.
+  // Sends the bytes from `from` to `to` out, written just now: through the
+  // sender, which goes on from where it is up to `to`, or here when there
+  // is none. False when this or an earlier write-out failed.
+  bool Send(int64_t from, int64_t to) {
+    if (!sender.joinable()) return SendOut(from, to);
+    if (from >= to) return true;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (failed) return false;
+      send_end = to;
+    }
+    sendable.notify_one();
+    return true;
+  }
+
+  // The sender's thread. Starting a write-out and dropping the old file's
+  // cache take the system a while, about a fifth of the time the writes
+  // take: the writer goes on with the next block meanwhile. What the
+  // sender has not sent yet goes with the next range, in one call.
+  void RunSender() {
+    for (;;) {
+      int64_t from;
+      int64_t to;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        sendable.wait(lock, [&] { return sender_stop || failed || send_end > sent_end; });
+        if (failed || send_end <= sent_end) return;
+        from = sent_end;
+        to = send_end;
+      }
+      const bool done = SendOut(from, to);
+      const int reason = done ? 0 : LastError();
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        sent_end = to;
+        if (!done) {
+          failed = true;
+          error = reason;
+        }
+      }
+      if (!done) {
+        changed.notify_all();
+        return;
+      }
+    }
+  }
+
+  // Ends the sender once it has sent everything asked of it, or failed.
+  void StopSender() {
+    if (!sender.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      sender_stop = true;
+    }
+    sendable.notify_one();
+    sender.join();
+  }
+
+  // Ends the thread once it has written everything handed over, or failed;
+  // then the sender.
   void Stop() {
     {
       std::unique_lock<std::mutex> lock(mutex);
@@ -73,6 +134,7 @@ struct WriteBehind::State {
     }
     changed.notify_all();
     if (thread.joinable()) thread.join();
+    StopSender();
   }
 
   File& file;
@@ -99,6 +161,13 @@ struct WriteBehind::State {
   // The thread sends the file out every few areas.
   static constexpr int kSendAreas = 4;
   std::thread thread;
+  // The sender: the end of the bytes it is asked to send out, and of those
+  // it has sent, both from the file's start (under the lock).
+  std::condition_variable sendable;
+  int64_t send_end = 0;
+  int64_t sent_end = 0;
+  bool sender_stop = false;
+  std::thread sender;  // none: the writer sends out itself
 };
 
 WriteBehind::WriteBehind(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -124,12 +193,18 @@ std::unique_ptr<WriteBehind> WriteBehind::Start(File& file, size_t block, int64_
     replaced.Drop();
     return nullptr;
   }
-  // The thread looks at the old file only once a block is handed over,
-  // under the lock. What the caller wrote before is sent with the first step.
+  // The thread looks at the old file and the sender only once a block is
+  // handed over, under the lock. What the caller wrote before is sent with
+  // the first step.
   state->replaced = std::move(replaced);
   if (position >= 0) {
     state->handed = position;
     state->sent = 0;
+    // Without a thread of its own the writer sends out itself.
+    try {
+      state->sender = std::thread(&State::RunSender, state.get());
+    } catch (const std::system_error&) {
+    }
   }
   return std::unique_ptr<WriteBehind>(new WriteBehind(std::move(state)));
 #endif

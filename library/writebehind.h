@@ -36,8 +36,9 @@ class WriteBehind {
   // whose commit would write it all out and then wait behind that (see
   // sys::Replacement::FlushedAtCommit), so that the disk writes it meanwhile.
   // What the system caches of `replaced`, the file the new one replaces, goes
-  // as the new bytes at the same offsets are sent. A write-out that reports
-  // an earlier one failed fails as a write would.
+  // as the new bytes at the same offsets are sent. A second thread makes
+  // those calls, where it can be had, so that the writes go on meanwhile. A
+  // write-out that reports an earlier one failed fails as a write would.
   static std::unique_ptr<WriteBehind> Start(File& file, size_t block, int64_t position = -1,
                                             File replaced = File());
   ~WriteBehind();
